@@ -1,0 +1,17 @@
+// The event queue: key presses and button presses and releases, each with the
+// pointer position at that moment. Pointer motion is not queued.
+#pragma once
+#include <cstdint>
+#include "kit_types.h"
+
+// 1 starts collecting events, 0 stops collecting.
+void EventQueue(int16_t on);
+// Stops the queue and empties it.
+void StopEvent();
+// Takes one event into ev and returns 1; with wait 0 and an empty queue returns
+// 0 with character 0, scan code 0xFF and the present buttons and position.
+int16_t KeyEvent(int16_t wait, _event* ev);
+// Milliseconds on the kit's clock (virtual on the headless display).
+uint32_t KitMillis();
+// Waits ms milliseconds on the kit's clock.
+void KitDelay(uint32_t ms);
