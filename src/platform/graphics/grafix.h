@@ -15,6 +15,8 @@ const char* GetProgramName();
 // table (-0x232 VGA 640x480x16). 0 success, -1 no display layer can be opened,
 // -2 the mode is not supported. Sets QueryError.
 int16_t InitGrafix(int16_t code);
+// Why the last InitGrafix could not open a display (one line), or "".
+const char* GrafixOpenError();
 // Stops graphics and releases the screen (used by meta_stop via SetDisplay(0)).
 void StopGrafix();
 // Detection: bit 15 analog palette; see the display selection rules.
