@@ -1,0 +1,68 @@
+// The images, palettes, colour map, window table and shared flags that the
+// whole program works on. Static data alive from start to exit.
+#pragma once
+#include <cstdint>
+#include "gridding/dimensions.h"
+#include "platform/graphics/kit_types.h"
+#include "toolkit/window.h"
+
+// The message buffer in which messages are formatted; readers leave their
+// error text here for the caller to show.
+constexpr int kMsgSize = 133;
+extern char msg[kMsgSize];
+
+// The three images: the ungridded import, the gridded source, the output chart.
+extern Dimensions import;
+extern Dimensions reduced;
+extern Dimensions output;
+
+// The application windows.
+constexpr int kImportWindow = 0;
+constexpr int kUsageWindow = 1;
+constexpr int kOutputWindow = 2;
+constexpr int kSourceWindow = 3;
+constexpr int kMagnifyWindow = 4;
+constexpr int kWindowCount = 5;
+extern Window windowarray[kWindowCount];
+
+// Colour convention of the gridded source and the chart: kept colour k is
+// drawn with index k + kKeptColorBase; 0, 1, 14, 15 are fixed entries copied
+// from default_palette 0, 7, 8, 15.
+constexpr int kMaxKeptColors = 20;
+constexpr int kKeptColorBase = 2;
+constexpr int kRanks = 256;
+// One entry for every kept colour, so kept colours 18 and 19 have entries too.
+constexpr int kOutputPaletteSize = kMaxKeptColors + kKeptColorBase;
+constexpr int kLoadPaletteSize = 256;
+constexpr int kUtilityPaletteSize = 20;
+constexpr int kPreviewPaletteSize = 20;
+extern _palData output_palette[kOutputPaletteSize];
+extern _palData load_palette[kLoadPaletteSize];
+extern _palData utility_palette[kUtilityPaletteSize];
+extern _palData preview_palette[kPreviewPaletteSize];
+
+// The import's colour analysis and the choice of kept colours. A rank is a
+// position in the order of colours by pixel count (0: most pixels).
+struct ColorMap {
+    uint8_t count;                  // kept colours, 0 to kMaxKeptColors
+    uint8_t keep[kRanks];           // by rank: 1 when kept
+    int16_t map[kRanks];            // by rank: kept index the colour becomes
+    int32_t counts[kRanks];         // by colour index: pixels of that colour
+    uint8_t sorted[kRanks];         // by rank: the colour index
+    uint8_t rank[kRanks];           // by colour index: its rank
+    uint8_t kept[kMaxKeptColors];   // by kept index: its rank, increasing
+    uint8_t intensity[kOutputPaletteSize];  // by palette index: 1 when dark
+};
+extern ColorMap colormap;
+
+// 1: the main loop redraws the whole screen before the next event.
+extern uint8_t restore_screen;
+// Command being run: menu number * 256 + item number; 0 none.
+extern int16_t menunum;
+// Scratch status of the last step.
+extern int16_t result;
+// Screen area shown enlarged in the magnifier.
+extern _rect lasso_box;
+constexpr int kFileNameSize = 80;
+extern char load_name[kFileNameSize];
+extern char save_name[kFileNameSize];
