@@ -11,12 +11,19 @@ struct RgbColor {
 
 // One input happening, in screen pixels.
 struct InputEvent {
-    enum class Kind { Key, ButtonDown, ButtonUp, Motion, Quit } kind;
+    enum class Kind {
+        Key,
+        ButtonDown,
+        ButtonUp,
+        Motion,
+        Quit,     // the user asked to close the window
+        Refresh,  // the backend needs an up-to-date frame now
+    } kind = Kind::Motion;
     uint8_t ch = 0;          // character, 0 for extended keys
     uint8_t scan = 0;        // PC scan code
     uint16_t shift = 0;      // bits 0, 1: Shift
     uint16_t button = 0;     // kButtonLeft / kButtonRight / kButtonMiddle
-    int16_t x = 0, y = 0;    // pointer position (Motion, buttons)
+    int16_t x = 0, y = 0;    // pointer position (Motion only)
 };
 
 class Display {
@@ -25,6 +32,8 @@ public:
     // Shows a frame: width x height colour indices (pointer already drawn in).
     virtual void present(const uint8_t* indices, int width, int height,
                          const RgbColor palette[256]) = 0;
+    // Shows (graphics page) or hides (text page) the frame.
+    virtual void setVisible(bool visible) = 0;
     // Takes one pending input; false when none.
     virtual bool poll(InputEvent& event) = 0;
     // Blocks up to ms for input (returns early when some arrives).
@@ -34,5 +43,9 @@ public:
 };
 
 // Opens the backend named by METADISPLAY ("sdl" by default, "headless") for a
-// screen of width x height; null with a reason in error when it cannot.
+// screen of width x height; null with a one-line reason in error when it cannot.
 std::unique_ptr<Display> OpenDisplay(int width, int height, std::string& error);
+
+// The backends, for OpenDisplay.
+std::unique_ptr<Display> OpenSdlDisplay(int width, int height, std::string& error);
+std::unique_ptr<Display> OpenHeadlessDisplay(int width, int height, std::string& error);

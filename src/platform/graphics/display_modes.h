@@ -13,5 +13,9 @@ struct DisplayMode {
 
 // The mode of a display code, or null when the kit knows no such code.
 const DisplayMode* FindDisplayMode(int16_t code);
-// The mode in use (null before InitGrafix).
+// The mode in use (null before InitGrafix and after StopGrafix).
 const DisplayMode* CurrentDisplayMode();
+// Kit-internal: set by InitGrafix and StopGrafix.
+void SetCurrentDisplayMode(const DisplayMode* mode);
+// Highest colour index of a mode (15 for 16 colours, 1 for monochrome).
+int16_t HighestColorIndex(const DisplayMode& mode);

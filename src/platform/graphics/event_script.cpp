@@ -1,0 +1,176 @@
+#include "event_script.h"
+
+#include <charconv>
+
+#include "kit_types.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The line without its comment and surrounding blanks.
+std::string_view Content(std::string_view line) {
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || IsBlank(line[i - 1]))) {
+            line = line.substr(0, i);
+            break;
+        }
+    while (!line.empty() && IsBlank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+    return line;
+}
+
+std::string_view NextWord(std::string_view& rest) {
+    while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+    size_t end = 0;
+    while (end < rest.size() && !IsBlank(rest[end])) ++end;
+    const std::string_view word = rest.substr(0, end);
+    rest.remove_prefix(end);
+    while (!rest.empty() && IsBlank(rest.front())) rest.remove_prefix(1);
+    return word;
+}
+
+template <typename Number>
+bool ParseNumber(std::string_view word, Number& value) {
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return ec == std::errc() && end == word.data() + word.size() && !word.empty();
+}
+
+bool ParsePoint(std::string_view& rest, ScriptCommand& command, std::string& error) {
+    if (!ParseNumber(NextWord(rest), command.x) || !ParseNumber(NextWord(rest), command.y)) {
+        error = "expected two coordinates X Y";
+        return false;
+    }
+    return true;
+}
+
+bool ParseButton(std::string_view word, uint16_t& button, std::string& error) {
+    if (word.empty() || word == "left") button = kButtonLeft;
+    else if (word == "right") button = kButtonRight;
+    else if (word == "middle") button = kButtonMiddle;
+    else {
+        error = "unknown button \"" + std::string(word) + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool StartsWithShift(std::string_view word) {
+    constexpr std::string_view kPrefix = "shift+";
+    if (word.size() <= kPrefix.size()) return false;
+    for (size_t i = 0; i < kPrefix.size(); ++i)
+        if ((word[i] | 0x20) != kPrefix[i]) return false;  // "+" is unchanged by | 0x20
+    return true;
+}
+
+bool ParseKey(std::string_view word, KeyStroke& key, std::string& error) {
+    const bool shift = StartsWithShift(word);
+    if (shift) word.remove_prefix(6);
+    std::optional<KeyStroke> found;
+    if (word.size() == 1) {
+        found = KeyForCharacter(word[0]);
+        if (found && shift) {
+            // shift+a types what Shift and that key give: "A".
+            const char upper = (word[0] >= 'a' && word[0] <= 'z') ? static_cast<char>(word[0] - 32)
+                                                                  : word[0];
+            found = KeyStroke{static_cast<uint8_t>(upper), found->scan, kLeftShift};
+        }
+    } else {
+        found = KeyForName(word, shift);
+    }
+    if (!found) {
+        error = "unknown key \"" + std::string(word) + "\"";
+        return false;
+    }
+    key = *found;
+    return true;
+}
+
+}  // namespace
+
+std::optional<ScriptCommand> ParseScriptLine(std::string_view line, std::string& error) {
+    error.clear();
+    std::string_view rest = Content(line);
+    if (rest.empty()) return std::nullopt;
+    const std::string_view verb = NextWord(rest);
+    ScriptCommand command;
+    bool ok = true;
+    bool argumentsRead = false;  // commands that took the rest of the line
+
+    if (verb == "move" || verb == "click") {
+        command.kind = verb == "move" ? ScriptCommand::Kind::Move : ScriptCommand::Kind::Click;
+        command.button = kButtonLeft;
+        ok = ParsePoint(rest, command, error);
+    } else if (verb == "press" || verb == "release") {
+        command.kind = verb == "press" ? ScriptCommand::Kind::Press : ScriptCommand::Kind::Release;
+        ok = ParseButton(NextWord(rest), command.button, error);
+    } else if (verb == "key") {
+        command.kind = ScriptCommand::Kind::Key;
+        KeyStroke key;
+        const std::string_view word = NextWord(rest);
+        if (word.empty()) {
+            error = "expected a key";
+            ok = false;
+        } else if ((ok = ParseKey(word, key, error))) {
+            command.keys.push_back(key);
+        }
+    } else if (verb == "type") {
+        command.kind = ScriptCommand::Kind::Key;
+        for (const char c : rest) {
+            const std::optional<KeyStroke> key = KeyForCharacter(c);
+            if (!key) {
+                error = "cannot type character " + std::to_string(static_cast<unsigned char>(c));
+                return std::nullopt;
+            }
+            command.keys.push_back(*key);
+        }
+        if (command.keys.empty()) {
+            error = "expected text to type";
+            ok = false;
+        }
+        argumentsRead = true;
+    } else if (verb == "wait") {
+        command.kind = ScriptCommand::Kind::Wait;
+        if (!ParseNumber(NextWord(rest), command.ms)) {
+            error = "expected milliseconds";
+            ok = false;
+        }
+    } else if (verb == "shot") {
+        command.kind = ScriptCommand::Kind::Shot;
+        command.path = std::string(rest);
+        if (command.path.empty()) {
+            error = "expected a file name";
+            ok = false;
+        }
+        argumentsRead = true;
+    } else {
+        error = "unknown command \"" + std::string(verb) + "\"";
+        return std::nullopt;
+    }
+
+    if (ok && !argumentsRead && !rest.empty()) {
+        error = "unexpected \"" + std::string(rest) + "\"";
+        ok = false;
+    }
+    if (!ok) return std::nullopt;
+    return command;
+}
+
+bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands,
+                 std::string& error) {
+    int lineNumber = 0;
+    while (!text.empty()) {
+        ++lineNumber;
+        const size_t end = text.find('\n');
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        std::string lineError;
+        std::optional<ScriptCommand> command = ParseScriptLine(line, lineError);
+        if (!lineError.empty()) {
+            error = "line " + std::to_string(lineNumber) + ": " + lineError;
+            return false;
+        }
+        if (command) commands.push_back(std::move(*command));
+    }
+    return true;
+}

@@ -1,0 +1,36 @@
+// The headless display's event script: one command a line, "#" at the start
+// of a line or after a blank starts a comment.
+//   move X Y              the pointer goes to (X, Y) (no event)
+//   press [left|right|middle], release [...]   a button at the present position
+//   click X Y             move, press left, release left
+//   key K                 one key: a printable character or a key name
+//                         (Enter, Esc, F1, ...), optionally "shift+K"
+//   type TEXT             one key press per character of TEXT
+//   wait MS               the next polls find nothing for MS ms of the clock
+//   shot FILE             write the screen as shown to a PNG file
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "key_codes.h"
+
+struct ScriptCommand {
+    enum class Kind { Move, Press, Release, Click, Key, Wait, Shot } kind = Kind::Move;
+    int16_t x = 0, y = 0;          // Move, Click
+    uint16_t button = 0;           // Press, Release, Click: kButtonLeft etc.
+    std::vector<KeyStroke> keys;   // Key (one), or every character typed
+    uint32_t ms = 0;               // Wait
+    std::string path;              // Shot
+};
+
+// Parses one line: a command, or nothing for a blank or comment line. On a
+// malformed line returns nothing and sets error (otherwise error is cleared).
+std::optional<ScriptCommand> ParseScriptLine(std::string_view line, std::string& error);
+
+// Parses a whole script; on the first malformed line returns false with
+// "line N: reason" in error.
+bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands,
+                 std::string& error);

@@ -1,0 +1,155 @@
+// The event queue. The kit takes input from the backend only when the queue is
+// empty, and stops at the first queued event, so the queue holds what happened
+// in order with the pointer position of that moment. Positions are kept in
+// screen pixels and converted to the current port's coordinates (virtual ones
+// included) when KeyEvent hands an event out.
+#include "events.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <thread>
+
+#include "coordinates.h"
+#include "grafix.h"
+#include "pointer_state.h"
+#include "ports.h"
+#include "presenter.h"
+#include "screen.h"
+
+namespace {
+
+constexpr size_t kQueueCapacity = 128;
+constexpr uint32_t kIdleWaitMs = 5;
+
+struct Queue {
+    bool collecting = false;
+    std::deque<_event> events;  // positions in screen pixels
+    uint32_t drawCountAtEmptyPoll = 0;
+    void (*closeHandler)() = nullptr;
+};
+
+Queue queue;
+
+_event Record(uint8_t ch, uint8_t scan, uint16_t shift) {
+    const _point at = kit::PointerPosition();
+    _event event{};
+    event.eventChar = ch;
+    event.eventScan = scan;
+    event.eventState = static_cast<uint16_t>((shift & kShiftBits) | kit::PointerButtons());
+    event.eventX = at.X;
+    event.eventY = at.Y;
+    return event;
+}
+
+// True when the event went into the queue.
+bool Enqueue(const _event& event) {
+    if (!queue.collecting || queue.events.size() >= kQueueCapacity) return false;
+    queue.events.push_back(event);
+    return true;
+}
+
+void CloseRequested() {
+    if (queue.closeHandler) {
+        queue.closeHandler();
+        return;
+    }
+    StopGrafix();
+    std::exit(0);
+}
+
+// Takes backend input until an event was queued or none is pending.
+void Pump() {
+    Display* display = kit::ActiveDisplay();
+    if (!display) return;
+    InputEvent input;
+    while (display->poll(input)) {
+        switch (input.kind) {
+        case InputEvent::Kind::Motion:
+            kit::PointerMotion(input.x, input.y);
+            break;
+        case InputEvent::Kind::Refresh:
+            kit::PresentNow();
+            break;
+        case InputEvent::Kind::Quit:
+            CloseRequested();
+            break;
+        case InputEvent::Kind::Key:
+            if (Enqueue(Record(input.ch, input.scan, input.shift))) return;
+            break;
+        case InputEvent::Kind::ButtonDown:
+        case InputEvent::Kind::ButtonUp: {
+            const uint16_t buttons = kit::PointerButtons();
+            kit::SetPointerButtons(input.kind == InputEvent::Kind::ButtonDown
+                                       ? buttons | input.button
+                                       : buttons & ~input.button);
+            if (Enqueue(Record(0, 0, input.shift))) return;
+            break;
+        }
+        }
+    }
+}
+
+void ToPortCoordinates(_event& event) {
+    if (const _metaPort* port = CurrentPort()) {
+        const _point local = kit::BitmapToLocal(port, event.eventX, event.eventY);
+        event.eventX = local.X;
+        event.eventY = local.Y;
+    }
+}
+
+}  // namespace
+
+void EventQueue(int16_t on) { queue.collecting = on != 0; }
+
+void StopEvent() {
+    queue.collecting = false;
+    queue.events.clear();
+}
+
+int16_t KeyEvent(int16_t wait, _event* ev) {
+    for (;;) {
+        if (queue.events.empty()) Pump();
+        if (!queue.events.empty()) {
+            *ev = queue.events.front();
+            queue.events.pop_front();
+            ToPortCoordinates(*ev);
+            kit::PresentIfDue();
+            return 1;
+        }
+        // An empty poll. A loop that draws between polls is busy: only keep
+        // the display fed. One that polls with nothing drawn is idle: show
+        // the frame and wait a moment for input instead of spinning.
+        const bool idle = kit::ScreenDrawCount() == queue.drawCountAtEmptyPoll;
+        queue.drawCountAtEmptyPoll = kit::ScreenDrawCount();
+        if (idle) {
+            kit::PresentNow();
+            if (Display* display = kit::ActiveDisplay()) display->waitForInput(kIdleWaitMs);
+        } else {
+            kit::PresentIfDue();
+        }
+        if (!wait || !kit::ActiveDisplay()) {
+            *ev = Record(0, 0xFF, 0);
+            ToPortCoordinates(*ev);
+            return 0;
+        }
+    }
+}
+
+void SetCloseRequestHandler(void (*handler)()) { queue.closeHandler = handler; }
+
+uint32_t KitMillis() {
+    if (Display* display = kit::ActiveDisplay()) return display->nowMs();
+    using namespace std::chrono;
+    static const steady_clock::time_point start = steady_clock::now();
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now() - start).count());
+}
+
+void KitDelay(uint32_t ms) {
+    if (Display* display = kit::ActiveDisplay()) {
+        kit::PresentNow();
+        display->delay(ms);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
