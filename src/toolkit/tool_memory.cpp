@@ -5,13 +5,14 @@
 #include <cstring>
 
 namespace {
-void* standard_allocator(size_t bytes) { return std::malloc(bytes); }
-ToolAllocator current_allocator = standard_allocator;
+void* standard_allocate(size_t bytes) { return std::malloc(bytes); }
+void standard_release(void* block) { std::free(block); }
+ToolAllocator current = {standard_allocate, standard_release};
 }  // namespace
 
 void* tool_malloc(size_t bytes) {
     // A zero-byte request still gets a block: null means out of memory here.
-    return current_allocator(bytes == 0 ? 1 : bytes);
+    return current.allocate(bytes == 0 ? 1 : bytes);
 }
 
 void* tool_calloc(size_t count, size_t size) {
@@ -22,10 +23,13 @@ void* tool_calloc(size_t count, size_t size) {
     return block;
 }
 
-void tool_free(void* block) { std::free(block); }
+void tool_free(void* block) {
+    if (block) current.release(block);
+}
 
 ToolAllocator set_tool_allocator(ToolAllocator allocator) {
-    ToolAllocator previous = current_allocator;
-    current_allocator = allocator ? allocator : standard_allocator;
+    ToolAllocator previous = current;
+    current.allocate = allocator.allocate ? allocator.allocate : standard_allocate;
+    current.release = allocator.release ? allocator.release : standard_release;
     return previous;
 }

@@ -1,10 +1,14 @@
 // Heap blocks of the toolkit's own records (window nodes, ports, local
 // bitmaps, panels, text lines). Running out of memory is an everyday path of
-// this program, so the allocator can be replaced: tests make it fail on cue.
+// this program, so the allocator can be replaced: tests make it fail on cue
+// and check that every block comes back.
 #pragma once
 #include <cstddef>
 
-using ToolAllocator = void* (*)(size_t bytes);
+struct ToolAllocator {
+    void* (*allocate)(size_t bytes);  // null when out of memory
+    void (*release)(void* block);
+};
 
 // Uninitialised block, or null.
 void* tool_malloc(size_t bytes);
@@ -13,6 +17,6 @@ void* tool_calloc(size_t count, size_t size);
 // Releases a block of either kind; null is accepted.
 void tool_free(void* block);
 
-// Installs an allocator (null: the standard one) and returns the previous one.
-// Blocks it hands out are released with std::free.
+// Installs an allocator (null members: the standard ones) and returns the
+// previous one.
 ToolAllocator set_tool_allocator(ToolAllocator allocator);

@@ -58,6 +58,10 @@ struct WindowNode {
 extern WindowNode FirstWindow;
 extern Window* ActiveWindow;
 
+// List upkeep: a node goes in right after the head (front-most) and out again.
+void link_window_node(WindowNode* node);
+void unlink_window_node(WindowNode* node);
+
 // Geometry of the decorations.
 constexpr int16_t kTitleHeight = 11;   // title bar rows, frame line included
 constexpr int16_t kCloseBoxSize = 11;
