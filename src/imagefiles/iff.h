@@ -1,0 +1,43 @@
+// IFF ILBM pictures: the reader into the current port and the ByteRun1
+// writer of the current port.
+#pragma once
+#include <cstdint>
+
+#include "platform/graphics/kit_types.h"
+
+// The BMHD chunk, in the machine's byte order once read.
+struct BMHD {
+    uint16_t w, h;
+    int16_t x, y;
+    uint8_t nPlanes;
+    uint8_t masking;
+    uint8_t compression;
+    uint8_t pad;
+    uint16_t transparentColor;
+    uint8_t xAspect, yAspect;
+    int16_t pageWidth, pageHeight;
+};
+
+constexpr int kBmhdSize = 20;
+constexpr int kIffColorMapColors = 32;
+
+struct IffInfo {
+    BMHD bmhd;
+    uint8_t colormap[kIffColorMapColors * 3];  // red, green, blue bytes
+};
+
+// Filled by iff_read; the colour map of iff_write.
+extern IffInfo IFF_info;
+
+// Reads the picture into the current port (its top-left at the port's
+// origin), or with palette_only set only the BMHD and colour map. On success
+// palette (when not null) receives the first 16 colours. 0 done, 1 failed
+// with the reason in msg.
+uint8_t iff_read(const char* name, int16_t palette_only, _palData* palette);
+
+// Writes the current port as an ILBM file with origin x, y. 0 done, 1 failed.
+uint8_t iff_write(const char* name, int16_t x, int16_t y);
+
+// Copies the first min(2^depth, 16) colours of palette into IFF_info's
+// colour map; the rest keep what they hold.
+void palette_to_IFF(const _palData* palette, int16_t depth);

@@ -1,0 +1,30 @@
+// Colours as picture files store them (red, green, blue bytes) and as the kit
+// holds them (16-bit channels): a byte b is b * 256, a channel v is v / 256.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/graphics/kit_types.h"
+
+// Colours the readers hand to their callers and the writers take from them.
+constexpr int kFilePaletteColors = 16;
+
+inline void rgb_to_palette(const uint8_t* rgb, int count, _palData* palette) {
+    for (int i = 0; i < count; ++i, rgb += 3)
+        palette[i] = {uint16_t(rgb[0] << 8), uint16_t(rgb[1] << 8), uint16_t(rgb[2] << 8)};
+}
+
+inline void palette_to_rgb(const _palData* palette, int count, uint8_t* rgb) {
+    for (int i = 0; i < count; ++i, rgb += 3) {
+        rgb[0] = uint8_t(palette[i].palRed >> 8);
+        rgb[1] = uint8_t(palette[i].palGreen >> 8);
+        rgb[2] = uint8_t(palette[i].palBlue >> 8);
+    }
+}
+
+// Colours a palette of depth bits per index gives a file: 2^depth, at most
+// kFilePaletteColors and at most the room there is.
+inline int colors_for_depth(int depth, int room) {
+    const int colors = depth >= 8 ? 256 : 1 << std::max(depth, 0);
+    return std::min({colors, kFilePaletteColors, room});
+}

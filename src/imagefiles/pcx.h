@@ -1,0 +1,53 @@
+// PCX pictures: the reader into the current port and the writer of the
+// current port's rectangle. Only the header's 16 colours are carried.
+#pragma once
+#include <cstdint>
+
+#include "platform/graphics/kit_types.h"
+
+constexpr int kPcxHeaderSize = 128;
+constexpr int kPcxPaletteColors = 16;
+
+// The 128-byte header, its words in the machine's byte order.
+struct PcxHeader {
+    uint8_t manufacturer;
+    uint8_t version;
+    uint8_t encoding;
+    uint8_t bitsPerPixel;
+    uint16_t xmin, ymin, xmax, ymax;
+    uint16_t hres, vres;
+    uint8_t palette[kPcxPaletteColors * 3];
+    uint8_t reserved;
+    uint8_t planes;
+    uint16_t bytesPerLine;
+    uint16_t paletteInfo;
+};
+
+// The header of the last file checked or read; its palette area is the
+// writer's palette.
+extern PcxHeader PCXInfo;
+
+// Results of pcx_read besides 0: flags of the header check, or a code.
+constexpr uint16_t kPcxPlanesMismatch = 0x01;  // also: no row buffer
+constexpr uint16_t kPcxBitsMismatch = 0x02;
+constexpr uint16_t kPcxBadHeader = 0x04;
+constexpr uint16_t kPcxShortHeader = 0x08;
+constexpr uint16_t kPcxCannotOpen = 0x10;
+
+// Checks the header against the current port and leaves it in PCXInfo; with
+// header_only clear, then decodes the picture into the current port (its
+// top-left at the port's origin) and gives palette (when not null) the 16
+// header colours. 0 done, else the result above with its text in msg.
+uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette);
+
+// Writes the current port's rectangle; 0 done, 1 failed (after showing
+// "Error writing image").
+uint16_t pcx_write(const char* name);
+
+// Copies the first min(2^depth, 16) colours of palette into PCXInfo's
+// palette area; the rest keep what they hold.
+void palette_to_PCX(const _palData* palette, int16_t depth);
+
+// The header as stored in a file, and back.
+PcxHeader pcx_header_from_bytes(const uint8_t* bytes);
+void pcx_header_to_bytes(const PcxHeader& header, uint8_t* bytes);

@@ -1,0 +1,126 @@
+// Reading PCX pictures: the header check against the current port, then the
+// rows, one at a time.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/shared_state.h"
+#include "imagefiles/input_file.h"
+#include "imagefiles/palette_bytes.h"
+#include "imagefiles/pcx.h"
+#include "imagefiles/pcx_rle.h"
+#include "imagefiles/picture_rows.h"
+#include "platform/graphics/kit.h"
+#include "toolkit/message.h"
+
+namespace {
+
+constexpr uint8_t kManufacturer = 10;
+constexpr uint8_t kRunLengthEncoding = 1;
+// Past the end of the file every code reads as a run of 0xFF bytes.
+constexpr uint8_t kPastEndByte = 0xFF;
+
+// A picture with a window of at least one pixel that 16-bit coordinates
+// can hold.
+bool extent_is_usable(const PcxHeader& h) {
+    return h.xmax >= h.xmin && h.ymax >= h.ymin && h.xmax - h.xmin < INT16_MAX &&
+           h.ymax - h.ymin < INT16_MAX;
+}
+
+uint16_t pcx_check_header(InputFile& file) {
+    if (!file.is_open()) return kPcxCannotOpen;
+    uint8_t bytes[kPcxHeaderSize];
+    if (!file.read(bytes)) return kPcxShortHeader;
+    PCXInfo = pcx_header_from_bytes(bytes);
+    uint16_t result = 0;
+    if (PCXInfo.manufacturer != kManufacturer || PCXInfo.encoding != kRunLengthEncoding ||
+        !extent_is_usable(PCXInfo))
+        result |= kPcxBadHeader;
+    _metaPort* port;
+    GetPort(&port);
+    const _bitmap* bitmap = port->portBMap;
+    if (PCXInfo.bitsPerPixel != bitmap->pixBits) result |= kPcxBitsMismatch;
+    if (PCXInfo.planes != bitmap->pixPlanes && bitmap->devTech != 0 && bitmap->devTech != 1)
+        result |= kPcxPlanesMismatch;
+    return result;
+}
+
+// The text for a failed check; the later of these reasons hides the earlier.
+void report_check(uint16_t result, const char* name) {
+    if (result & kPcxBitsMismatch) std::snprintf(msg, kMsgSize, "Bits/pixel not compatible with display");
+    if (result & kPcxPlanesMismatch) std::snprintf(msg, kMsgSize, "Planes/pixel not compatible with display");
+    if (result & kPcxCannotOpen) std::snprintf(msg, kMsgSize, "Can't open %s", name);
+    if (result & kPcxBadHeader) std::snprintf(msg, kMsgSize, "%s has a bad header", name);
+    if (result & kPcxShortHeader) std::snprintf(msg, kMsgSize, "Could not read %s", name);
+}
+
+// Decodes one row of `total` bytes, keeping those that fit in keep. Returns
+// false once the file has ended: the rest is then past-end bytes.
+bool decode_row(InputFile& file, size_t total, std::span<uint8_t> keep) {
+    size_t produced = 0;
+    for (;;) {
+        const auto in = file.fill(2);
+        const PcxLineProgress p = pcx_decode_line(in, total, keep, produced);
+        file.consume(p.consumed);
+        produced = p.produced;
+        if (p.done) return true;
+        if (p.consumed == 0 && in.size() < 2) {
+            if (produced < keep.size())
+                std::fill(keep.begin() + long(produced), keep.end(), kPastEndByte);
+            return false;
+        }
+    }
+}
+
+uint16_t pcx_decode_image(InputFile& file) {
+    _metaPort* port;
+    GetPort(&port);
+    const _bitmap* bitmap = port->portBMap;
+    const size_t line = PCXInfo.bytesPerLine;
+    const size_t total = size_t(PCXInfo.planes) * line;
+    // File planes the port does not have are decoded and dropped; planes
+    // the file does not have stay zero.
+    const size_t kept = line * size_t(bitmap->pixPlanes);
+    HeapBlock image(sizeof(imageHdr) + kept);
+    if (!image.get()) {
+        mem_err("PCXread image header");
+        return 1;
+    }
+    const int width = PCXInfo.xmax - PCXInfo.xmin + 1;
+    const int bits = PCXInfo.bitsPerPixel;
+    // Only the pixels the line holds are written.
+    const int drawn = std::min<int>(width, int(line * 8 / size_t(bits)));
+    *image_header(image.get()) = {int16_t(drawn), 1, 0, 0, int16_t(line), uint8_t(bits),
+                                  uint8_t(bitmap->pixPlanes)};
+    const std::span<uint8_t> keep(image_data(image.get()), std::min(kept, total));
+    bool in_file = true;
+    const int rows = PCXInfo.ymax - PCXInfo.ymin + 1;
+    for (int i = 0; i < rows && i < bitmap->pixHeight; ++i) {
+        if (in_file)
+            in_file = decode_row(file, total, keep);
+        else
+            std::fill(keep.begin(), keep.end(), kPastEndByte);
+        if (drawn == 0) continue;
+        const _rect r = {0, int16_t(i), int16_t(drawn - 1), int16_t(i)};
+        WriteImage(&r, image.get());
+    }
+    return 0;
+}
+
+}  // namespace
+
+uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
+    InputFile file(name);
+    const uint16_t check = pcx_check_header(file);
+    if (check != 0) {
+        report_check(check, name);
+        return check;
+    }
+    if (header_only) return 0;
+    if (pcx_decode_image(file) != 0) {
+        std::snprintf(msg, kMsgSize, "Error %d reading image", 1);
+        return 1;
+    }
+    if (palette) rgb_to_palette(PCXInfo.palette, kPcxPaletteColors, palette);
+    return 0;
+}
