@@ -1,0 +1,140 @@
+#include "startup/metainit.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "core/shared_state.h"
+#include "platform/dos/text_screen.h"
+#include "platform/graphics/kit.h"
+#include "startup/device_choice.h"
+#include "startup/device_listing.h"
+#include "startup/device_pages.h"
+#include "startup/device_tables.h"
+#include "toolkit/metastuf.h"
+
+int16_t GrafixCard = 0;
+int16_t CommPort = 0;
+const fontRcd* thefont = nullptr;
+int16_t cX = 8, cY = 14;
+
+namespace {
+// The sentence of an InitGrafix(-2) error about the chosen display row.
+std::string UnsupportedReason() {
+    if (GrafixCard == 0)
+        return "MetaWINDOW was unable to find a default adaptor,\n        and you did not select one.";
+    std::string name = display_table[find_device(display_table, GrafixCard)].description;
+    const char marker = name[0];
+    name[0] = ' ';
+    name[1] = '"';
+    char text[256];
+    if (marker == '+')
+        std::snprintf(text, sizeof text, "The%s\" system is supported in\n        MetaWINDOW/PLUS and MetaWINDOW/Premium only.\n",
+                      name.c_str());
+    else if (marker == '*')
+        std::snprintf(text, sizeof text, "The%s\" system is supported in\n        MetaWINDOW/Premium only.\n", name.c_str());
+    else
+        std::snprintf(text, sizeof text, "Device%s\" is not\n        supported in %s.\n", name.c_str(), MetaVersion());
+    return text;
+}
+
+// The system font's file name from the screen's device class; empty when it names none.
+std::string SystemFontName() {
+    int16_t deviceClass = thebitmap->devClass;
+    if (thebitmap->pixPlanes > 1) deviceClass = static_cast<int16_t>(deviceClass & ~7);
+    if (deviceClass == 0) return "";
+    char name[32];
+    std::snprintf(name, sizeof name, "SYSTEM%02d.FNT", deviceClass);
+    return name;
+}
+
+void LoadSystemFont() {
+    // A second start replaces the font loaded by the first.
+    if (fontbuf) {
+        SetFont(nullptr);
+        std::free(fontbuf);
+        fontbuf = nullptr;
+    }
+    if (const std::string name = SystemFontName(); !name.empty())
+        if (void* font = load_font(name.c_str())) SetFont(font);
+    thefont = PortFont(theport);
+    cX = thefont->chWidth;
+    cY = thefont->chHeight;
+}
+}  // namespace
+
+void GrInitErr(int16_t code) {
+    std::printf("\nMetaWINDOW SYSTEM ERROR: ");
+    if (code == -1) {
+        // There is no driver to install here: the kit says why no display opened.
+        std::printf("\n\n%s\n", GrafixOpenError());
+    } else if (code == -2) {
+        std::printf("The InitGrafix(%d) call is invalid.\n\nREASON: ", GrafixCard);
+        std::printf("%s", UnsupportedReason().c_str());
+    }
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+void MetQuery(int argc, char** argv) {
+    GrafixCard = 0;
+    CommPort = 0;
+    const int16_t detectedPointer = QueryComm();
+    if (detectedPointer < 0) GrInitErr(detectedPointer);
+
+    char tail[128];
+    GetCmdLine(tail);
+    const DeviceSwitches switches = read_switches(switch_text(tail, std::getenv("METAPARM")));
+    if (switches.list) {
+        std::fputs(device_listing(MetaVersion()).c_str(), stdout);
+        std::fflush(stdout);
+        std::exit(0);
+    }
+    GrafixCard = switches.display;
+    CommPort = switches.pointer;
+    if (GrafixCard == 0) GrafixCard = default_display(QueryGrafix());
+    if (CommPort == 0) CommPort = default_pointer(detectedPointer);
+
+    // Without a terminal to ask on, the choice stands as if ";" was given.
+    if (switches.skip_page || !dos::OpenTextScreen()) return;
+    confirm_devices(argc > 0 ? argv[0] : "", GrafixCard, CommPort);
+    dos::CloseTextScreen();
+}
+
+int16_t meta_init(int argc, char** argv) {
+    if (!(metastatus & kMetaGraphics)) {
+        MetQuery(argc, argv);
+        if (const int16_t result = InitGrafix(static_cast<int16_t>(-GrafixCard)); result != 0)
+            GrInitErr(result);
+        metastatus |= kMetaGraphics;
+    }
+    palette_type = (QueryGrafix() & 0x8000) ? -1 : 0;
+    GetPort(&theport);
+    thebitmap = theport->portBMap;
+    ScreenRect(&screenR);
+    SetDisplay(0x100);
+    maxcolor = QueryColors();
+    read_palette(Original_Palette, 0, 15);
+    graphics_defaults(nullptr);
+    EraseRect(&screenR);
+    restore_screen = 1;
+    LoadSystemFont();
+
+    InitMouse(CommPort);
+    metastatus |= kMetaMouse;
+    ScaleMouse(static_cast<int16_t>(screenR.Xmax / 40), static_cast<int16_t>(screenR.Ymax / 40));
+    LimitMouse(screenR.Xmin, screenR.Ymin, screenR.Xmax, screenR.Ymax);
+    MoveCursor(100, 100);
+    set_pointer(0);
+    TrackCursor(1);
+    ShowCursor();
+    EventQueue(1);
+    EventQueue(0);
+    StopEvent();
+    EventQueue(1);
+    metastatus |= kMetaEvents;
+    while (get_event_pt()) {
+    }
+    return 0;
+}

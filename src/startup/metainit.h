@@ -1,0 +1,22 @@
+// Start of the graphics kit: the choice of display and pointing device
+// (switches, METAPARM, detection, the confirmation page) and the kit's
+// working state (screen port, palette, system font, pointer, event queue).
+#pragma once
+#include <cstdint>
+
+#include "platform/graphics/kit_types.h"
+
+extern int16_t GrafixCard;      // the chosen display code
+extern int16_t CommPort;        // the chosen pointing-device code
+extern const fontRcd* thefont;  // the screen port's font
+extern int16_t cX, cY;          // its character cell width and height
+
+// The device choice: sets GrafixCard and CommPort. May list the devices and
+// end the process (status 0), or end it on Esc (status 9).
+void MetQuery(int argc, char** argv);
+// Chooses the devices (first call only), starts the kit and puts it into its
+// working state; returns 0. A fatal start-up error ends the process.
+int16_t meta_init(int argc, char** argv);
+// Prints the start-up error for an InitGrafix result and ends the process
+// with status 1.
+[[noreturn]] void GrInitErr(int16_t code);
