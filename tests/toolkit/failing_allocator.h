@@ -10,7 +10,8 @@ class FailingAllocator {
 public:
     // fail_at: number (from 0) of the allocation that fails; -1 none.
     explicit FailingAllocator(int fail_at = -1) {
-        state() = State{fail_at};
+        state() = State{};
+        state().fail_at = fail_at;
         previous_ = set_tool_allocator({allocate, release});
     }
     ~FailingAllocator() { set_tool_allocator(previous_); }
