@@ -1,0 +1,76 @@
+#include "core/commands.h"
+#include "core/shared_state.h"
+#include "core/startup.h"
+
+namespace {
+
+MenuItem project_items[] = {
+    {&project_items[1], "Load Gridded Source  ", 'l', "", 0, 0, {}, 0},
+    {&project_items[2], "Load Ungridded Import", 'L', "", 0, 0, {}, 0},
+    {&project_items[3], "Save Output Brush ", 's', "", 0, 0, {}, ITEM_DISABLED},
+    {&project_items[4], "Save Gridded Source ", 'S', "", 0, 0, {}, ITEM_DISABLED},
+    {&project_items[5], "Source Grid Size", 'G', "", 0, 0, {}, ITEM_DISABLED},
+    {&project_items[6], "Choose Symbols ", 'c', "", 0, 0, {}, 0},
+    {&project_items[7], "Touch Up Palette ", 'p', "", 0, 0, {}, 0},
+    {&project_items[8], "Magnify ", 'm', "", 0, 0, {}, 0},
+    {&project_items[9], "Change Colors ", 'C', "", 0, 0, {}, 0},
+    {&project_items[10], "About         ", 'a', "", 0, 0, {}, 0},
+    {nullptr, "Quit        ", 'q', "", 0, 0, {}, 0},
+};
+
+MenuItem process_items[] = {
+    {&process_items[1], "Generate Output ", 'g', "", 0, 0, {}, ITEM_DISABLED},
+    {nullptr, "Process Import ", 'i', "", 0, 0, {}, ITEM_DISABLED},
+};
+
+MenuItem print_items[] = {
+    {&print_items[1], "Ungridded (Import)", 'I', "", 0, 0, {}, ITEM_DISABLED},
+    {&print_items[2], "Gridded (Source) Brush", 'b', "", 0, 0, {}, ITEM_DISABLED},
+    {&print_items[3], "Output Brush", 'o', "", 0, 0, {}, ITEM_DISABLED},
+    {&print_items[4], "Symbol Map ", 'M', "", 0, 0, {}, 0},
+    {nullptr, "Change Printer", 'P', "", 0, 0, {}, 0},
+};
+
+struct Command {
+    int16_t number;
+    void (*run)();
+};
+
+// Rows without a handler are commands of tools still to come: they do nothing.
+constexpr Command kCommands[] = {
+    {0x0101, nullptr},       // Load Gridded Source
+    {0x0102, nullptr},       // Load Ungridded Import
+    {0x0103, nullptr},       // Save Output Brush
+    {0x0104, nullptr},       // Save Gridded Source
+    {0x0105, nullptr},       // Source Grid Size
+    {0x0106, nullptr},       // Choose Symbols
+    {0x0107, nullptr},       // Touch Up Palette
+    {0x0108, nullptr},       // Magnify
+    {0x0109, nullptr},       // Change Colors
+    {0x010A, show_about},    // About
+    {0x010B, quit_program},  // Quit
+    {0x0201, nullptr},       // Generate Output
+    {0x0202, nullptr},       // Process Import
+    {0x0301, nullptr},       // Print Ungridded (Import)
+    {0x0302, nullptr},       // Print Gridded (Source) Brush
+    {0x0303, nullptr},       // Print Output Brush
+    {0x0304, nullptr},       // Print Symbol Map
+    {0x0305, nullptr},       // Change Printer
+};
+
+}  // namespace
+
+Menu program_menus[kMenuCount] = {
+    {&program_menus[1], project_items, "Project", {}, {}, nullptr, 0, 10, MENU_PULLDOWN},
+    {&program_menus[2], process_items, "Process", {}, {}, nullptr, 0, 1, MENU_PULLDOWN},
+    {nullptr, print_items, "Print", {}, {}, nullptr, 0, 4, MENU_PULLDOWN},
+};
+
+uint8_t do_command() {
+    for (const Command& command : kCommands) {
+        if (command.number != menunum) continue;
+        if (command.run) command.run();
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,79 @@
+#include "core/main_loop.h"
+#include <initializer_list>
+#include "core/commands.h"
+#include "core/shared_state.h"
+#include "platform/graphics/kit.h"
+#include "startup/metainit.h"
+#include "toolkit/graphics_restore.h"
+#include "toolkit/menu.h"
+#include "toolkit/metastuf.h"
+#include "toolkit/window.h"
+
+namespace {
+
+bool is_open(int window) { return (windowarray[window].flags & WIN_OPEN) != 0; }
+
+void enable_items(bool enabled, int16_t menu, int16_t item) {
+    if (enabled)
+        activate_menu_item(menu, item);
+    else
+        inactivate_menu_item(menu, item);
+}
+
+// Waits for an event; while a button is held every turn goes on at once.
+void wait_for_event() {
+    while (!get_event_pt() && !(evnt.eventState & kButtonsAll)) {
+    }
+}
+
+// A press of the left button goes to the front-most window under the pointer.
+void route_press() {
+    for (WindowNode* node = FirstWindow.next; node != &FirstWindow; node = node->next) {
+        Window* w = node->window;
+        if (!PtInRect(&Pt, &w->frame)) continue;
+        if (PtInRect(&Pt, &w->close_box)) {
+            w->close(w);
+            // The press is used up: it must not reach the menu bar as well.
+            evnt.eventState &= ~kButtonLeft;
+            return;
+        }
+        if (node != FirstWindow.next) window_to_front(w, 1);
+        move_window(w);
+        return;
+    }
+}
+
+}  // namespace
+
+void update_menu_items() {
+    const bool import_open = is_open(kImportWindow);
+    enable_items(import_open, 3, 1);
+    enable_items(import_open, 2, 2);
+
+    const bool source_open = is_open(kSourceWindow);
+    for (int16_t item : {4, 5, 6, 9}) enable_items(source_open, 1, item);
+    enable_items(source_open, 2, 1);
+    enable_items(source_open, 3, 2);
+
+    const bool output_open = is_open(kOutputWindow);
+    enable_items(output_open, 1, 3);
+    enable_items(output_open, 3, 3);
+}
+
+void main_loop() {
+    for (;;) {
+        if (restore_screen) restore_display(program_menus);
+        update_menu_items();
+        // Positions are read in the current port's coordinates: windows and
+        // the bar are hit-tested in the screen's.
+        change_port(theport, nullptr);
+        wait_for_event();
+        if (evnt.eventState & kButtonLeft) route_press();
+        menunum = check_menu_hotkeys(static_cast<char>(evnt.eventChar));
+        if (menunum == 0) menunum = do_menu();
+        if (menunum != 0)
+            do_command();
+        else
+            scrolling();
+    }
+}

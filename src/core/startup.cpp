@@ -1,0 +1,88 @@
+#include "core/startup.h"
+#include <cstdio>
+#include <cstdlib>
+#include "chart/vekfont.h"
+#include "core/commands.h"
+#include "core/shared_state.h"
+#include "imagefiles/iff.h"
+#include "platform/graphics/kit.h"
+#include "startup/metainit.h"
+#include "toolkit/local_bits.h"
+#include "toolkit/menu.h"
+#include "toolkit/message.h"
+#include "toolkit/metastuf.h"
+#include "toolkit/window.h"
+
+namespace {
+
+constexpr const char* kTitlePicture = "title.bbm";
+constexpr uint32_t kTitleMillis = 3000;
+
+constexpr const char* kAboutText =
+    "Tessivar Stitch Editor, version 1.0\n"
+    "\n"
+    "Turns a picture into a stitch chart for knitted and stitched work: "
+    "load a PCX or IFF picture, lay a grid over it, reduce it to at most 20 "
+    "colours, touch up single stitches, choose a symbol for each colour, "
+    "then print the chart or save it as an IFF, PCX or CUT picture.";
+
+void free_glyph_fonts() {
+    free_localbits(&symbols_font.bitmap);
+    free_localbits(&numbers_font.bitmap);
+}
+
+void show_title_picture() {
+    HideCursor();
+    if (iff_read(kTitlePicture, 0, utility_palette) == 0) {
+        write_palette(utility_palette, 0, 15);
+        KitDelay(kTitleMillis);
+    }
+}
+
+}  // namespace
+
+void start_up(int argc, char** argv) {
+    const uint8_t status = meta_init(argc, argv);
+    if (status != 0) {
+        result = meta_stop();
+        std::exit(status);
+    }
+    SetCloseRequestHandler(quit_program);
+    show_title_picture();
+    graphics_defaults(nullptr);
+    EraseRect(&screenR);
+    ShowCursor();
+
+    if (image_to_bitmap(&numbers_image, &numbers_font) != 0 ||
+        image_to_bitmap(&symbols_image, &symbols_font) != 0) {
+        free_glyph_fonts();
+        meta_stop();
+        std::exit(2);
+    }
+    result = init_menus(program_menus);
+
+    for (int i = 0; i < kOutputPaletteSize; ++i)
+        output_palette[i] = i < 16 ? default_palette[i] : _palData{0, 0, 0};
+    output.stitch_size_x = 8;
+    output.stitch_size_y = 8;
+    output.grid_lines = 1;
+}
+
+void show_about() { show_err(kAboutText); }
+
+void close_all_windows() {
+    while (FirstWindow.next != &FirstWindow) {
+        WindowNode* front = FirstWindow.next;
+        close_window(front->window);
+        if (FirstWindow.next == front) break;  // a listed window that would not close
+    }
+}
+
+void quit_program() {
+    menu_cleanup();
+    free_glyph_fonts();
+    close_all_windows();
+    const uint8_t status = meta_stop();
+    std::fputs("\nEnd of Tessivar Stitch Editor\n", stderr);
+    std::exit(status);
+}

@@ -1,0 +1,20 @@
+// The beginning and the end of a run: start-up with the title picture, the
+// About message and Quit.
+#pragma once
+
+// Starts graphics with the program's arguments, shows "title.bbm" for three
+// seconds when it can be read, builds the glyph fonts, puts up the menu bar
+// and sets the output defaults. Ends the process when graphics cannot start
+// (meta_init's status) or the glyph fonts cannot be built (status 2).
+void start_up(int argc, char** argv);
+
+// The About command: the program's own panel, dismissed with a click.
+void show_about();
+
+// Closes every listed window, always the front one first.
+void close_all_windows();
+
+// The Quit command: removes the menu bar, frees the glyph fonts, closes the
+// windows, shuts graphics down, writes the exit line on standard error and
+// ends the process with the graphics kit's error class.
+[[noreturn]] void quit_program();
