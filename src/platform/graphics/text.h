@@ -6,8 +6,9 @@
 // Makes a font the current port's font: a PC Screen Font file (PSF 1 or 2) of
 // fileSize bytes held in memory, or null for the kit's built-in font. The
 // glyphs are copied, so the file may be released afterwards. Returns 0, or -1
-// when the file is not a well-formed font (the port keeps its font).
-int16_t SetFont(const void* fontFile, int32_t fileSize);
+// when the file is not a well-formed font (the port keeps its font). A file
+// whose size is not given cannot be checked, so it is refused.
+int16_t SetFont(const void* fontFile, int32_t fileSize = -1);
 // The font a port draws with (the built-in one when none was set).
 const fontRcd* PortFont(const _metaPort* port);
 // The built-in font of the current display (8 wide; 14 high on displays of 350
