@@ -1,0 +1,202 @@
+// The headless display: screen shots as the user sees them, recorded frames,
+// how often frames go out, and the end of the event script.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/graphics/kit.h"
+#include "platform/graphics/screen.h"
+#include "support/headless_session.h"
+#include "support/png_reader.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Poll(int times) {
+    _event ev;
+    for (int i = 0; i < times; ++i) KeyEvent(0, &ev);
+}
+
+void SetScreenPixel(int x, int y, uint8_t color) {
+    ScreenBitmap()->rowTable[0][y][x] = color;
+    kit::MarkScreenDirty();
+}
+
+support::RgbImage Shot(support::HeadlessSession& kit, const std::string& name) {
+    const std::string path = kit.dir().file(name);
+    kit.script("shot " + path + "\n");
+    Poll(5);
+    support::RgbImage image;
+    EXPECT_TRUE(support::ReadPng(path, image)) << path;
+    return image;
+}
+
+TEST(Shot, ShowsTheScreenWithItsPaletteAndThePointerOverIt) {
+    support::HeadlessSession kit("move 100 100\n");
+    SetScreenPixel(10, 10, 4);
+    SetScreenPixel(639, 479, 14);
+    SetScreenPixel(101, 102, 12);  // under the pointer
+    support::RgbImage image = Shot(kit, "screen.png");
+    ASSERT_EQ(image.width, 640);
+    ASSERT_EQ(image.height, 480);
+    EXPECT_EQ(image.at(10, 10), (support::Rgb{0xA8, 0, 0}));
+    EXPECT_EQ(image.at(639, 479), (support::Rgb{0xFF, 0xFF, 0x54}));
+    EXPECT_EQ(image.at(5, 5), (support::Rgb{0, 0, 0}));
+    // The arrow: its tip black at the hot spot, white inside.
+    EXPECT_EQ(image.at(100, 101), (support::Rgb{0, 0, 0}));
+    EXPECT_EQ(image.at(101, 102), (support::Rgb{0xFF, 0xFF, 0xFF}));
+    // The pointer is not in the pixels the program reads.
+    EXPECT_EQ(ScreenBitmap()->rowTable[0][102][101], 12);
+    EXPECT_EQ(ScreenBitmap()->rowTable[0][101][100], 0);
+
+    HideCursor();
+    image = Shot(kit, "hidden.png");
+    EXPECT_EQ(image.at(101, 102), (support::Rgb{0xFF, 0x54, 0x54}));
+    ShowCursor();
+
+    kit::DisplayPalette()[4] = {0x1000, 0x2000, 0x3000};
+    kit::MarkScreenDirty();
+    image = Shot(kit, "palette.png");
+    EXPECT_EQ(image.at(10, 10), (support::Rgb{0x10, 0x20, 0x30}));
+}
+
+TEST(Shot, DrawsTheShapeOfTheButtonStateAndDefinedShapes) {
+    support::HeadlessSession kit("move 200 200\n");
+    SetScreenPixel(200, 193, 15);
+    SetScreenPixel(200, 201, 15);
+    const int16_t busy[8] = {5, 5, 5, 5, 5, 5, 5, 5};
+    CursorMap(busy);
+    support::RgbImage image = Shot(kit, "busy.png");
+    // The hourglass is centred on its hot spot: its top edge is drawn where
+    // the arrow would leave the screen's white pixel alone.
+    EXPECT_EQ(image.at(200, 193), (support::Rgb{0, 0, 0}));
+    EXPECT_EQ(image.at(200, 194), (support::Rgb{0xFF, 0xFF, 0xFF}));
+
+    uint16_t black[16] = {}, white[16] = {};
+    black[0] = 0xC000;
+    white[0] = 0x4000;
+    DefineCursor(3, 0, 0, black, white);
+    const int16_t whenLeftDown[8] = {0, 0, 0, 0, 3, 3, 3, 3};
+    CursorMap(whenLeftDown);
+    kit.script("press\n");
+    image = Shot(kit, "defined.png");
+    EXPECT_EQ(image.at(200, 200), (support::Rgb{0, 0, 0}));
+    EXPECT_EQ(image.at(201, 200), (support::Rgb{0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(image.at(200, 201), (support::Rgb{0xFF, 0xFF, 0xFF})) << "nothing else drawn";
+}
+
+class Recording : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("METADISPLAY", "headless", 1);
+        setenv("METARECORD", dir.path().c_str(), 1);
+        unsetenv("METAEVENTS");
+        ASSERT_EQ(InitGrafix(-0x232), 0) << GrafixOpenError();
+        unsetenv("METARECORD");
+        EventQueue(1);
+    }
+    void TearDown() override {
+        StopEvent();
+        StopGrafix();
+    }
+    std::string FrameFile(int number) const {
+        char name[16];
+        std::snprintf(name, sizeof name, "%06d.png", number);
+        return dir.file(name);
+    }
+    int Frames() const {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            (void)entry;
+            ++count;
+        }
+        return count;
+    }
+    support::TempDir dir;
+};
+
+TEST_F(Recording, NumbersEveryPresentedFrameFromOne) {
+    EXPECT_TRUE(fs::exists(dir.file("000001.png"))) << "the first frame goes out at start";
+    Poll(3);
+    EXPECT_EQ(Frames(), 1) << "nothing changed, nothing presented";
+    SetScreenPixel(1, 1, 15);
+    Poll(2);
+    ASSERT_TRUE(fs::exists(dir.file("000002.png")));
+    EXPECT_FALSE(fs::exists(dir.file("000000.png")));
+    support::RgbImage image;
+    ASSERT_TRUE(support::ReadPng(dir.file("000002.png"), image));
+    EXPECT_EQ(image.at(1, 1), (support::Rgb{0xFF, 0xFF, 0xFF}));
+    ASSERT_TRUE(support::ReadPng(dir.file("000001.png"), image));
+    EXPECT_EQ(image.at(1, 1), (support::Rgb{0, 0, 0}));
+}
+
+TEST_F(Recording, BusyDrawingIsPresentedAtAboutSixtyFramesASecond) {
+    const uint32_t start = KitMillis();
+    for (int i = 0; i < 1000; ++i) {
+        SetScreenPixel(i % 640, 5, static_cast<uint8_t>(i % 16));
+        Poll(1);
+    }
+    const uint32_t elapsed = KitMillis() - start;
+    EXPECT_GE(elapsed, 1000u);
+    const int frames = Frames() - 1;
+    EXPECT_GE(frames, static_cast<int>(elapsed / 17) - 1);
+    EXPECT_LE(frames, static_cast<int>(elapsed / 16) + 1);
+}
+
+TEST_F(Recording, AnIdlePollPresentsTheLastDrawingAtOnce) {
+    Poll(1);
+    SetScreenPixel(2, 2, 15);
+    Poll(1);  // drawn since the last empty poll: busy, too soon after the first frame
+    SetScreenPixel(3, 3, 15);
+    Poll(1);  // busy again
+    const int before = Frames();
+    Poll(1);  // nothing drawn: idle, so the frame goes out before waiting
+    EXPECT_EQ(Frames(), before + 1);
+    support::RgbImage image;
+    ASSERT_TRUE(support::ReadPng(FrameFile(Frames()), image));
+    EXPECT_EQ(image.at(3, 3), (support::Rgb{0xFF, 0xFF, 0xFF}));
+}
+
+TEST_F(Recording, DelayPresentsFirstAndTextPageStopsPresenting) {
+    SetScreenPixel(4, 4, 15);
+    const int before = Frames();
+    KitDelay(3000);
+    EXPECT_EQ(Frames(), before + 1);
+    SetDisplay(0);
+    SetScreenPixel(5, 5, 15);
+    Poll(50);
+    KitDelay(10);
+    EXPECT_EQ(Frames(), before + 1);
+    SetDisplay(0x100);
+    Poll(1);
+    EXPECT_EQ(Frames(), before + 2);
+}
+
+// Run as a child process: polls for ever after its script is used up.
+TEST(ScriptEnd, PollingChild) {
+    if (!std::getenv("KIT_POLLING_CHILD")) GTEST_SKIP() << "runs inside ScriptEnd.EndsTheProcess";
+    support::HeadlessSession kit("key a\nwait 1000\n");
+    std::atexit([] { std::fprintf(stderr, "clock %u\n", KitMillis()); });
+    Poll(1 << 30);
+}
+
+TEST(ScriptEnd, EndsTheProcessWithStatus3AfterAVirtualMinute) {
+    support::RunOptions options;
+    options.program = fs::read_symlink("/proc/self/exe").string();
+    options.args = {"--gtest_filter=ScriptEnd.PollingChild"};
+    options.env = {{"KIT_POLLING_CHILD", "1"}};
+    const support::RunResult result = support::RunProgram(options);
+    EXPECT_EQ(result.status, 3) << result.err;
+    EXPECT_NE(result.err.find("event script ended\n"), std::string::npos) << result.err;
+    const size_t at = result.err.find("clock ");
+    ASSERT_NE(at, std::string::npos) << result.err;
+    const unsigned long clock = std::stoul(result.err.substr(at + 6));
+    EXPECT_GE(clock, 61000u);  // the script's own second, then a minute of polling
+    EXPECT_LE(clock, 61100u);
+}
+
+}  // namespace
