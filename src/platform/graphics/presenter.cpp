@@ -13,6 +13,7 @@ struct Presenter {
     bool presenting = true;
     bool presentedOnce = false;
     uint32_t lastPresentMs = 0;
+    uint32_t presentedFrames = 0;
     std::vector<uint8_t> frame;
     RgbColor palette[256]{};
 };
@@ -37,6 +38,7 @@ void Present(Display& display) {
     kit::ClearPointerChanged();
     presenter.presentedOnce = true;
     presenter.lastPresentMs = display.nowMs();
+    ++presenter.presentedFrames;
 }
 
 }  // namespace
@@ -100,6 +102,8 @@ void SetPresenting(bool on) {
     if (Display* display = ActiveDisplay()) display->setVisible(on);
     if (on) presenter.presentedOnce = false;  // show the present screen at once
 }
+
+uint32_t PresentedFrames() { return presenter.presentedFrames; }
 
 void ResetPresenter() {
     presenter.presenting = true;

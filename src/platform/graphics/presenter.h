@@ -16,6 +16,8 @@ void PresentIfDue();
 void PresentNow();
 // SetDisplay: off stops presenting and hides the frame.
 void SetPresenting(bool on);
+// Frames presented since the kit started (for measurements).
+uint32_t PresentedFrames();
 // Forgets the last frame (a new screen): the next present always goes out.
 void ResetPresenter();
 }  // namespace kit
