@@ -31,13 +31,13 @@ bool FrameChanged() {
 void Present(Display& display) {
     const _bitmap* screen = ScreenBitmap();
     if (!screen) return;
+    presenter.lastPresentMs = display.nowMs();  // frames are spaced by their start
     kit::ComposeFrame(presenter.frame, presenter.palette);
     display.present(presenter.frame.data(), screen->pixWidth, screen->pixHeight,
                     presenter.palette);
     kit::ClearScreenDirty();
     kit::ClearPointerChanged();
     presenter.presentedOnce = true;
-    presenter.lastPresentMs = display.nowMs();
     ++presenter.presentedFrames;
 }
 
