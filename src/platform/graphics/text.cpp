@@ -100,7 +100,7 @@ void DrawText(const char* text, size_t n) {
                     : port->txAlignY == 2 ? pen.y - BaselineRow(font)
                                           : pen.y - font->chHeight + 1;
     DrawCells(port, text, n, x0, top);
-    port->pnLoc.X = kit::BitmapToLocal(port, pen.x + width, pen.y).X;
+    port->pnLoc.X = static_cast<int16_t>(port->pnLoc.X + PortWidth(port, width));
 }
 
 }  // namespace
