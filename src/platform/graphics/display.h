@@ -44,6 +44,8 @@ public:
 
 // Opens the backend named by METADISPLAY ("sdl" by default, "headless") for a
 // screen of width x height; null with a one-line reason in error when it cannot.
+// The SDL window takes METASCALE (integer zoom); the headless display takes
+// METAEVENTS (event script file) and METARECORD (directory for every frame).
 std::unique_ptr<Display> OpenDisplay(int width, int height, std::string& error);
 
 // The backends, for OpenDisplay.

@@ -201,8 +201,10 @@ private:
         const uint8_t scan = ScanCodeOfCharacter(us);
         if (mod & KMOD_CTRL) {
             if (us >= 'a' && us <= 'z') pushKey({static_cast<uint8_t>(us & 0x1F), scan, 0}, shift);
-        } else if (mod & KMOD_ALT) {
-            pushKey({0, scan, 0}, shift);  // Alt keys type no character
+        } else if (mod & KMOD_LALT) {
+            // Alt keys type no character. Right Alt is left out: it is AltGr
+            // on many layouts, and the character it types follows as text.
+            pushKey({0, scan, 0}, shift);
         } else {
             lastScan_ = scan;  // the character follows as text input
         }

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr size_t kQueueCapacity = 128;
 constexpr uint32_t kIdleWaitMs = 5;
 
 struct Queue {
@@ -44,7 +43,7 @@ _event Record(uint8_t ch, uint8_t scan, uint16_t shift) {
 
 // True when the event went into the queue.
 bool Enqueue(const _event& event) {
-    if (!queue.collecting || queue.events.size() >= kQueueCapacity) return false;
+    if (!queue.collecting) return false;
     queue.events.push_back(event);
     return true;
 }

@@ -1,5 +1,7 @@
 // The event queue: key presses and button presses and releases, each with the
-// pointer position at that moment. Pointer motion is not queued.
+// pointer position at that moment. Pointer motion is not queued. Positions are
+// reported in the coordinates of the port current when KeyEvent hands the
+// event out (virtual coordinates included).
 #pragma once
 #include <cstdint>
 #include "kit_types.h"

@@ -76,7 +76,6 @@ struct Pointer {
     _point drawn{0, 0};         // where the pointer is drawn
     uint16_t buttons = 0;
     _rect limit{0, 0, 32767, 32767};
-    _point scale{1, 1};
     std::array<int16_t, 8> map{};
     std::array<std::optional<Shape>, kShapeCount> defined;
     bool changed = false;
@@ -166,9 +165,9 @@ void LimitMouse(int16_t xmin, int16_t ymin, int16_t xmax, int16_t ymax) {
     if (pointer.tracking) SetDrawn(pointer.mouse);
 }
 
-// The backends report absolute positions, already at the desktop's pointer
-// speed, so the ratio is only remembered.
-void ScaleMouse(int16_t x, int16_t y) { pointer.scale = {x, y}; }
+// The backends report absolute positions at the desktop's own pointer speed;
+// scaling them would part the kit's pointer from the desktop's.
+void ScaleMouse(int16_t, int16_t) {}
 
 namespace kit {
 
