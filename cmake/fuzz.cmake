@@ -1,0 +1,17 @@
+# libFuzzer targets for the picture readers. Configure a build of their own
+# with clang: -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang
+# -DTESSIVAR_SANITIZE=ON -DTESSIVAR_FUZZ=ON (scripts/test.d/fuzz does).
+option(TESSIVAR_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+if(TESSIVAR_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TESSIVAR_FUZZ needs clang")
+  endif()
+  target_compile_options(tessivar_lib PRIVATE -fsanitize=fuzzer-no-link)
+  foreach(reader iff_read pcx_read)
+    add_executable(fuzz_${reader} ${CMAKE_SOURCE_DIR}/fuzz/${reader}_fuzzer.cpp)
+    target_include_directories(fuzz_${reader} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_compile_options(fuzz_${reader} PRIVATE -fsanitize=fuzzer)
+    target_link_options(fuzz_${reader} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(fuzz_${reader} PRIVATE tessivar_lib)
+  endforeach()
+endif()

@@ -1,0 +1,44 @@
+// What the reader fuzzers share: the kit started on the headless display in
+// the mode TESSIVAR_FUZZ_DISPLAY names (a display code, 0x232 by default), a
+// small memory port made current, and each input written to a file for the
+// readers to open.
+#pragma once
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/graphics/kit.h"
+#include "toolkit/local_bits.h"
+
+namespace fuzz {
+
+// Small enough that rows are cheap, big enough for several bytes per line.
+constexpr int kPortWidth = 70, kPortHeight = 40;
+
+inline void start_port() {
+    setenv("METADISPLAY", "headless", 1);
+    const char* chosen = std::getenv("TESSIVAR_FUZZ_DISPLAY");
+    const long code = chosen ? std::strtol(chosen, nullptr, 0) : 0x232;
+    if (InitGrafix(int16_t(-code)) != 0) {
+        std::fprintf(stderr, "fuzz: cannot start the kit: %s\n", GrafixOpenError());
+        std::abort();
+    }
+    _metaPort* port = activate_new_port();
+    if (!port || init_port_bitmap(port, kPortWidth, kPortHeight) != 0) std::abort();
+    SetPort(port);
+}
+
+// The input as a file; the same path each time.
+inline const char* input_file(const uint8_t* data, size_t size) {
+    static const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                                    "/tessivar-fuzz-" + std::to_string(getpid());
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    if (size) std::fwrite(data, 1, size, f);
+    std::fclose(f);
+    return path.c_str();
+}
+
+}  // namespace fuzz

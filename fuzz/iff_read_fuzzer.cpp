@@ -1,0 +1,18 @@
+// Any bytes as an ILBM file: read with and without palette_only.
+#include <cstdint>
+
+#include "fuzz/fuzz_port.h"
+#include "imagefiles/iff.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::start_port();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const char* name = fuzz::input_file(data, size);
+    _palData palette[16];
+    iff_read(name, 1, palette);
+    iff_read(name, 0, palette);
+    return 0;
+}

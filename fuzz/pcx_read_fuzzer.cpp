@@ -1,0 +1,18 @@
+// Any bytes as a PCX file: the header check, then the whole read.
+#include <cstdint>
+
+#include "fuzz/fuzz_port.h"
+#include "imagefiles/pcx.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::start_port();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const char* name = fuzz::input_file(data, size);
+    _palData palette[16];
+    pcx_read(name, 1, palette);
+    pcx_read(name, 0, palette);
+    return 0;
+}

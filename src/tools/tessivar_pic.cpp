@@ -1,0 +1,141 @@
+// tessivar-pic: converts pictures through the program's own readers and
+// writers, on a memory port of a chosen display mode.
+//   tessivar-pic [-e:7|-e:8|...] IN OUT
+// IN is ILBM (.bbm, .lbm) or PCX (.pcc, .pcx); OUT is ILBM, PCX, CUT (.cut)
+// or binary PPM (.ppm), the pixels' colours through the picture's palette.
+#include <strings.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/shared_state.h"
+#include "imagefiles/cut.h"
+#include "imagefiles/iff.h"
+#include "imagefiles/palette_bytes.h"
+#include "imagefiles/pcx.h"
+#include "platform/graphics/kit.h"
+#include "startup/device_tables.h"
+#include "toolkit/local_bits.h"
+
+namespace {
+
+enum class Format { Unknown, Iff, Pcx, Cut, Ppm };
+
+constexpr int kReadFailed = 1;
+constexpr int kOtherFailure = 2;
+
+Format format_of(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    const char* slash = std::strrchr(path, '/');
+    if (!dot || (slash && dot < slash)) return Format::Unknown;
+    const char* ext = dot + 1;
+    if (!strcasecmp(ext, "bbm") || !strcasecmp(ext, "lbm")) return Format::Iff;
+    if (!strcasecmp(ext, "pcc") || !strcasecmp(ext, "pcx")) return Format::Pcx;
+    if (!strcasecmp(ext, "cut")) return Format::Cut;
+    if (!strcasecmp(ext, "ppm")) return Format::Ppm;
+    return Format::Unknown;
+}
+
+int fail(int status, const char* text) {
+    std::fprintf(stderr, "tessivar-pic: %s\n", text);
+    return status;
+}
+
+bool write_ppm(const char* name, int width, int height, const _palData* palette) {
+    std::FILE* file = std::fopen(name, "wb");
+    if (!file) return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    std::string row(size_t(width) * 3, '\0');
+    bool ok = true;
+    for (int y = 0; y < height && ok; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const _palData& c = palette[GetPixel(int16_t(x), int16_t(y)) & 0xFF];
+            row[size_t(x) * 3] = char(c.palRed >> 8);
+            row[size_t(x) * 3 + 1] = char(c.palGreen >> 8);
+            row[size_t(x) * 3 + 2] = char(c.palBlue >> 8);
+        }
+        ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
+bool write_picture(Format format, const char* name, _bitmap* bitmap, const _palData* palette) {
+    const int16_t depth = int16_t(bitmap->pixBits * bitmap->pixPlanes);
+    switch (format) {
+    case Format::Iff:
+        palette_to_IFF(palette, depth);
+        return iff_write(name, 0, 0) == 0;
+    case Format::Pcx:
+        palette_to_PCX(palette, depth);
+        return pcx_write(name) == 0;
+    case Format::Cut: {
+        std::FILE* file = std::fopen(name, "w+b");
+        if (!file) return false;
+        const bool ok = WriteBitmapToCUT(bitmap->pixWidth, bitmap->pixHeight, bitmap, file) == 0;
+        return std::fclose(file) == 0 && ok;
+    }
+    case Format::Ppm:
+        return write_ppm(name, bitmap->pixWidth, bitmap->pixHeight, palette);
+    case Format::Unknown:
+        break;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int16_t display = 0x232;
+    const char* paths[2] = {};
+    int path_count = 0;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if ((arg[0] == '-' || arg[0] == '/') && arg[1] != '\0' && path_count == 0) {
+            std::string text(arg + 1);
+            for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+            const DeviceRow* row = match_switch(display_table, text.c_str());
+            if (!row) return fail(kOtherFailure, "unknown display switch");
+            display = row->code;
+        } else if (path_count < 2) {
+            paths[path_count++] = arg;
+        } else {
+            path_count = 3;
+        }
+    }
+    if (path_count != 2) return fail(kOtherFailure, "usage: tessivar-pic [-e:7|-e:8|...] IN OUT");
+    const char* in = paths[0];
+    const char* out = paths[1];
+    const Format in_format = format_of(in);
+    const Format out_format = format_of(out);
+    if (in_format != Format::Iff && in_format != Format::Pcx)
+        return fail(kOtherFailure, "IN must be .bbm, .lbm, .pcc or .pcx");
+    if (out_format == Format::Unknown) return fail(kOtherFailure, "OUT must be .lbm, .bbm, .pcx, .pcc, .cut or .ppm");
+
+    // A memory port needs the kit but no window.
+    setenv("METADISPLAY", "headless", 1);
+    if (InitGrafix(int16_t(-display)) != 0) return fail(kOtherFailure, GrafixOpenError());
+
+    // First the header, against the display's format, for the picture's size.
+    const bool iff = in_format == Format::Iff;
+    if (iff ? iff_read(in, 1, nullptr) != 0 : pcx_read(in, 1, nullptr) != 0)
+        return fail(kReadFailed, msg);
+    const int width = iff ? IFF_info.bmhd.w : PCXInfo.xmax - PCXInfo.xmin + 1;
+    const int height = iff ? IFF_info.bmhd.h : PCXInfo.ymax - PCXInfo.ymin + 1;
+
+    _metaPort* port = activate_new_port();
+    if (!port || init_port_bitmap(port, width, height) != 0) return fail(kOtherFailure, "no memory for the picture");
+    SetPort(port);
+    _palData palette[256] = {};
+    if (iff ? iff_read(in, 0, palette) != 0 : pcx_read(in, 0, palette) != 0) return fail(kReadFailed, msg);
+    // An ILBM colour map may hold more colours than the readers hand out.
+    if (iff) rgb_to_palette(IFF_info.colormap, kIffColorMapColors, palette);
+
+    const bool written = write_picture(out_format, out, port->portBMap, palette);
+    free_localbits(&port->portBMap);
+    free_port(port);
+    StopGrafix();
+    return written ? 0 : fail(kOtherFailure, "the picture could not be written");
+}
