@@ -19,7 +19,10 @@ struct BMHD {
 };
 
 constexpr int kBmhdSize = 20;
-constexpr int kIffColorMapColors = 32;
+// The colour map area holds a colour for every index of 8 planes; a file
+// gets at least 32 colours, and one for every index its planes can make.
+constexpr int kIffColorMapColors = 256;
+constexpr int kIffMinWrittenColors = 32;
 
 struct IffInfo {
     BMHD bmhd;

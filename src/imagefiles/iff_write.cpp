@@ -1,5 +1,6 @@
 // Writing the current port as an ILBM file with ByteRun1 packing: one plane
 // per bit of the port's pixels.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -110,9 +111,11 @@ uint8_t iff_write(const char* name, int16_t x, int16_t y) {
     const uint32_t body_length = iff_pack_body(nullptr);
     if (body_length == 0) return 1;
 
-    constexpr uint32_t kCmapSize = sizeof IFF_info.colormap;
-    constexpr uint32_t kHeadersSize = 4 + 8 + kBmhdSize + 8 + kCmapSize + 8;
-    if (!write_chunk_header(file.get(), "FORM", kHeadersSize + body_length) ||
+    const int planes = bitmap->pixBits * bitmap->pixPlanes;
+    const int colors = planes >= 8 ? kIffColorMapColors : std::max(kIffMinWrittenColors, 1 << planes);
+    const uint32_t cmap_size = uint32_t(colors) * 3;
+    const uint32_t headers_size = 4 + 8 + kBmhdSize + 8 + cmap_size + 8;
+    if (!write_chunk_header(file.get(), "FORM", headers_size + body_length) ||
         !write_bytes(file.get(), "ILBM", 4))
         return 1;
 
@@ -124,7 +127,7 @@ uint8_t iff_write(const char* name, int16_t x, int16_t y) {
     put_be16(bmhd + 2, uint16_t(pr.Ymax - pr.Ymin + 1));
     put_be16(bmhd + 4, uint16_t(x));
     put_be16(bmhd + 6, uint16_t(y));
-    bmhd[8] = uint8_t(bitmap->pixBits * bitmap->pixPlanes);
+    bmhd[8] = uint8_t(planes);
     bmhd[10] = 1;
     bmhd[14] = uint8_t(bitmap->pixResX);
     bmhd[15] = uint8_t(bitmap->pixResY);
@@ -132,8 +135,8 @@ uint8_t iff_write(const char* name, int16_t x, int16_t y) {
     put_be16(bmhd + 18, uint16_t(screen.Ymax + 1));
     if (!write_chunk_header(file.get(), "BMHD", kBmhdSize) || !write_bytes(file.get(), bmhd, kBmhdSize))
         return 1;
-    if (!write_chunk_header(file.get(), "CMAP", kCmapSize) ||
-        !write_bytes(file.get(), IFF_info.colormap, kCmapSize))
+    if (!write_chunk_header(file.get(), "CMAP", cmap_size) ||
+        !write_bytes(file.get(), IFF_info.colormap, cmap_size))
         return 1;
     if (!write_chunk_header(file.get(), "BODY", body_length)) return 1;
     if (iff_pack_body(file.get()) != body_length) return 1;

@@ -59,3 +59,9 @@ bool InputFile::skip(uint64_t n) {
     if (rest > uint64_t(INT64_MAX)) return false;
     return fseeko(file_, off_t(rest), SEEK_CUR) == 0;
 }
+
+bool InputFile::read_tail(std::span<uint8_t> out) {
+    start_ = end_ = 0;
+    if (fseeko(file_, -off_t(out.size()), SEEK_END) != 0) return false;
+    return read(out);
+}

@@ -16,6 +16,9 @@ public:
     bool is_open() const { return file_ != nullptr; }
     // Reads exactly out.size() bytes; false when the file ends first.
     bool read(std::span<uint8_t> out);
+    // Reads the last out.size() bytes of the file; false when it is shorter.
+    // Reading goes on from the end.
+    bool read_tail(std::span<uint8_t> out);
     // Passes over n bytes; false when the file cannot seek there.
     bool skip(uint64_t n);
     // The buffered bytes, refilled so that at least want of them (at most

@@ -1,5 +1,6 @@
 // PCX pictures: the reader into the current port and the writer of the
-// current port's rectangle. Only the header's 16 colours are carried.
+// current port's rectangle. Pictures of 8 bits in one plane also carry the
+// 256 colours that follow their pixels.
 #pragma once
 #include <cstdint>
 
@@ -27,6 +28,11 @@ struct PcxHeader {
 // writer's palette.
 extern PcxHeader PCXInfo;
 
+// The 256 colours of the last 8-bit picture read (zeros before); a picture
+// of 8 bits in one plane is written with these after the header's 16.
+constexpr int kPcxVgaColors = 256;
+extern uint8_t PCXVgaPalette[kPcxVgaColors * 3];
+
 // Results of pcx_read besides 0: flags of the header check, or a code.
 constexpr uint16_t kPcxPlanesMismatch = 0x01;  // also: no row buffer
 constexpr uint16_t kPcxBitsMismatch = 0x02;
@@ -37,7 +43,7 @@ constexpr uint16_t kPcxCannotOpen = 0x10;
 // Checks the header against the current port and leaves it in PCXInfo; with
 // header_only clear, then decodes the picture into the current port (its
 // top-left at the port's origin) and gives palette (when not null) the 16
-// header colours. 0 done, else the result above with its text in msg.
+// header colours, or for 8 bits in one plane the first 16 of the 256. 0 done, else the result above with its text in msg.
 uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette);
 
 // Writes the current port's rectangle; 0 done, 1 failed (after showing
@@ -47,6 +53,10 @@ uint16_t pcx_write(const char* name);
 // Copies the first min(2^depth, 16) colours of palette into PCXInfo's
 // palette area; the rest keep what they hold.
 void palette_to_PCX(const _palData* palette, int16_t depth);
+
+// Pictures of 8 bits in one plane end with kVgaPaletteMark and 256 colours.
+constexpr uint8_t kVgaPaletteMark = 0x0C;
+inline bool has_vga_palette(const PcxHeader& h) { return h.bitsPerPixel == 8 && h.planes == 1; }
 
 // The header as stored in a file, and back.
 PcxHeader pcx_header_from_bytes(const uint8_t* bytes);

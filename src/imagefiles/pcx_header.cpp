@@ -4,6 +4,7 @@
 #include "imagefiles/pcx.h"
 
 PcxHeader PCXInfo;
+uint8_t PCXVgaPalette[kPcxVgaColors * 3];
 
 PcxHeader pcx_header_from_bytes(const uint8_t* b) {
     PcxHeader h;

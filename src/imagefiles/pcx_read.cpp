@@ -121,6 +121,14 @@ uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
         std::snprintf(msg, kMsgSize, "Error %d reading image", 1);
         return 1;
     }
-    if (palette) rgb_to_palette(PCXInfo.palette, kPcxPaletteColors, palette);
+    const uint8_t* colors = PCXInfo.palette;
+    if (has_vga_palette(PCXInfo)) {
+        uint8_t tail[1 + sizeof PCXVgaPalette];
+        if (file.read_tail(tail) && tail[0] == kVgaPaletteMark) {
+            std::memcpy(PCXVgaPalette, tail + 1, sizeof PCXVgaPalette);
+            colors = PCXVgaPalette;
+        }
+    }
+    if (palette) rgb_to_palette(colors, kPcxPaletteColors, palette);
     return 0;
 }

@@ -1,5 +1,6 @@
 // Writing the current port's rectangle as a PCX file.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "imagefiles/palette_bytes.h"
@@ -73,6 +74,13 @@ uint16_t pcx_encode_image(const char* name) {
             const size_t n = pcx_encode_line({plane, line}, pad_mask, coded.get());
             if (std::fwrite(coded.get(), 1, n, file.get()) != n) return 1;
         }
+    }
+    if (has_vga_palette(header)) {
+        uint8_t tail[1 + sizeof PCXVgaPalette];
+        tail[0] = kVgaPaletteMark;
+        std::memcpy(tail + 1, PCXVgaPalette, sizeof PCXVgaPalette);
+        std::memcpy(tail + 1, header.palette, sizeof header.palette);
+        if (std::fwrite(tail, 1, sizeof tail, file.get()) != sizeof tail) return 1;
     }
     return std::fclose(file.release()) == 0 ? 0 : 1;
 }

@@ -151,7 +151,9 @@ TEST_F(IffTest, EightBitDisplayWritesEightPlanesAndReadsThemBack) {
         written = port.pixels();
         ASSERT_EQ(iff_write(path.c_str(), 0, 0), 0);
     }
-    EXPECT_EQ(read_file(path)[28], 8) << "one plane per bit";
+    const Bytes f = read_file(path);
+    EXPECT_EQ(f[28], 8) << "one plane per bit";
+    EXPECT_EQ(be32(f, 44), 768u) << "a colour for every index";
     MemoryPort back(19, 14);
     ASSERT_EQ(iff_read(path.c_str(), 0, nullptr), 0);
     EXPECT_EQ(back.pixels(), written);
@@ -188,8 +190,9 @@ TEST_F(IffTest, ColourMapsOfFortyEightAndSevenHundredSixtyEightBytes) {
     EXPECT_EQ(IFF_info.colormap[48], 0);
     EXPECT_EQ(palette[15].palBlue, 48 << 8);
 
-    ASSERT_EQ(read_bytes(Ilbm().bmhd(2, 1, 1, 0).cmap(256).chunk("TINY", {1}).file(), 1), 0);
+    ASSERT_EQ(read_bytes(Ilbm().bmhd(2, 1, 1, 0).cmap(300).chunk("TINY", {1}).file(), 1), 0);
     EXPECT_EQ(IFF_info.colormap[95], 96);
+    EXPECT_EQ(IFF_info.colormap[700], uint8_t(701)) << "256 colours kept, the rest skipped";
 }
 
 TEST_F(IffTest, ReaderRefusals) {
