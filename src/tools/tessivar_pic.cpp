@@ -65,11 +65,15 @@ bool write_ppm(const char* name, int width, int height, const _palData* palette)
 bool write_picture(Format format, const char* name, _bitmap* bitmap, const _palData* palette) {
     const int16_t depth = int16_t(bitmap->pixBits * bitmap->pixPlanes);
     switch (format) {
+    // A converter carries every colour the picture came with, beyond the 16
+    // the save front end passes.
     case Format::Iff:
         palette_to_IFF(palette, depth);
+        palette_to_rgb(palette, kIffColorMapColors, IFF_info.colormap);
         return iff_write(name, 0, 0) == 0;
     case Format::Pcx:
         palette_to_PCX(palette, depth);
+        palette_to_rgb(palette, kPcxVgaColors, PCXVgaPalette);
         return pcx_write(name) == 0;
     case Format::Cut: {
         std::FILE* file = std::fopen(name, "w+b");
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
     int path_count = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if ((arg[0] == '-' || arg[0] == '/') && arg[1] != '\0' && path_count == 0) {
+        if (arg[0] == '-' && arg[1] != '\0' && path_count == 0) {
             std::string text(arg + 1);
             for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
             const DeviceRow* row = match_switch(display_table, text.c_str());

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "imagefiles/cut.h"
-#include "tests/imagefiles/picture_port.h"
+#include "imagefiles/picture_port.h"
 
 namespace {
 

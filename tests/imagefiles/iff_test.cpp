@@ -7,7 +7,7 @@
 #include "core/shared_state.h"
 #include "imagefiles/byterun1.h"
 #include "imagefiles/iff.h"
-#include "tests/imagefiles/picture_port.h"
+#include "imagefiles/picture_port.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ TEST_F(IffTest, WritesTheFormBmhdCmapAndBodyOfTheCurrentPort) {
     ASSERT_GE(f.size(), 156u);
     EXPECT_EQ(std::string(f.begin(), f.begin() + 4), "FORM");
     EXPECT_EQ(be32(f, 4), f.size() - 8);
-    EXPECT_EQ(std::string(f.begin() + 8, f.begin() + 20), "ILBMBMHD");
+    EXPECT_EQ(std::string(f.begin() + 8, f.begin() + 16), "ILBMBMHD");
     EXPECT_EQ(be32(f, 16), 20u);
     EXPECT_EQ(be16(f, 20), 37);  // w
     EXPECT_EQ(be16(f, 22), 5);   // h
@@ -221,7 +221,9 @@ TEST_F(IffTest, ReaderRefusals) {
         MemoryPort port(4, 2);
         std::strcpy(msg, "");
         EXPECT_EQ(read_bytes(c.file, 0), c.result) << c.name;
-        if (c.result) EXPECT_NE(std::strstr(msg, "isn't IFF"), nullptr) << c.name << ": " << msg;
+        if (c.result) {
+            EXPECT_NE(std::strstr(msg, "isn't IFF"), nullptr) << c.name << ": " << msg;
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "core/shared_state.h"
 #include "imagefiles/pcx.h"
-#include "tests/imagefiles/picture_port.h"
+#include "imagefiles/picture_port.h"
 
 namespace {
 
@@ -150,7 +150,7 @@ TEST_F(PcxTest, WritesHeaderAndLinesWithPadBits) {
     EXPECT_EQ(f[131], 0xAF);
 }
 
-TEST_F(PcxTest, EightBitPixelsHaveNoPadAndAnOddLineLength) {
+TEST_F(PcxTest, EightBitPixelsHaveNoPadAnOddLineLengthAndTheVgaPalette) {
     start_display(kVga256);
     MemoryPort port(5, 1);
     port.fill([](int x, int) { return 0xC0 + x; });
@@ -160,8 +160,12 @@ TEST_F(PcxTest, EightBitPixelsHaveNoPadAndAnOddLineLength) {
     EXPECT_EQ(f[3], 8);
     EXPECT_EQ(f[65], 1);
     EXPECT_EQ(le16(f, 66), 5);
-    EXPECT_EQ(Bytes(f.begin() + 128, f.end()),
+    ASSERT_EQ(f.size(), 128u + 10 + 769);
+    EXPECT_EQ(Bytes(f.begin() + 128, f.begin() + 138),
               (Bytes{0xC1, 0xC0, 0xC1, 0xC1, 0xC1, 0xC2, 0xC1, 0xC3, 0xC1, 0xC4}));
+    EXPECT_EQ(f[138], 0x0C);
+    EXPECT_EQ(Bytes(f.begin() + 139, f.begin() + 139 + 48), Bytes(f.begin() + 16, f.begin() + 64))
+        << "the header's 16 colours lead the 256";
 }
 
 TEST_F(PcxTest, RoundTripsPixelsAndPalette) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/display_modes.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/local_bits.h"
 

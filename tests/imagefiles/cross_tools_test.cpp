@@ -1,0 +1,208 @@
+// Our pictures against tools nobody here wrote: files our writers make are
+// read by netpbm and ImageMagick with exactly our pixels and palette, and
+// their files load through tessivar-pic with exactly theirs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "imagefiles/cut.h"
+#include "imagefiles/iff.h"
+#include "imagefiles/palette_bytes.h"
+#include "imagefiles/pcx.h"
+#include "imagefiles/picture_port.h"
+
+namespace {
+
+using namespace pictures_test;
+
+const std::string kTool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-pic";
+
+int run(const std::string& command) {
+    const int status = std::system((command + " 2>/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct RgbImage {
+    int width = 0, height = 0;
+    Bytes rgb;
+};
+
+// Binary PPM of maxval 255, as the tools write it.
+RgbImage read_ppm(const std::string& path) {
+    const Bytes f = read_file(path);
+    std::istringstream in(std::string(f.begin(), f.end()));
+    std::string magic;
+    int maxval = 0;
+    RgbImage image;
+    in >> magic >> image.width >> image.height >> maxval;
+    in.get();
+    EXPECT_EQ(magic, "P6") << path;
+    EXPECT_EQ(maxval, 255) << path;
+    image.rgb.assign(f.begin() + long(in.tellg()), f.end());
+    return image;
+}
+
+void write_ppm(const std::string& path, const RgbImage& image) {
+    std::string head = "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
+    Bytes f(head.begin(), head.end());
+    f.insert(f.end(), image.rgb.begin(), image.rgb.end());
+    write_file(path, f);
+}
+
+struct Mode {
+    const char* name;
+    int16_t code;
+    const char* option;
+    int colors;
+    int width, height;  // odd widths: not a multiple of 8 or 16
+};
+
+const Mode kModes[] = {
+    {"16 colours, 4 planes", kVga16, "-e:7", 16, 37, 11},
+    {"2 colours", kMcga2, "-e:5", 2, 13, 5},
+    {"256 colours, 8 bits", kVga256, "-e:8", 256, 29, 19},
+};
+
+int index_at(const Mode& m, int x, int y) { return (x * 7 + y * 13 + x * y) % m.colors; }
+
+RgbImage expected_image(const Mode& m, const std::vector<_palData>& palette) {
+    RgbImage image{m.width, m.height, {}};
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            const _palData& c = palette[size_t(index_at(m, x, y))];
+            image.rgb.insert(image.rgb.end(), {uint8_t(c.palRed >> 8), uint8_t(c.palGreen >> 8), uint8_t(c.palBlue >> 8)});
+        }
+    return image;
+}
+
+// Writes the mode's test picture with each of our writers.
+void write_ours(const Mode& m, const std::vector<_palData>& palette, const std::string& stem) {
+    start_display(m.code);
+    MemoryPort port(m.width, m.height);
+    port.fill([&](int x, int y) { return index_at(m, x, y); });
+    const int16_t depth = int16_t(port.bitmap()->pixBits * port.bitmap()->pixPlanes);
+    palette_to_IFF(palette.data(), depth);
+    palette_to_rgb(palette.data(), kIffColorMapColors, IFF_info.colormap);
+    ASSERT_EQ(iff_write((stem + ".lbm").c_str(), 0, 0), 0);
+    palette_to_PCX(palette.data(), depth);
+    palette_to_rgb(palette.data(), kPcxVgaColors, PCXVgaPalette);
+    ASSERT_EQ(pcx_write((stem + ".pcx").c_str()), 0);
+    std::FILE* f = std::fopen((stem + ".cut").c_str(), "w+b");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(WriteBitmapToCUT(int16_t(m.width), int16_t(m.height), port.bitmap(), f), 0);
+    std::fclose(f);
+}
+
+void expect_same(const RgbImage& got, const RgbImage& want, const std::string& what) {
+    EXPECT_EQ(got.width, want.width) << what;
+    EXPECT_EQ(got.height, want.height) << what;
+    EXPECT_TRUE(got.rgb == want.rgb) << what << ": pixels differ";
+}
+
+// Pixels of `size` bytes each that are one colour per index, a different
+// one for each.
+bool follows_indices(const Bytes& pixels, size_t size, const std::vector<int>& indices) {
+    if (pixels.size() != indices.size() * size) return false;
+    std::map<int, Bytes> colour_of;
+    std::set<Bytes> colours;
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const Bytes colour(pixels.begin() + long(i * size), pixels.begin() + long((i + 1) * size));
+        const auto [it, added] = colour_of.emplace(indices[i], colour);
+        if (!added && it->second != colour) return false;
+        if (added && !colours.insert(colour).second) return false;
+    }
+    return true;
+}
+
+TEST(CrossTools, NetpbmAndImageMagickReadOurFiles) {
+    for (const Mode& m : kModes) {
+        const auto palette = test_palette(m.colors);
+        const std::string stem = scratch_path(std::string("ours-") + m.option);
+        write_ours(m, palette, stem);
+        const RgbImage want = expected_image(m, palette);
+
+        ASSERT_EQ(run("ilbmtoppm " + stem + ".lbm >" + stem + ".ilbm.ppm"), 0) << m.name;
+        expect_same(read_ppm(stem + ".ilbm.ppm"), want, std::string("ilbmtoppm, ") + m.name);
+        ASSERT_EQ(run("pcxtoppm " + stem + ".pcx >" + stem + ".pcx.ppm"), 0) << m.name;
+        expect_same(read_ppm(stem + ".pcx.ppm"), want, std::string("pcxtoppm, ") + m.name);
+
+        std::vector<int> indices;
+        for (int y = 0; y < m.height; ++y)
+            for (int x = 0; x < m.width; ++x) indices.push_back(index_at(m, x, y));
+
+        // ImageMagick shows two-colour pictures in black and white, whatever
+        // their palette: there the pixels must still follow the indices.
+        ASSERT_EQ(run("convert " + stem + ".pcx -depth 8 rgb:" + stem + ".im.rgb"), 0) << m.name;
+        const Bytes im_rgb = read_file(stem + ".im.rgb");
+        if (m.colors > 2)
+            EXPECT_TRUE(im_rgb == want.rgb) << "ImageMagick PCX, " << m.name;
+        else
+            EXPECT_TRUE(follows_indices(im_rgb, 3, indices)) << "ImageMagick PCX, " << m.name;
+
+        // Without a palette file ImageMagick shows a CUT's indices as grey levels.
+        ASSERT_EQ(run("convert " + stem + ".cut -depth 8 gray:" + stem + ".im.gray"), 0) << m.name;
+        const Bytes grey = read_file(stem + ".im.gray");
+        if (m.colors > 2)
+            EXPECT_TRUE(grey == Bytes(indices.begin(), indices.end())) << "ImageMagick CUT, " << m.name;
+        else
+            EXPECT_TRUE(follows_indices(grey, 1, indices)) << "ImageMagick CUT, " << m.name;
+    }
+}
+
+// A picture of n distinct colours, as netpbm and ImageMagick take it in.
+RgbImage source_picture(int colors, int width, int height) {
+    const Mode m = {"", 0, "", colors, width, height};
+    return expected_image(m, test_palette(colors));
+}
+
+TEST(CrossTools, TheirFilesLoadIntoOurPorts) {
+    struct Case {
+        const char* name;
+        int colors;
+        const char* convert;  // %s: the source PPM; writes to stdout
+        const char* ext;
+        const char* display;
+    };
+    const Case cases[] = {
+        {"ppmtoilbm, 16 colours", 16, "ppmtoilbm %s", "lbm", "-e:7"},
+        {"ppmtoilbm -nocompress, 16 colours", 16, "ppmtoilbm -nocompress %s", "lbm", "-e:7"},
+        {"ppmtoilbm, 2 colours", 2, "ppmtoilbm %s", "lbm", "-e:5"},
+        {"ppmtoilbm, 200 colours on 8 planes", 200, "ppmtoilbm -maxplanes 8 %s", "lbm", "-e:8"},
+        {"ppmtoilbm -nocompress, 200 colours", 200, "ppmtoilbm -maxplanes 8 -nocompress %s", "lbm", "-e:8"},
+        {"ppmtoilbm, 16 colours on 8 bits", 16, "ppmtoilbm %s", "lbm", "-e:8"},
+        {"ppmtopcx with planes, 16 colours", 16, "ppmtopcx %s", "pcx", "-e:7"},
+        {"ppmtopcx, 2 colours", 2, "ppmtopcx %s", "pcx", "-e:5"},
+        {"ppmtopcx -packed, 2 colours", 2, "ppmtopcx -packed %s", "pcx", "-e:5"},
+        {"ppmtopcx -packed, 2 colours on 16", 2, "ppmtopcx -packed %s", "pcx", "-e:7"},
+        {"ppmtopcx, 200 colours", 200, "ppmtopcx %s", "pcx", "-e:8"},
+        {"ImageMagick PCX, 16 colours", 16, "convert %s -type palette pcx:-", "pcx", "-e:8"},
+        {"ImageMagick PCX, 200 colours", 200, "convert %s -type palette pcx:-", "pcx", "-e:8"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string stem = scratch_path("theirs-" + std::to_string(n++));
+        const RgbImage source = source_picture(c.colors, 41, 7);
+        write_ppm(stem + ".ppm", source);
+        char command[300];
+        std::snprintf(command, sizeof command, c.convert, (stem + ".ppm").c_str());
+        const std::string file = stem + "." + c.ext;
+        ASSERT_EQ(run(std::string(command) + " >" + file), 0) << c.name;
+        ASSERT_EQ(run(kTool + " " + c.display + " " + file + " " + stem + ".ours.ppm"), 0) << c.name;
+        expect_same(read_ppm(stem + ".ours.ppm"), source, c.name);
+    }
+}
+
+TEST(CrossTools, PackedSixteenColourPcxIsRefusedWithTheReason) {
+    const std::string stem = scratch_path("packed16");
+    write_ppm(stem + ".ppm", source_picture(16, 9, 2));
+    ASSERT_EQ(run("ppmtopcx -packed " + stem + ".ppm >" + stem + ".pcx"), 0);
+    const std::string out = stem + ".txt";
+    EXPECT_EQ(std::system((kTool + " -e:7 " + stem + ".pcx " + stem + ".out.ppm 2>" + out).c_str()) >> 8, 1);
+    const Bytes text = read_file(out);
+    EXPECT_NE(std::string(text.begin(), text.end()).find("Bits/pixel not compatible with display"), std::string::npos);
+}
+
+}  // namespace
