@@ -60,11 +60,12 @@ void merge_selection(const char* name)
     put(filereq_selection, sizeof filereq_selection, dos::MergePath(filereq_dir, name, ""));
 }
 
-// The directory without a trailing "/", also when that is all there is.
+// The directory without a trailing "/". The root keeps its "/": an empty
+// directory stands for the working directory.
 void drop_trailing_slash(char* dir)
 {
     const size_t length = std::strlen(dir);
-    if (length > 0 && dir[length - 1] == '/')
+    if (length > 1 && dir[length - 1] == '/')
         dir[length - 1] = '\0';
 }
 
@@ -184,6 +185,7 @@ void place_filter_toggle()
     const int16_t x = toggle->rect.Xmin - StringWidth("Filter ");
     print_at(x, toggle->rect.Ymax - cY / 2, "File");
     print_at(x, toggle->rect.Ymax + cY / 2 + 1, "Filter");
+    refresh_gadget(&gadgets[kPattern]);  // the label's cells cut into its frame
 }
 
 // Lays the dialog out and lists the directory; false when the list cannot
@@ -328,7 +330,7 @@ bool act(int16_t chosen, Gadget* line, const char* title)
         return false;
     case kPath:
     case kPattern:
-        if (chosen == kPath && std::strlen(filereq_dir) > 1)
+        if (chosen == kPath)
             drop_trailing_slash(filereq_dir);
         if (gadgets[chosen].text[0] != '.') {
             filereq_file[0] = '\0';

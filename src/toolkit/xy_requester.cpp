@@ -20,6 +20,12 @@ constexpr int kMinColumn = 85;
 
 _rect arrow_rect;
 
+// The part below the texts, and the rise of the upper button row, in font
+// cells: 80 and 16 pixels with the 8-pixel font the layout was drawn for,
+// so that the fields and buttons stay inside the window with taller fonts.
+int body_height() { return 10 * cY; }
+int button_rise() { return 2 * cY; }
+
 int column_width(const Text* lines)
 {
     return std::max(lines ? lines->width + 5 : 0, kMinColumn);
@@ -72,7 +78,7 @@ Window* dual_xy_requester(const char* heading, const char* text1, const char* te
     const int w2 = column_width(lines2);
 
     const int width = std::max(StringWidth(heading) + cX + 2, w1 + w2 + cX);
-    const int height = (std::max(rows1, rows2) + 1) * cY + 80;
+    const int height = (std::max(rows1, rows2) + 1) * cY + body_height();
     w->width = static_cast<int16_t>(width);
     w->height = static_cast<int16_t>(height);
     w->left = static_cast<int16_t>((screenR.Xmax - width) / 2);
@@ -109,12 +115,14 @@ Window* dual_xy_requester(const char* heading, const char* text1, const char* te
     PenColor(15);
     TextAlign(0, 1);
 
-    setxy(&g[XY_FIRST_X], lines1, rows1, box.Xmin + 1, box.Ymax - 80);
+    const int pairs_y = box.Ymax - body_height();
+    setxy(&g[XY_FIRST_X], lines1, rows1, box.Xmin + 1, pairs_y);
     setxy(&g[XY_SECOND_X], lines2, rows2, std::min(box.Xmax - w2, box.Xmax - kMinColumn),
-          box.Ymax - 80);
+          pairs_y);
 
-    set_button(&g[XY_OK], " OK ", 13, box.Xmin + 3 * cX, box.Ymax - 16, &g[XY_CANCEL]);
-    set_button(&g[XY_CANCEL], "CANCEL", 'c', box.Xmax - 9 * cX, box.Ymax - 16, &g[XY_NO_GRID]);
+    const int buttons_y = box.Ymax - button_rise();
+    set_button(&g[XY_OK], " OK ", 13, box.Xmin + 3 * cX, buttons_y, &g[XY_CANCEL]);
+    set_button(&g[XY_CANCEL], "CANCEL", 'c', box.Xmax - 9 * cX, buttons_y, &g[XY_NO_GRID]);
     set_button(&g[XY_NO_GRID], "No Grid", 'n', box.Xmax - 15 * cX + 4, box.Ymax - 3, nullptr);
     for (int i = 0; i < kGadgets; ++i)
         set_gadget(&g[i], -1, -1);
