@@ -6,6 +6,7 @@
 #include "dialog_session.h"
 #include "failing_allocator.h"
 #include "toolkit/get_string.h"
+#include "toolkit/tool_memory.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ TEST_F(GadgetTest, SetGadgetPlacesTextAndMakesPrivateBuffers)
     set_gadget(&g, -1, -1);
     EXPECT_EQ(g.text, copy) << "the buffer is made once";
     EXPECT_EQ(g.text_x, 100);
+    tool_free(g.text);  // private buffers live as long as their dialog's gadgets
 }
 
 TEST_F(GadgetTest, WithoutMemoryTheGadgetKeepsItsText)
