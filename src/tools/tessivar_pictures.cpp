@@ -171,16 +171,15 @@ Canvas draw_meadow() {
     const struct {
         int x, y;
         uint8_t petals;
-    } flowers[] = {{20, 92}, {45, 98, 9}, {70, 90, 12}, {98, 96}, {140, 94, 9}};
+    } flowers[] = {{20, 92, 8}, {45, 98, 9}, {70, 90, 12}, {98, 96, 8}, {140, 94, 9}};
     for (const auto& flower : flowers) {
-        const uint8_t petals = flower.petals ? flower.petals : 8;
         canvas.fill(flower.x, flower.y, 1, 118 - flower.y, 7);
         canvas.fill(flower.x - 3, flower.y + 10, 3, 2, 6);
         canvas.fill(flower.x + 1, flower.y + 14, 3, 2, 6);
         for (int dy = -4; dy <= 4; ++dy)
             for (int dx = -4; dx <= 4; ++dx)
                 if (dx * dx + dy * dy <= 16)
-                    canvas.set(flower.x + dx, flower.y + dy, dx * dx + dy * dy <= 2 ? 3 : petals);
+                    canvas.set(flower.x + dx, flower.y + dy, dx * dx + dy * dy <= 2 ? 3 : flower.petals);
     }
     return canvas;
 }
