@@ -20,22 +20,9 @@ const fontRcd* thefont = nullptr;
 int16_t cX = 8, cY = 14;
 
 namespace {
-// The sentence of an InitGrafix(-2) error about the chosen display row.
-std::string UnsupportedReason() {
-    if (GrafixCard == 0)
-        return "MetaWINDOW was unable to find a default adaptor,\n        and you did not select one.";
-    std::string name = display_table[find_device(display_table, GrafixCard)].description;
-    const char marker = name[0];
-    name[0] = ' ';
-    name[1] = '"';
+std::string Format(const char* format, auto... values) {
     char text[256];
-    if (marker == '+')
-        std::snprintf(text, sizeof text, "The%s\" system is supported in\n        MetaWINDOW/PLUS and MetaWINDOW/Premium only.\n",
-                      name.c_str());
-    else if (marker == '*')
-        std::snprintf(text, sizeof text, "The%s\" system is supported in\n        MetaWINDOW/Premium only.\n", name.c_str());
-    else
-        std::snprintf(text, sizeof text, "Device%s\" is not\n        supported in %s.\n", name.c_str(), MetaVersion());
+    std::snprintf(text, sizeof text, format, values...);
     return text;
 }
 
@@ -64,15 +51,30 @@ void LoadSystemFont() {
 }
 }  // namespace
 
-void GrInitErr(int16_t code) {
-    std::printf("\nMetaWINDOW SYSTEM ERROR: ");
+std::string grafix_error_text(int16_t code) {
+    std::string text = "\nMetaWINDOW SYSTEM ERROR: ";
     if (code == -1) {
         // There is no driver to install here: the kit says why no display opened.
-        std::printf("\n\n%s\n", GrafixOpenError());
-    } else if (code == -2) {
-        std::printf("The InitGrafix(%d) call is invalid.\n\nREASON: ", GrafixCard);
-        std::printf("%s", UnsupportedReason().c_str());
+        return text + "\n\n" + GrafixOpenError() + "\n";
     }
+    if (code != -2) return text;
+    text += Format("The InitGrafix(%d) call is invalid.\n\nREASON: ", GrafixCard);
+    if (GrafixCard == 0)
+        return text + "MetaWINDOW was unable to find a default adaptor,\n        and you did not select one.";
+    std::string name = display_table[find_device(display_table, GrafixCard)].description;
+    const char marker = name[0];
+    name[0] = ' ';
+    name[1] = '"';
+    if (marker == '+')
+        return text + Format("The%s\" system is supported in", name.c_str()) +
+               "\n        MetaWINDOW/PLUS and MetaWINDOW/Premium only.\n";
+    if (marker == '*')
+        return text + Format("The%s\" system is supported in", name.c_str()) + "\n        MetaWINDOW/Premium only.\n";
+    return text + Format("Device%s\" is not", name.c_str()) + Format("\n        supported in %s.\n", MetaVersion());
+}
+
+void GrInitErr(int16_t code) {
+    std::fputs(grafix_error_text(code).c_str(), stdout);
     std::fflush(stdout);
     std::exit(1);
 }

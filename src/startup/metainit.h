@@ -3,6 +3,7 @@
 // working state (screen port, palette, system font, pointer, event queue).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/graphics/kit_types.h"
 
@@ -17,6 +18,8 @@ void MetQuery(int argc, char** argv);
 // Chooses the devices (first call only), starts the kit and puts it into its
 // working state; returns 0. A fatal start-up error ends the process.
 int16_t meta_init(int argc, char** argv);
+// The start-up error text for an InitGrafix result.
+std::string grafix_error_text(int16_t code);
 // Prints the start-up error for an InitGrafix result and ends the process
 // with status 1.
 [[noreturn]] void GrInitErr(int16_t code);
