@@ -43,8 +43,12 @@ void LoadSystemFont() {
         std::free(fontbuf);
         fontbuf = nullptr;
     }
-    if (const std::string name = SystemFontName(); !name.empty())
-        if (void* font = load_font(name.c_str())) SetFont(font);
+    if (const std::string name = SystemFontName(); !name.empty()) {
+        if (void* font = load_font(name.c_str())) {
+            fileEntry file;  // load_font leaves the path it used in msg
+            if (FileQuery(msg, 0, &file, 1) == 1) SetFont(font, static_cast<int32_t>(file.fileSize));
+        }
+    }
     thefont = PortFont(theport);
     cX = thefont->chWidth;
     cY = thefont->chHeight;

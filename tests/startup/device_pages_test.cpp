@@ -8,6 +8,7 @@
 #include <string>
 
 #include "startup/terminal_screen.h"
+#include "support/png_reader.h"
 
 namespace {
 constexpr int kBlue = 4, kWhite = 7, kBlack = 0;  // terminal colour numbers
@@ -29,13 +30,10 @@ protected:
                           {{"METAPARM", nullptr}, {"METADISPLAY", "headless"}, {"METAEVENTS", script.c_str()}});
     }
 
-    // Width and height of the shot, from its PNG header.
     std::pair<int, int> ShotSize() const {
-        std::ifstream in(shot, std::ios::binary);
-        unsigned char header[24] = {};
-        in.read(reinterpret_cast<char*>(header), sizeof header);
-        auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
-        return {be32(16), be32(20)};
+        support::RgbImage image;
+        EXPECT_TRUE(support::ReadPng(shot, image)) << shot;
+        return {image.width, image.height};
     }
 
     std::string script, shot;
@@ -54,9 +52,9 @@ TEST_F(DevicePages, ConfirmationPageShowsTheChoiceAndEscEnds) {
     EXPECT_EQ(screen.Text(78, 3, 1), "╣");
     EXPECT_EQ(screen.Text(4, 5, 23), "Display Device / Mode: ");
     EXPECT_EQ(screen.Text(27, 5, 28), "  IBM, VGA, 640x480 16 color");
-    EXPECT_EQ(screen.Text(4, 7, 44), "Input Device or Mouse: MS DOS mouse driver");
+    EXPECT_EQ(screen.Text(4, 7, 42), "Input Device or Mouse: MS DOS mouse driver");
     EXPECT_EQ(screen.Text(4, 10, 39), "[D]     -> choose an alternate Display.");
-    EXPECT_EQ(screen.Text(4, 12, 52), "[I]     -> choose an alternate Input device or mouse.");
+    EXPECT_EQ(screen.Text(4, 12, 53), "[I]     -> choose an alternate Input device or mouse.");
     EXPECT_EQ(screen.Text(4, 14, 25), "[Esc]   -> Escape to DOS.");
     EXPECT_EQ(screen.Text(4, 16, 26), "[other] -> accept defaults");
     EXPECT_NE(screen.Row(24).find("-[ Tessivar graphics kit"), std::string::npos);
@@ -101,7 +99,7 @@ TEST_F(DevicePages, ListsChangeTheDevicesThatStart) {
     EXPECT_EQ(screen.Text(10, 2, 26), "Cmd Line   Pointing Device");
     EXPECT_EQ(screen.Text(10, 4, 30), " -m:d    MS DOS mouse driver  ");
     EXPECT_EQ(screen.Cell(12, 4).bg, kWhite);
-    program.Type("\x1b[F");  // End
+    program.Type("\x1bOF");  // End
     ASSERT_TRUE(program.ReadUntil([&] { return screen.Cell(12, 9).bg == kWhite; }, 10));
     EXPECT_EQ(screen.Text(10, 9, 34), " -m:f    Fujitsu DOS mouse driver ");
     program.Type("\r");

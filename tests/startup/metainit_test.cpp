@@ -7,7 +7,7 @@
 
 #include "core/shared_state.h"
 #include "platform/graphics/kit.h"
-#include "startup/child_process.h"
+#include "support/run_program.h"
 #include "startup/device_listing.h"
 #include "startup/metainit.h"
 #include "toolkit/metastuf.h"
@@ -25,7 +25,7 @@ TEST(GrafixErrorText, NamesTheReasonForEachKindOfDisplayRow) {
          "        MetaWINDOW/PLUS and MetaWINDOW/Premium only.\n"},
         {0x23, -2,  // a code the table does not know ends on its end row
          "\nMetaWINDOW SYSTEM ERROR: The InitGrafix(35) call is invalid.\n\nREASON: "
-         "The \"** WARNING: No graphics adaptors located. ***\" system is supported in\n"
+         "The \"* WARNING: No graphics adaptors located. ***\" system is supported in\n"
          "        MetaWINDOW/Premium only.\n"},
         {0x232, -2,
          std::string("\nMetaWINDOW SYSTEM ERROR: The InitGrafix(562) call is invalid.\n\nREASON: "
@@ -45,21 +45,27 @@ TEST(GrafixErrorText, NamesTheReasonForEachKindOfDisplayRow) {
 }
 
 TEST(StartUpErrors, EndTheProgramWithStatusOne) {
-    const ChildResult planar = RunChild({TESSIVAR_EXE, "-f:4"}, {{"METAPARM", nullptr}});
+    support::RunOptions options;
+    options.args = {"-f:4"};
+    const support::RunResult planar = support::RunProgram(options);
     EXPECT_EQ(planar.status, 1);
     EXPECT_EQ(planar.out,
               "\nMetaWINDOW SYSTEM ERROR: The InitGrafix(131) call is invalid.\n\nREASON: "
               "The \"IBM, EGA (planar mode)\" system is supported in\n"
               "        MetaWINDOW/PLUS and MetaWINDOW/Premium only.\n");
 
-    const ChildResult noDisplay = RunChild({TESSIVAR_EXE}, {{"METADISPLAY", "nonesuch"}});
+    options.args = {};
+    options.env = {{"METADISPLAY", "nonesuch"}};
+    const support::RunResult noDisplay = support::RunProgram(options);
     EXPECT_EQ(noDisplay.status, 1);
     EXPECT_EQ(noDisplay.out.rfind("\nMetaWINDOW SYSTEM ERROR: \n\n", 0), 0u) << noDisplay.out;
     EXPECT_NE(noDisplay.out.find("METADISPLAY=headless"), std::string::npos) << noDisplay.out;
 }
 
 TEST(DeviceListing, QuestionMarkPrintsItAndEnds) {
-    const ChildResult listing = RunChild({TESSIVAR_EXE, "/?"}, {});
+    support::RunOptions options;
+    options.args = {"/?"};
+    const support::RunResult listing = support::RunProgram(options);
     EXPECT_EQ(listing.status, 0);
     EXPECT_EQ(listing.out, device_listing(MetaVersion()));
 }

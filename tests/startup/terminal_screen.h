@@ -315,7 +315,9 @@ public:
         ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
     }
 
-    // Reads output until done() holds or seconds pass; false on time-out.
+    // Reads output until done() holds or seconds pass, then until the
+    // program has drawn nothing for a moment (a screen update comes in
+    // pieces); false on time-out.
     bool ReadUntil(const std::function<bool()>& done, double seconds) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
@@ -323,6 +325,8 @@ public:
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) return false;
             if (!ReadSome(static_cast<int>(left.count()))) return done();
+        }
+        while (ReadSome(kQuietMs) && lastReadGot_) {
         }
         return true;
     }
@@ -347,7 +351,9 @@ private:
     // false when the terminal was closed (the program ended).
     bool ReadSome(int timeoutMs) {
         pollfd fd = {master_, POLLIN, 0};
+        lastReadGot_ = false;
         if (poll(&fd, 1, std::min(timeoutMs, 200)) <= 0) return true;
+        lastReadGot_ = true;
         char buffer[4096];
         const ssize_t got = read(master_, buffer, sizeof buffer);
         if (got <= 0) return false;
@@ -356,6 +362,8 @@ private:
         return true;
     }
 
+    static constexpr int kQuietMs = 150;
+    bool lastReadGot_ = false;
     pid_t pid_ = -1;
     int master_ = -1;
     bool exited_ = false;

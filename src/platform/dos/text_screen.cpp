@@ -75,6 +75,16 @@ bool OpenTextScreen() {
     nonl();
     set_escdelay(25);
     keypad(stdscr, TRUE);
+    // Cursor keys as terminals send them in either cursor mode, whatever the
+    // terminal description says, so that none of them reads as Esc.
+    const struct {
+        const char* sequence;
+        int key;
+    } keys[] = {{"\033[A", KEY_UP},   {"\033OA", KEY_UP},    {"\033[B", KEY_DOWN},  {"\033OB", KEY_DOWN},
+                {"\033[C", KEY_RIGHT}, {"\033OC", KEY_RIGHT}, {"\033[D", KEY_LEFT},  {"\033OD", KEY_LEFT},
+                {"\033[H", KEY_HOME}, {"\033OH", KEY_HOME},  {"\033[1~", KEY_HOME}, {"\033[F", KEY_END},
+                {"\033OF", KEY_END},  {"\033[4~", KEY_END},  {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE}};
+    for (const auto& k : keys) define_key(k.sequence, k.key);
     if (has_colors()) start_color();
     std::memset(pairOf, 0, sizeof pairOf);
     pairsMade = 0;
