@@ -71,7 +71,7 @@ TEST(DeviceListing, QuestionMarkPrintsItAndEnds) {
 }
 
 TEST(MetaInit, LeavesTheKitInItsWorkingStateAndMetaStopUndoesIt) {
-    ASSERT_STREQ(std::getenv("METAPARM"), "-e:7;");
+    setenv("METAPARM", "-e:7;", 1);
     restore_screen = 0;
     ASSERT_EQ(meta_init(0, nullptr), 0);
     EXPECT_EQ(metastatus, kMetaGraphics | kMetaMouse | kMetaEvents);

@@ -17,6 +17,7 @@ namespace {
 class Metastuf : public testing::Test {
 protected:
     void SetUp() override {
+        setenv("METAPARM", "-e:7;", 1);
         ASSERT_EQ(meta_init(0, nullptr), 0);
         PenColor(12);
     }
