@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/graphics/headless_control.h"
 #include "platform/graphics/kit.h"
 #include "platform/graphics/screen.h"
 #include "support/headless_session.h"
@@ -124,7 +125,7 @@ TEST_F(Recording, NumbersEveryPresentedFrameFromOne) {
     Poll(3);
     EXPECT_EQ(Frames(), 1) << "nothing changed, nothing presented";
     SetScreenPixel(1, 1, 15);
-    Poll(2);
+    Poll(20);
     ASSERT_TRUE(fs::exists(dir.file("000002.png")));
     EXPECT_FALSE(fs::exists(dir.file("000000.png")));
     support::RgbImage image;
@@ -147,18 +148,41 @@ TEST_F(Recording, BusyDrawingIsPresentedAtAboutSixtyFramesASecond) {
     EXPECT_LE(frames, static_cast<int>(elapsed / 16) + 1);
 }
 
-TEST_F(Recording, AnIdlePollPresentsTheLastDrawingAtOnce) {
-    Poll(1);
+TEST_F(Recording, IdlePollingPresentsTheLastDrawingWithinAFrame) {
+    Poll(20);
     SetScreenPixel(2, 2, 15);
-    Poll(1);  // drawn since the last empty poll: busy, too soon after the first frame
+    Poll(1);  // drawn since the last empty poll: busy, and a frame is due
     SetScreenPixel(3, 3, 15);
-    Poll(1);  // busy again
+    Poll(1);  // busy again, too soon for another frame
     const int before = Frames();
-    Poll(1);  // nothing drawn: idle, so the frame goes out before waiting
-    EXPECT_EQ(Frames(), before + 1);
+    int polls = 0;
+    while (Frames() == before && polls < 100) {
+        Poll(1);  // nothing drawn: idle
+        ++polls;
+    }
+    EXPECT_LE(polls, 16);
     support::RgbImage image;
     ASSERT_TRUE(support::ReadPng(FrameFile(Frames()), image));
     EXPECT_EQ(image.at(3, 3), (support::Rgb{0xFF, 0xFF, 0xFF}));
+    Poll(20);
+    EXPECT_EQ(Frames(), before + 1) << "nothing changed since";
+}
+
+TEST_F(Recording, APointerMovingOnAnIdleScreenKeepsToTheFrameRate) {
+    InitMouse(0x20);
+    ShowCursor();
+    std::string script;
+    for (int i = 0; i < 300; ++i) script += "move " + std::to_string(i) + " 100\n";
+    std::string error;
+    ASSERT_TRUE(kit::AppendHeadlessScript(script, error)) << error;
+    const int before = Frames();
+    const uint32_t start = KitMillis();
+    Poll(300);  // one move a poll
+    const uint32_t elapsed = KitMillis() - start;
+    const int frames = Frames() - before;
+    EXPECT_GE(frames, static_cast<int>(elapsed / 17) - 1);
+    EXPECT_LE(frames, static_cast<int>(elapsed / 16) + 1);
+    StopMouse();
 }
 
 TEST_F(Recording, DelayPresentsFirstAndTextPageStopsPresenting) {

@@ -5,6 +5,7 @@
 // included) when KeyEvent hands an event out.
 #include "events.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -118,12 +119,16 @@ int16_t KeyEvent(int16_t wait, _event* ev) {
         }
         // An empty poll. A loop that draws between polls is busy: only keep
         // the display fed. One that polls with nothing drawn is idle: show
-        // the frame and wait a moment for input instead of spinning.
+        // the frame and wait a moment for input instead of spinning; a frame
+        // that changed too soon after the last one (the pointer moving) waits
+        // for its turn instead, so frames keep to the frame rate.
         const bool idle = kit::ScreenDrawCount() == queue.drawCountAtEmptyPoll;
         queue.drawCountAtEmptyPoll = kit::ScreenDrawCount();
         if (idle) {
-            kit::PresentNow();
-            if (Display* display = kit::ActiveDisplay()) display->waitForInput(kIdleWaitMs);
+            const uint32_t early = kit::MsUntilFrameDue();
+            if (!early) kit::PresentNow();
+            if (Display* display = kit::ActiveDisplay())
+                display->waitForInput(early ? std::min(early, kIdleWaitMs) : kIdleWaitMs);
         } else {
             kit::PresentIfDue();
         }

@@ -83,12 +83,15 @@ void ComposeFrame(std::vector<uint8_t>& indices, RgbColor palette[256]) {
     DrawPointer(indices.data(), width, height, black, white);
 }
 
-void PresentIfDue() {
+uint32_t MsUntilFrameDue() {
     Display* display = ActiveDisplay();
-    if (!display || !presenter.presenting || !FrameChanged()) return;
-    if (presenter.presentedOnce && display->nowMs() - presenter.lastPresentMs < kFrameIntervalMs)
-        return;
-    Present(*display);
+    if (!display || !presenter.presenting || !FrameChanged() || !presenter.presentedOnce) return 0;
+    const uint32_t since = display->nowMs() - presenter.lastPresentMs;
+    return since < kFrameIntervalMs ? kFrameIntervalMs - since : 0;
+}
+
+void PresentIfDue() {
+    if (MsUntilFrameDue() == 0) PresentNow();
 }
 
 void PresentNow() {

@@ -12,8 +12,11 @@ void ComposeFrame(std::vector<uint8_t>& indices, RgbColor palette[256]);
 // passed since the last one.
 void PresentIfDue();
 // Presents when the frame changed, however recently the last one went out
-// (before waiting, delaying, or when the backend asks).
+// (before delaying, or when the backend asks).
 void PresentNow();
+// How long a changed frame must still wait to keep to the frame rate; 0 when
+// it may go out now or nothing changed.
+uint32_t MsUntilFrameDue();
 // SetDisplay: off stops presenting and hides the frame.
 void SetPresenting(bool on);
 // Frames presented since the kit started (for measurements).
