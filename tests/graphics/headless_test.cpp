@@ -52,7 +52,8 @@ TEST(Shot, ShowsTheScreenWithItsPaletteAndThePointerOverIt) {
     EXPECT_EQ(image.at(101, 102), (support::Rgb{0xFF, 0xFF, 0xFF}));
     // The pointer is not in the pixels the program reads.
     EXPECT_EQ(ScreenBitmap()->rowTable[0][102][101], 12);
-    EXPECT_EQ(ScreenBitmap()->rowTable[0][101][100], 0);
+    EXPECT_EQ(GetPixel(101, 102), 12);
+    EXPECT_EQ(GetPixel(100, 101), 0);
 
     HideCursor();
     image = Shot(kit, "hidden.png");
@@ -63,6 +64,28 @@ TEST(Shot, ShowsTheScreenWithItsPaletteAndThePointerOverIt) {
     kit::MarkScreenDirty();
     image = Shot(kit, "palette.png");
     EXPECT_EQ(image.at(10, 10), (support::Rgb{0x10, 0x20, 0x30}));
+}
+
+TEST(Shot, IsAnIndexedPngThatNetpbmReads) {
+    support::HeadlessSession kit;
+    SetScreenPixel(1, 0, 9);
+    Shot(kit, "netpbm.png");
+    support::RunOptions pngtopnm;
+    pngtopnm.program = "/usr/bin/pngtopnm";
+    pngtopnm.args = {kit.dir().file("netpbm.png")};
+    const support::RunResult result = support::RunProgram(pngtopnm);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string header = "P6\n640 480\n255\n";
+    ASSERT_EQ(result.out.compare(0, header.size(), header), 0) << result.out.substr(0, 20);
+    ASSERT_EQ(result.out.size(), header.size() + 640 * 480 * 3);
+    EXPECT_EQ(result.out.substr(header.size() + 3, 3), "\x54\x54\xFF") << "pixel (1, 0): light blue";
+
+    support::RunOptions identify;
+    identify.program = "/usr/bin/identify";
+    identify.args = {"-format", "%w %h %[type]", kit.dir().file("netpbm.png")};
+    const support::RunResult described = support::RunProgram(identify);
+    ASSERT_EQ(described.status, 0) << described.err;
+    EXPECT_EQ(described.out.rfind("640 480 Palette", 0), 0u) << described.out;
 }
 
 TEST(Shot, DrawsTheShapeOfTheButtonStateAndDefinedShapes) {
