@@ -13,6 +13,7 @@
 
 #include "core/shared_state.h"
 #include "dialog_session.h"
+#include "failing_allocator.h"
 #include "toolkit/file_requester.h"
 
 namespace {
@@ -222,6 +223,24 @@ TEST_F(FileRequesterTest, AcceptWithNothingChosenAsksThenCancel)
     const support::RgbImage image = read_png(shot);
     EXPECT_EQ(image.at(screenR.Xmax / 2, screenR.Ymax / 2), (support::Rgb{0xA8, 0, 0}))
         << "\"Select a file or select CANCEL\" on red";
+}
+
+TEST_F(FileRequesterTest, WithoutMemoryForTheNamesTheDialogStaysUsable)
+{
+    const fs::path dir = tree("names", {"a.pcx", "b.pcx"});
+    propose(dir, "", "");
+    const std::string shot = file("memory.png");
+    // The first allocation of the dialog is the name records' array.
+    script("wait 5\nshot " + shot + "\n" + click(5, 5) +
+           "wait 5\nkey f\nwait 5\ntype b.pcx\nkey enter\nwait 5\nkey enter\n");
+    {
+        FailingAllocator failing(0);
+        run();
+        EXPECT_TRUE(failing.failed());
+    }
+    EXPECT_EQ(read_png(shot).at(screenR.Xmax / 2, screenR.Ymax / 2), (support::Rgb{0xA8, 0, 0}))
+        << "\"No memory for 2 File name array.\" on red";
+    EXPECT_EQ(chosen(), (dir / "b.pcx").string());
 }
 
 TEST_F(FileRequesterTest, EmptyDirectoryAndDriveKeyMeanTheWorkingDirectory)
