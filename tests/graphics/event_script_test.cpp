@@ -57,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"click 5 6", Kind::Click, 5, 6, kButtonLeft, {}, 0, ""},
         LineCase{"key a", Kind::Key, 0, 0, 0, {{'a', 30, 0}}, 0, ""},
         LineCase{"key shift+a", Kind::Key, 0, 0, 0, {{'A', 30, 2}}, 0, ""},
+        LineCase{"key shift+3", Kind::Key, 0, 0, 0, {{'#', 4, 2}}, 0, ""},
+        LineCase{"key shift+A", Kind::Key, 0, 0, 0, {{'A', 30, 2}}, 0, ""},
         LineCase{"key Q", Kind::Key, 0, 0, 0, {{'Q', 16, 2}}, 0, ""},
         LineCase{"key 7", Kind::Key, 0, 0, 0, {{'7', 8, 0}}, 0, ""},
         LineCase{"key Enter", Kind::Key, 0, 0, 0, {{13, 28, 0}}, 0, ""},

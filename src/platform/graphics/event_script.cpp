@@ -68,13 +68,9 @@ bool ParseKey(std::string_view word, KeyStroke& key, std::string& error) {
     if (shift) word.remove_prefix(6);
     std::optional<KeyStroke> found;
     if (word.size() == 1) {
-        found = KeyForCharacter(word[0]);
-        if (found && shift) {
-            // shift+a types what Shift and that key give: "A".
-            const char upper = (word[0] >= 'a' && word[0] <= 'z') ? static_cast<char>(word[0] - 32)
-                                                                  : word[0];
-            found = KeyStroke{static_cast<uint8_t>(upper), found->scan, kLeftShift};
-        }
+        // shift+a types what Shift and that key give: "A"; shift+3 gives "#".
+        found = KeyForCharacter(shift ? ShiftedCharacter(word[0]) : word[0]);
+        if (found && shift) found->shift = kLeftShift;
     } else {
         found = KeyForName(word, shift);
     }

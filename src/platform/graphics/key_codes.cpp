@@ -53,6 +53,12 @@ std::optional<KeyStroke> KeyForCharacter(char c) {
     return std::nullopt;
 }
 
+char ShiftedCharacter(char c) {
+    for (const CharacterKey& key : kCharacterKeys)
+        if (key.plain == c) return key.shifted;
+    return c;
+}
+
 uint8_t ScanCodeOfCharacter(char c) {
     const std::optional<KeyStroke> key = KeyForCharacter(c);
     return key ? key->scan : 0;

@@ -20,5 +20,8 @@ std::optional<KeyStroke> KeyForCharacter(char c);
 // "Left", "Right", "Home", "End", "PgUp", "PgDn", "Insert", "Delete",
 // "F1".."F10" (any letter case); withShift gives its shifted form.
 std::optional<KeyStroke> KeyForName(std::string_view name, bool withShift);
+// What the key typing c types with Shift held ('a' -> 'A', '3' -> '#'); c
+// itself when it is already shifted or has no key.
+char ShiftedCharacter(char c);
 // The scan code of the key that types c unshifted or shifted (0 when none).
 uint8_t ScanCodeOfCharacter(char c);
