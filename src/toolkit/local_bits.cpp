@@ -27,6 +27,8 @@ uint8_t init_port_bitmap(_metaPort* port, int w, int h) {
     _metaPort* previous = CurrentPort();
     SetPort(port);
     PortBitmap(bitmap);
+    // The whole bitmap is erased, wherever the port was placed before.
+    MovePortTo(0, 0);
     PortSize(static_cast<int16_t>(w), static_cast<int16_t>(h));
     ClipRect(&port->portRect);
     EraseRect(&port->portRect);

@@ -110,7 +110,6 @@ void restore_under(Window* w) {
     GetPenState(&pen);
     HideCursor();
     if ((w->flags & WIN_SAVE_UNDER) && w->save_area) {
-        PenMode(0);
         RasterOp(0);
         WriteImage(&w->frame, w->save_area);
         release_save_area(w->save_area);

@@ -1,0 +1,64 @@
+// In-process graphics for toolkit tests: the kit started once per test
+// program on the headless display, a clean screen for every test, scripted
+// input and pixel access.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/shared_state.h"
+#include "platform/graphics/headless_control.h"
+#include "platform/graphics/kit.h"
+#include "startup/metainit.h"
+#include "toolkit/metastuf.h"
+#include "toolkit/window.h"
+
+inline void start_toolkit_graphics() {
+    static const bool started = [] {
+        char name[] = "toolkit_test";
+        char* argv[] = {name, nullptr};
+        return meta_init(1, argv) == 0;
+    }();
+    ASSERT_TRUE(started);
+}
+
+// Feeds lines to the headless display's event script.
+inline void script(const std::string& lines) {
+    std::string error;
+    ASSERT_TRUE(kit::AppendHeadlessScript(lines, error)) << error;
+}
+
+inline int screen_pixel(int x, int y) { return thebitmap->rowTable[0][y][x]; }
+
+inline std::vector<uint8_t> screen_pixels() {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y <= screenR.Ymax; ++y)
+        pixels.insert(pixels.end(), thebitmap->rowTable[0][y], thebitmap->rowTable[0][y] + screenR.Xmax + 1);
+    return pixels;
+}
+
+// A screen that differs from pixel to pixel, so that restored areas show.
+inline void paint_test_pattern() {
+    for (int y = 0; y <= screenR.Ymax; ++y)
+        for (int x = 0; x <= screenR.Xmax; ++x)
+            thebitmap->rowTable[0][y][x] = static_cast<uint8_t>((x / 3 + y / 2) % 16);
+}
+
+// Every test starts on an erased screen with no window open or listed.
+class ToolkitScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        start_toolkit_graphics();
+        close_all();
+        graphics_defaults(nullptr);
+        EraseRect(&screenR);
+        restore_screen = 0;
+    }
+    void TearDown() override { close_all(); }
+
+    static void close_all() {
+        while (FirstWindow.next != &FirstWindow) close_window(FirstWindow.next->window);
+        if (ActiveWindow) deactivate_window(ActiveWindow);
+    }
+};
