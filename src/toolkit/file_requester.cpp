@@ -206,9 +206,8 @@ bool filereq_open(const char* title)
     frame_rect(&frame, 4);
 
     filereq_drive[0] = '\0';
-    if (!filereq_dir[0] || std::strcmp(filereq_dir, " ") == 0) {
+    if (!filereq_dir[0] || std::strcmp(filereq_dir, " ") == 0)
         set_to_current_directory(filereq_dir);
-    }
     drop_trailing_slash(filereq_dir);
 
     set_field(&gadgets[kDrive], "Drive", filereq_drive, 'd', 2, &gadgets[kPath]);
@@ -391,8 +390,11 @@ void filereq_split(const char* path)
     filereq_flags = static_cast<int16_t>(flags);
 }
 
-void file_request(const char* title)
+void file_request(const char* title_text)
 {
+    // Callers format the title in msg, which CANCEL writes to.
+    const std::string copy = title_text;
+    const char* title = copy.c_str();
     bool done = !filereq_open(title);
     if (done) {
         filereq_selection[0] = '\0';

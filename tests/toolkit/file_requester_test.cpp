@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +219,12 @@ TEST_F(FileRequesterTest, AcceptWithNothingChosenAsksThenCancel)
     script("key enter\nwait 5\nshot " + shot + "\n" + click(5, 5) + "wait 5\nkey c\n");
     run();
     EXPECT_STREQ(msg, "Load Test cancelled by request");
+
+    // Callers format the title in msg itself.
+    std::snprintf(msg, sizeof msg, "Load %s", "Import");
+    script("key c\n");
+    file_request(msg);
+    EXPECT_STREQ(msg, "Load Import cancelled by request");
     EXPECT_EQ(filereq_flags, 0);
     EXPECT_EQ(chosen(), "");
     const support::RgbImage image = read_png(shot);
