@@ -70,6 +70,12 @@ bool OpenTextScreen() {
         return false;
     }
     set_term(terminal);
+    // A terminal that cannot place the cursor cannot show a page.
+    const char* placeCursor = tigetstr(const_cast<char*>("cup"));
+    if (!placeCursor || placeCursor == reinterpret_cast<char*>(-1)) {
+        CloseTextScreen();
+        return false;
+    }
     raw();
     noecho();
     nonl();
