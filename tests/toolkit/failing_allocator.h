@@ -1,5 +1,5 @@
 // A toolkit allocator for tests: counts the blocks handed out and still held,
-// and fails the allocation with a chosen number.
+// and fails the allocation with a chosen number, or every one of a chosen size.
 #pragma once
 #include <cstdlib>
 #include <set>
@@ -9,9 +9,11 @@
 class FailingAllocator {
 public:
     // fail_at: number (from 0) of the allocation that fails; -1 none.
-    explicit FailingAllocator(int fail_at = -1) {
+    // fail_size: every allocation of this many bytes fails; 0 none.
+    explicit FailingAllocator(int fail_at = -1, size_t fail_size = 0) {
         state() = State{};
         state().fail_at = fail_at;
+        state().fail_size = fail_size;
         previous_ = set_tool_allocator({allocate, release});
     }
     ~FailingAllocator() { set_tool_allocator(previous_); }
@@ -25,6 +27,7 @@ public:
 private:
     struct State {
         int fail_at = -1;
+        size_t fail_size = 0;
         int count = 0;
         std::set<void*> live;
     };
@@ -34,7 +37,7 @@ private:
     }
     static void* allocate(size_t bytes) {
         State& s = state();
-        if (s.count++ == s.fail_at) return nullptr;
+        if (s.count++ == s.fail_at || (s.fail_size && bytes == s.fail_size)) return nullptr;
         void* block = std::malloc(bytes);
         if (block) s.live.insert(block);
         return block;

@@ -1,5 +1,8 @@
 #include "toolkit/message.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "failing_allocator.h"
@@ -200,7 +203,28 @@ TEST_F(Messages, ErrorPanelWaitsForAPressAndItsReleaseIgnoringKeys) {
     EXPECT_EQ(count_in(image, prompt_line, white), 0);
 }
 
-TEST_F(Messages, MemoryShortageIsReportedInItsFixedWording) {
+TEST_F(Messages, WithoutMemoryForAPanelErrorsGoToTheTextScreen) {
+    // Standard input without a terminal: the text screen does not wait.
+    int null_input = open("/dev/null", O_RDONLY);
+    int saved_input = dup(STDIN_FILENO);
+    dup2(null_input, STDIN_FILENO);
+    close(null_input);
+    FailingAllocator memory(-1, sizeof(Window));
+    testing::internal::CaptureStdout();
+    show_err("Disk full");
+    const std::string printed = testing::internal::GetCapturedStdout();
+    dup2(saved_input, STDIN_FILENO);
+    close(saved_input);
+    SetDisplay(0x100);
+    // The shortage of the panel itself is reported first, and only once.
+    EXPECT_EQ(printed,
+              "\n\n\nNo memory for a message Window.  Close a window, if possible."
+              "\n\nPress the spacebar to continue"
+              "\n\n\nDisk full\n\nPress the spacebar to continue");
+    EXPECT_EQ(memory.live(), 0u);
+}
+
+TEST_F(Messages, WithNoMemoryEvenForTheMessageALineIsDrawnAtOnce) {
     // With not even the text's buffer left, a line is drawn at once.
     FailingAllocator memory(0);
     mem_err("a thing");
