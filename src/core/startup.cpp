@@ -19,12 +19,15 @@ constexpr const char* kTitlePicture = "title.bbm";
 constexpr uint32_t kTitleMillis = 3000;
 
 constexpr const char* kAboutText =
-    "Tessivar Stitch Editor, version 1.0\n"
+    "Tessivar Stitch Editor\n"
+    "version 1.0\n"
     "\n"
-    "Turns a picture into a stitch chart for knitted and stitched work: "
-    "load a PCX or IFF picture, lay a grid over it, reduce it to at most 20 "
-    "colours, touch up single stitches, choose a symbol for each colour, "
-    "then print the chart or save it as an IFF, PCX or CUT picture.";
+    "Turns a picture into a stitch chart\n"
+    "for knitted and stitched work.\n"
+    "Load a PCX or IFF picture, lay a grid over it,\n"
+    "reduce it to at most 20 colours, touch up stitches\n"
+    "and choose a symbol for each colour; then print\n"
+    "the chart or save it as an IFF, PCX or CUT picture.";
 
 void free_glyph_fonts() {
     free_localbits(&symbols_font.bitmap);

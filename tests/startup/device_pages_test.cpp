@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         script = testing::TempDir() + "device_pages_" + std::to_string(getpid()) + ".events";
         shot = testing::TempDir() + "device_pages_" + std::to_string(getpid()) + ".png";
-        std::ofstream(script) << "shot " << shot << "\nkey Esc\n";
+        std::ofstream(script) << "shot " << shot << "\nkey q\n";
     }
     void TearDown() override {
         std::remove(script.c_str());

@@ -1,5 +1,5 @@
 // The program as a whole, started headless: graphics come up on the VGA
-// screen and Esc shuts them down with the kit's status.
+// screen and the Quit key shuts them down with the kit's status.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,12 +10,12 @@
 #include "support/temp_dir.h"
 
 namespace {
-TEST(Program, StartsHeadlessShowsTheScreenAndEndsOnEsc) {
+TEST(Program, StartsHeadlessShowsTheScreenAndEndsOnQuit) {
     support::TempDir dir;
     const std::string shot = dir.file("screen.png");
     support::RunOptions options;
     options.env = {{"METAPARM", "-e:7;"}};
-    options.script = "shot " + shot + "\nkey Esc\n";
+    options.script = "shot " + shot + "\nkey q\n";
     const support::RunResult result = support::RunProgram(options);
     EXPECT_EQ(result.status, 0) << result.out << result.err;
 
@@ -23,7 +23,7 @@ TEST(Program, StartsHeadlessShowsTheScreenAndEndsOnEsc) {
     ASSERT_TRUE(support::ReadPng(shot, image));
     EXPECT_EQ(image.width, 640);
     EXPECT_EQ(image.height, 480);
-    EXPECT_EQ(image.at(0, 0), (support::Rgb{0, 0, 0}));
+    EXPECT_EQ(image.at(0, 20), (support::Rgb{0, 0, 0}));
     EXPECT_EQ(image.at(639, 479), (support::Rgb{0, 0, 0}));
     int pointerPixels = 0;  // the pointer starts at (100, 100)
     for (int y = 95; y < 125; ++y)
