@@ -8,6 +8,7 @@
 #include "platform/graphics/display_modes.h"
 #include "platform/graphics/kit.h"
 #include "platform/graphics/screen.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -91,6 +92,27 @@ TEST(InitGrafix, WithoutADisplayGivesMinusOneAndNamesTheHeadlessDisplay) {
     EXPECT_FALSE(GrafixRunning());
     unsetenv("SDL_VIDEODRIVER");
     setenv("METADISPLAY", "headless", 1);
+}
+
+TEST(InitGrafix, RefusesAMissingOrMalformedEventScript) {
+    support::TempDir dir;
+    setenv("METADISPLAY", "headless", 1);
+    setenv("METAEVENTS", dir.file("missing.txt").c_str(), 1);
+    EXPECT_EQ(InitGrafix(-0x232), -1);
+    EXPECT_NE(std::string(GrafixOpenError()).find("missing.txt"), std::string::npos);
+
+    setenv("METAEVENTS", dir.write("bad.txt", "move 1 2\nfly away\n").c_str(), 1);
+    EXPECT_EQ(InitGrafix(-0x232), -1);
+    EXPECT_NE(std::string(GrafixOpenError()).find("line 2: unknown command \"fly\""),
+              std::string::npos)
+        << GrafixOpenError();
+    EXPECT_FALSE(GrafixRunning());
+
+    setenv("METAEVENTS", dir.write("good.txt", "move 1 2\n").c_str(), 1);
+    EXPECT_EQ(InitGrafix(-0x232), 0);
+    EXPECT_STREQ(GrafixOpenError(), "");
+    StopGrafix();
+    unsetenv("METAEVENTS");
 }
 
 TEST(InitGrafix, LoadsTheStandardColoursAndAnEmptyScreen) {
