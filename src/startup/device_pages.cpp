@@ -150,9 +150,9 @@ int16_t select_device(const DeviceRow* table, int16_t current) {
 
 void confirm_devices(const char* program_path, int16_t& display, int16_t& pointer) {
     tx_set_attributes();
-    for (bool drawn = false; !drawn;) {
+    for (bool decided = false; !decided;) {
         DrawConfirmPage(program_path, display, pointer);
-        drawn = true;
+        decided = true;  // a key other than D or I, or the time running out
         for (const uint32_t start = time55(); time55() - start < kConfirmTicks;) {
             const int32_t key = dos::ReadKey(55);
             if (key < 0) continue;
@@ -160,10 +160,10 @@ void confirm_devices(const char* program_path, int16_t& display, int16_t& pointe
             if (key == dos::kKeyEsc) t_quit(9, kTerminated);
             if (ch == 'd' || ch == 'D') {
                 display = select_device(display_table, display);
-                drawn = false;
+                decided = false;
             } else if (ch == 'i' || ch == 'I') {
                 pointer = select_device(input_table, pointer);
-                drawn = false;
+                decided = false;
             }
             break;
         }
