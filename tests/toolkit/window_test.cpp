@@ -73,6 +73,17 @@ TEST_F(Windows, TitledWindowGeometryAndDecorations) {
     EXPECT_EQ(screen_pixel(20, 25), 15);  // the close box's right edge ends the bar
     // Active: the drag bar is inverted (the title's blank end shows light).
     EXPECT_EQ(screen_pixel(100, 25), 15);
+    // The title starts one pixel into the bar and is clipped to it.
+    int title_pixels = 0;
+    for (int y = 21; y <= 29; ++y) {
+        for (int x = 21; x <= 110; ++x) {
+            const bool in_title = x >= 22 && x < 22 + 3 * cX;
+            if (in_title) title_pixels += screen_pixel(x, y) == 0;
+            else ASSERT_EQ(screen_pixel(x, y), 15) << x << "," << y;
+        }
+    }
+    EXPECT_GT(title_pixels, 0);
+    EXPECT_EQ(screen_pixel(50, 31), 0);  // the first row of contents
     EXPECT_EQ(screen_pixel(50, 50), 0);  // contents: the erased bitmap
     deactivate_window(&w);
     EXPECT_EQ(screen_pixel(100, 25), 0);
