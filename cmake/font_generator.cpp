@@ -1,8 +1,9 @@
 // Build-time generator of the kit's built-in font tables from gzip-compressed
 // PC Screen Font files. Usage:
-//   font_generator OUTPUT.h NAME=HEIGHT:FILE[,FILE...] ...
+//   font_generator OUTPUT.h NAME=HEIGHT:FILE[@FIRST-LAST][,FILE...] ...
 // Each table holds 256 glyphs of 8 x HEIGHT pixels for the code page 437
-// characters; a character missing from the first file is taken from the next.
+// characters; a character missing from the first file (or blank in it) is
+// taken from the next. A file with a range serves those characters only.
 #include <zlib.h>
 
 #include <algorithm>
@@ -41,23 +42,32 @@ std::string Table(const std::string& spec) {
     const std::string name = spec.substr(0, eq);
     const int height = std::atoi(spec.substr(eq + 1, colon - eq - 1).c_str());
     std::vector<uint8_t> glyphs(256 * height, 0);
-    std::vector<bool> done(256, false);
+    std::vector<bool> done(256, false), found(256, false);
     std::stringstream files(spec.substr(colon + 1));
-    std::string path;
-    while (std::getline(files, path, ',')) {
+    std::string item;
+    while (std::getline(files, item, ',')) {
+        const auto at = item.find('@');
+        const std::string path = item.substr(0, at);
+        int first = 0, last = 255;
+        if (at != std::string::npos && std::sscanf(item.c_str() + at + 1, "%d-%d", &first, &last) != 2)
+            Fail("bad range in " + item);
         const std::vector<uint8_t> bytes = ReadGzip(path);
         kit::PsfFont font;
         if (!kit::ParsePsf(bytes.data(), bytes.size(), font)) Fail("cannot read font " + path);
         if (font.width != 8 || font.height != height) Fail(path + " is not an 8 x " + std::to_string(height) + " font");
-        for (int ch = 0; ch < 256; ++ch) {
+        // Some fonts map characters they lack to a blank glyph: take ink
+        // from a later file then (the space and its likes are blank in all).
+        for (int ch = std::max(first, 0); ch <= std::min(last, 255); ++ch) {
             if (done[ch] || !font.present[ch]) continue;
-            std::copy_n(&font.glyphs[ch * height], height, &glyphs[ch * height]);
-            done[ch] = true;
+            const uint8_t* glyph = &font.glyphs[ch * height];
+            std::copy_n(glyph, height, &glyphs[ch * height]);
+            found[ch] = true;
+            done[ch] = std::any_of(glyph, glyph + height, [](uint8_t row) { return row != 0; });
         }
     }
     std::string missing;
     for (int ch = 0; ch < 256; ++ch)
-        if (!done[ch]) missing += " " + std::to_string(ch);
+        if (!found[ch]) missing += " " + std::to_string(ch);
     if (!missing.empty()) std::fprintf(stderr, "font_generator: %s: left blank:%s\n", name.c_str(), missing.c_str());
 
     std::ostringstream out;

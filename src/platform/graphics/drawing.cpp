@@ -47,6 +47,8 @@ void Plot(const Pen& pen, int x, int y) {
 
 // A line in bitmap coordinates, both ends included; the dash restarts at (x0, y0).
 void Line(const Pen& pen, int x0, int y0, int x1, int y1) {
+    const Box span{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+    if (kit::Intersect(span, pen.drawable).empty()) return;
     if (y0 == y1 && pen.dash != 4) {
         const int a = std::max(std::min(x0, x1), pen.drawable.x0);
         const int b = std::min(std::max(x0, x1), pen.drawable.x1);

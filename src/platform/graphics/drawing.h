@@ -1,18 +1,27 @@
-// Pen drawing and pixels in the current port, clipped to its clip rectangle.
+// Pen drawing and pixels in the current port, in its local (maybe virtual)
+// coordinates, clipped to its clip rectangle and its bitmap. Colours are
+// masked to the bitmap's bits; the pen mode combines them with the pixels.
 #pragma once
 #include "kit_types.h"
 
 void MoveTo(int16_t x, int16_t y);
 void MoveRel(int16_t dx, int16_t dy);
+// Lines are one pixel wide, both ends drawn, in the pen colour (no pattern);
+// dash style 4 draws dashes of 2 pixels and leaves gaps of 2 pixels untouched.
 void LineTo(int16_t x, int16_t y);
 void LineRel(int16_t dx, int16_t dy);
+// The outline of r, each pixel drawn once (an XOR frame drawn twice vanishes).
 void FrameRect(const _rect* r);
-// Fills with the pen pattern in the pen colour (1-bits) and back colour (0-bits).
+// Fills with the pen pattern (0 clear, 1 solid, 3 grey dither; others solid):
+// 1-bits in the pen colour, 0-bits in the back colour, both through the pen mode.
 void PaintRect(const _rect* r);
-// Fills with the given pattern (0 clear: back colour, 1 solid: pen colour).
+// Fills as PaintRect with the given pattern.
 void FillRect(const _rect* r, int16_t pattern);
-// Fills with the back colour.
+// Sets every pixel to the back colour, whatever the pen mode.
 void EraseRect(const _rect* r);
+// Inverts every bit of each pixel.
 void InvertRect(const _rect* r);
+// The pixel's colour; 0 outside the bitmap (the clip rectangle does not matter).
 int32_t GetPixel(int16_t x, int16_t y);
+// Sets a pixel in the pen colour through the pen mode.
 void SetPixel(int16_t x, int16_t y);

@@ -2,11 +2,8 @@
 
 #include "coordinates.h"
 
-// Port defaults (InitPort): on the screen bitmap, port and clip rectangles the
-// whole bitmap, origin (0, 0), pen at (0, 0) in all bits (white) on back colour
-// 0, replace mode for pen and text, solid pattern, solid lines, text aligned
-// left and bottom (as the screen port's defaults, so every port places text
-// alike), normal face, the built-in font.
+// New ports align text (0, 1) like the screen port's defaults, so that text
+// lands alike in every port.
 
 namespace {
 
