@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +24,7 @@ constexpr int16_t kMcga2 = 0x233;    // 640 x 480, 1 plane of 1 bit
 using Bytes = std::vector<uint8_t>;
 
 inline void start_display(int16_t code) {
+    setenv("METADISPLAY", "headless", 0);  // run directly, too, without a window
     const DisplayMode* mode = CurrentDisplayMode();
     if (GrafixRunning() && mode && mode->code == code) return;
     ASSERT_EQ(InitGrafix(int16_t(-code)), 0) << GrafixOpenError();
