@@ -60,20 +60,22 @@ void update_menu_items() {
     enable_items(output_open, 3, 3);
 }
 
+void main_loop_turn() {
+    if (restore_screen) restore_display(program_menus);
+    update_menu_items();
+    // Positions are read in the current port's coordinates: windows and the
+    // bar are hit-tested in the screen's.
+    change_port(theport, nullptr);
+    wait_for_event();
+    if (evnt.eventState & kButtonLeft) route_press();
+    menunum = check_menu_hotkeys(static_cast<char>(evnt.eventChar));
+    if (menunum == 0) menunum = do_menu();
+    if (menunum != 0)
+        do_command();
+    else
+        scrolling();
+}
+
 void main_loop() {
-    for (;;) {
-        if (restore_screen) restore_display(program_menus);
-        update_menu_items();
-        // Positions are read in the current port's coordinates: windows and
-        // the bar are hit-tested in the screen's.
-        change_port(theport, nullptr);
-        wait_for_event();
-        if (evnt.eventState & kButtonLeft) route_press();
-        menunum = check_menu_hotkeys(static_cast<char>(evnt.eventChar));
-        if (menunum == 0) menunum = do_menu();
-        if (menunum != 0)
-            do_command();
-        else
-            scrolling();
-    }
+    for (;;) main_loop_turn();
 }

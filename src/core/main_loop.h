@@ -6,5 +6,10 @@
 // window by whether that window is open.
 void update_menu_items();
 
-// Runs for the rest of the program's life; only Quit ends it.
+// One turn of the loop: brings the screen up to date, waits for an event,
+// routes a press to the window under the pointer and runs the command the
+// event chooses (or scrolls the active window).
+void main_loop_turn();
+
+// Runs turns for the rest of the program's life; only Quit ends it.
 [[noreturn]] void main_loop();

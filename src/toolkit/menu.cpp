@@ -144,6 +144,8 @@ void draw_box(Menu* menu) {
             std::exit(2);
         }
     }
+    // Frames and titles in white, whatever pen the last drawing left.
+    PenColor(15);
     FrameRect(&box);
     if (menu->flags & MENU_BAR)
         draw_titles(box);
