@@ -306,6 +306,27 @@ TEST(Screen, DrawingOnTheScreenMarksItForPresenting) {
     EXPECT_TRUE(kit::ScreenDirty());
     EXPECT_EQ(GetPixel(9, 9), 15) << "the default pen is white";
 
+    // Drawing that changes no pixel leaves the screen as it was presented, so
+    // an idle loop that draws off the screen can still wait.
+    kit::ClearScreenDirty();
+    const _rect off = R(700, 0, 710, 10);
+    PaintRect(&off);
+    FrameRect(&off);
+    MoveTo(-5, -5);
+    LineTo(-1, -20);
+    SetPixel(640, 0);
+    MoveTo(-100, 8);
+    DrawString("hidden");
+    DrawString("");
+    ScrollRect(&off, 0, 5);
+    EXPECT_FALSE(kit::ScreenDirty());
+    for (auto draw : {+[] { SetPixel(0, 0); }, +[] { MoveTo(-5, 3); LineTo(2, 3); },
+                      +[] { MoveTo(0, 20); DrawString("A"); }}) {
+        kit::ClearScreenDirty();
+        draw();
+        EXPECT_TRUE(kit::ScreenDirty());
+    }
+
     TestBitmap b(4, 4);
     TestPort p(b);
     kit::ClearScreenDirty();

@@ -67,6 +67,8 @@ TEST_F(TextTest, BuiltinFontFollowsTheDisplayAndHoldsCodePage437) {
     EXPECT_NE(std::find(dash.begin(), dash.end(), 0xFF), dash.end()) << "\\xC4 is a horizontal line";
     for (uint8_t row : bar) EXPECT_EQ(row, bar[0]) << "\\xB3 is a vertical line";
     EXPECT_NE(bar[0], 0);
+    const std::vector<uint8_t> doubled = Glyph(font, 0xCD);
+    EXPECT_EQ(std::count(doubled.begin(), doubled.end(), 0xFF), 2) << "\xCD is a double line";
     EXPECT_EQ(space, std::vector<uint8_t>(14, 0));
     EXPECT_NE(Glyph(font, 'A'), space);
     EXPECT_NE(Glyph(font, 'A'), Glyph(font, 'B'));

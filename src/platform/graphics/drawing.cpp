@@ -38,17 +38,19 @@ bool CurrentPen(Pen& pen) {
 
 bool InDash(const Pen& pen, int step) { return pen.dash != 4 || (step / kDashLength) % 2 == 0; }
 
-void Plot(const Pen& pen, int x, int y) {
+bool Plot(const Pen& pen, int x, int y) {
     const Box& d = pen.drawable;
-    if (x < d.x0 || x > d.x1 || y < d.y0 || y > d.y1) return;
+    if (x < d.x0 || x > d.x1 || y < d.y0 || y > d.y1) return false;
     uint8_t& px = kit::Row(pen.bitmap, y)[x];
     px = kit::Combine(pen.mode, pen.color, px, pen.mask);
+    return true;
 }
 
 // A line in bitmap coordinates, both ends included; the dash restarts at (x0, y0).
 void Line(const Pen& pen, int x0, int y0, int x1, int y1) {
     const Box span{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
     if (kit::Intersect(span, pen.drawable).empty()) return;
+    kit::NoteChanged(pen.bitmap);
     if (y0 == y1 && pen.dash != 4) {
         const int a = std::max(std::min(x0, x1), pen.drawable.x0);
         const int b = std::min(std::max(x0, x1), pen.drawable.x1);
@@ -112,7 +114,6 @@ void LineTo(int16_t x, int16_t y) {
         const kit::BitmapPoint a = kit::MapToBitmap(port, port->pnLoc.X, port->pnLoc.Y);
         const kit::BitmapPoint b = kit::MapToBitmap(port, x, y);
         Line(pen, a.x, a.y, b.x, b.y);
-        kit::NoteChanged(pen.bitmap);
     }
     port->pnLoc = {x, y};
 }
@@ -134,7 +135,6 @@ void FrameRect(const _rect* r) {
         Line(pen, b.x0, b.y0 + 1, b.x0, b.y1 - 1);
         if (b.x1 > b.x0) Line(pen, b.x1, b.y0 + 1, b.x1, b.y1 - 1);
     }
-    kit::NoteChanged(pen.bitmap);
 }
 
 void PaintRect(const _rect* r) {
@@ -172,6 +172,5 @@ void SetPixel(int16_t x, int16_t y) {
     Pen pen;
     if (!CurrentPen(pen)) return;
     const kit::BitmapPoint b = kit::MapToBitmap(CurrentPort(), x, y);
-    Plot(pen, b.x, b.y);
-    kit::NoteChanged(pen.bitmap);
+    if (Plot(pen, b.x, b.y)) kit::NoteChanged(pen.bitmap);
 }

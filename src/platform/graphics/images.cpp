@@ -86,6 +86,7 @@ void EraseBox(const _metaPort* port, const Box& box) {
     const uint8_t back = kit::ColorBits(port->bkColor, kit::PixelMask(port->portBMap));
     for (int y = target.y0; y <= target.y1; ++y)
         std::memset(kit::Row(port->portBMap, y) + target.x0, back, target.width());
+    kit::NoteChanged(port->portBMap);
 }
 
 }  // namespace
@@ -233,5 +234,4 @@ void ScrollRect(const _rect* r, int16_t dx, int16_t dy) {
         EraseBox(port, {from.x0, top, std::min(from.x1, from.x0 + ox - 1), bottom});
     else if (ox < 0)
         EraseBox(port, {std::max(from.x0, from.x1 + ox + 1), top, from.x1, bottom});
-    kit::NoteChanged(port->portBMap);
 }

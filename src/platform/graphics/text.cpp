@@ -70,6 +70,8 @@ void DrawCells(_metaPort* port, const char* text, size_t n, int x0, int top) {
     const int w = font->chWidth;
     const unsigned widthMask = 0xFFFFu << (16 - w) & 0xFFFFu;
     const int y0 = std::max(top, clip.y0), y1 = std::min(top + font->chHeight - 1, clip.y1);
+    const int x1 = x0 + static_cast<int>(n) * w - 1;
+    if (n == 0 || y0 > y1 || x1 < clip.x0 || x0 > clip.x1) return;
     for (int y = y0; y <= y1; ++y) {
         uint8_t* row = kit::Row(bitmap, y);
         for (size_t i = 0; i < n; ++i) {
