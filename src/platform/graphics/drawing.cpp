@@ -48,14 +48,12 @@ bool Plot(const Pen& pen, int x, int y) {
 
 // A line in bitmap coordinates, both ends included; the dash restarts at (x0, y0).
 void Line(const Pen& pen, int x0, int y0, int x1, int y1) {
-    const Box span{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
-    if (kit::Intersect(span, pen.drawable).empty()) return;
+    const Box visible = kit::Intersect({std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)},
+                                       pen.drawable);
+    if (visible.empty()) return;
     kit::NoteChanged(pen.bitmap);
     if (y0 == y1 && pen.dash != 4) {
-        const int a = std::max(std::min(x0, x1), pen.drawable.x0);
-        const int b = std::min(std::max(x0, x1), pen.drawable.x1);
-        if (y0 >= pen.drawable.y0 && y0 <= pen.drawable.y1 && a <= b)
-            kit::FillSpan(kit::Row(pen.bitmap, y0) + a, b - a + 1, pen.color, pen.mode, pen.mask);
+        kit::FillSpan(kit::Row(pen.bitmap, y0) + visible.x0, visible.width(), pen.color, pen.mode, pen.mask);
         return;
     }
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;

@@ -67,7 +67,7 @@ void DrawCells(_metaPort* port, const char* text, size_t n, int x0, int top) {
     const uint8_t pen = kit::ColorBits(port->pnColor, mask), back = kit::ColorBits(port->bkColor, mask);
     const int mode = port->txMode;
     const bool paintsCell = (mode & 7) == 0 || (mode & 7) == 4;
-    const int w = font->chWidth;
+    const int w = std::clamp<int>(font->chWidth, 1, 16);  // glyph rows are 16 bits
     const unsigned widthMask = 0xFFFFu << (16 - w) & 0xFFFFu;
     const int y0 = std::max(top, clip.y0), y1 = std::min(top + font->chHeight - 1, clip.y1);
     const int x1 = x0 + static_cast<int>(n) * w - 1;
