@@ -12,6 +12,7 @@
 #include "imagefiles/picture_rows.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
+#include "toolkit/metastuf.h"
 
 namespace {
 
@@ -73,6 +74,8 @@ bool decode_row(InputFile& file, size_t total, std::span<uint8_t> keep) {
 }
 
 uint16_t pcx_decode_image(InputFile& file) {
+    // The destination origin; the picture's top-left goes to the port's.
+    Pt = {0, 0};
     _metaPort* port;
     GetPort(&port);
     const _bitmap* bitmap = port->portBMap;
@@ -101,7 +104,7 @@ uint16_t pcx_decode_image(InputFile& file) {
         else
             std::fill(keep.begin(), keep.end(), kPastEndByte);
         if (drawn == 0) continue;
-        const _rect r = {0, int16_t(i), int16_t(drawn - 1), int16_t(i)};
+        const _rect r = {Pt.X, int16_t(Pt.Y + i), int16_t(Pt.X + drawn - 1), int16_t(Pt.Y + i)};
         WriteImage(&r, image.get());
     }
     return 0;

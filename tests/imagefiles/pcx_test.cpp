@@ -121,6 +121,17 @@ TEST_F(PcxTest, OnePlaneFileOnAFourPlaneDisplayUsesTheLowIndices) {
     EXPECT_EQ(port.pixels(), (std::vector<int32_t>{1, 0, 1, 0, 1, 0, 1, 0}));
 }
 
+TEST_F(PcxTest, DropsPlanesThePortLacksAndKeepsRowsAligned) {
+    // Six planes on a display of four (its technology code lets it through).
+    const Bytes body = {0xC6, 0xFF, 0xC4, 0x00, 0xC2, 0xFF};
+    MemoryPort port(8, 2);
+    ASSERT_EQ(read_bytes(with(header(8, 2, 6), body), 0), 0);
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(port.get(x, 0), 15);
+        EXPECT_EQ(port.get(x, 1), 0) << "planes 4 and 5 dropped";
+    }
+}
+
 TEST_F(PcxTest, WritesHeaderAndLinesWithPadBits) {
     start_display(kMcga2);
     MemoryPort port(13, 2);
