@@ -26,7 +26,10 @@ struct Screen {
     std::unique_ptr<Display> display;
 };
 
-Screen screen;
+// Never destroyed: StopGrafix closes the backend. At exit, which can come from
+// inside the window system's handler of a lost connection, closing the window
+// again would wait for ever on that connection.
+Screen& screen = *new Screen;
 bool screen_exists = false;
 
 uint16_t Channel(int level, int levels) {
