@@ -90,17 +90,16 @@ uint8_t iff_decode_body(InputFile& file, bool chunky) {
     for (int r = 0; r < bmhd.h && r < bitmap->pixHeight; ++r) {
         if (chunky) {
             if (!read_plane_row(file, bmhd.compression, indices, chunky_bytes)) return 1;
+        } else {
+            for (int k = 0; k < bmhd.nPlanes; ++k) {
+                uint8_t* target = scratch;
+                if (same_layout && k < planes) target = image_data(image) + rb * size_t(k);
+                if (!same_layout && k < kMaxIndexPlanes) target = plane_rows + rb * size_t(k);
+                if (!read_plane_row(file, bmhd.compression, target, rb)) return 1;
+            }
+            if (!same_layout) planes_to_indices(index_planes, bmhd.nPlanes, width, indices);
         }
-        for (int k = 0; k < bmhd.nPlanes && !chunky; ++k) {
-            uint8_t* target = scratch;
-            if (same_layout && k < planes) target = image_data(image) + rb * size_t(k);
-            if (!same_layout && k < kMaxIndexPlanes) target = plane_rows + rb * size_t(k);
-            if (!read_plane_row(file, bmhd.compression, target, rb)) return 1;
-        }
-        if (!same_layout) {
-            if (!chunky) planes_to_indices(index_planes, bmhd.nPlanes, width, indices);
-            indices_to_image_lines(indices, width, bits, planes, image_bytes, image_data(image));
-        }
+        if (!same_layout) indices_to_image_lines(indices, width, bits, planes, image_bytes, image_data(image));
         const _rect row = {0, int16_t(r), int16_t(width - 1), int16_t(r)};
         WriteImage(&row, image);
     }

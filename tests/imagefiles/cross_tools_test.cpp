@@ -63,6 +63,7 @@ struct Mode {
 const Mode kModes[] = {
     {"16 colours, 4 planes", kVga16, "-e:7", 16, 37, 11},
     {"2 colours", kMcga2, "-e:5", 2, 13, 5},
+    {"4 colours, 2 bits", kCga4, "-c:2", 4, 23, 6},
     {"256 colours, 8 bits", kVga256, "-e:8", 256, 29, 19},
 };
 
@@ -177,6 +178,8 @@ TEST(CrossTools, TheirFilesLoadIntoOurPorts) {
         {"ppmtopcx, 2 colours", 2, "ppmtopcx %s", "pcx", "-e:5"},
         {"ppmtopcx -packed, 2 colours", 2, "ppmtopcx -packed %s", "pcx", "-e:5"},
         {"ppmtopcx -packed, 2 colours on 16", 2, "ppmtopcx -packed %s", "pcx", "-e:7"},
+        {"ppmtopcx -packed, 4 colours in 2 bits", 4, "ppmtopcx -packed %s", "pcx", "-c:2"},
+        {"ppmtoilbm, 4 colours on 2 bits", 4, "ppmtoilbm %s", "lbm", "-c:2"},
         {"ppmtopcx, 200 colours", 200, "ppmtopcx %s", "pcx", "-e:8"},
         {"ImageMagick PCX, 16 colours", 16, "convert %s -type palette pcx:-", "pcx", "-e:8"},
         {"ImageMagick PCX, 200 colours", 200, "convert %s -type palette pcx:-", "pcx", "-e:8"},

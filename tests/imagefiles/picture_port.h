@@ -20,6 +20,7 @@ namespace pictures_test {
 constexpr int16_t kVga16 = 0x232;    // 640 x 480, 4 planes of 1 bit
 constexpr int16_t kVga256 = 0x234;   // 320 x 200, 1 plane of 8 bits
 constexpr int16_t kMcga2 = 0x233;    // 640 x 480, 1 plane of 1 bit
+constexpr int16_t kCga4 = 0x4;       // 320 x 200, 1 plane of 2 bits
 
 using Bytes = std::vector<uint8_t>;
 
