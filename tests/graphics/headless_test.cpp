@@ -113,6 +113,23 @@ TEST(Shot, DrawsTheShapeOfTheButtonStateAndDefinedShapes) {
     EXPECT_EQ(image.at(200, 201), (support::Rgb{0xFF, 0xFF, 0xFF})) << "nothing else drawn";
 }
 
+TEST(Shot, WithoutTrackingThePointerStaysWhereItWasPut) {
+    support::HeadlessSession kit("move 50 50\n");
+    Poll(2);
+    TrackCursor(0);
+    kit.script("move 300 300\n");
+    support::RgbImage image = Shot(kit, "untracked.png");
+    EXPECT_EQ(image.at(51, 52), (support::Rgb{0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(image.at(301, 302), (support::Rgb{0, 0, 0}));
+    _event ev;
+    KeyEvent(0, &ev);
+    EXPECT_EQ(ev.eventX, 300) << "the position still follows the mouse";
+    TrackCursor(1);
+    image = Shot(kit, "tracked.png");
+    EXPECT_EQ(image.at(51, 52), (support::Rgb{0, 0, 0}));
+    EXPECT_EQ(image.at(301, 302), (support::Rgb{0xFF, 0xFF, 0xFF}));
+}
+
 class Recording : public ::testing::Test {
 protected:
     void SetUp() override {
