@@ -21,11 +21,15 @@
 namespace {
 
 constexpr uint32_t kIdleWaitMs = 5;
+// A program that spent this long away from the queue since the last poll was
+// doing a step of work (a printer band, a chart row), not waiting.
+constexpr auto kWorkStep = std::chrono::milliseconds(1);
 
 struct Queue {
     bool collecting = false;
     std::deque<_event> events;  // positions in screen pixels
     uint32_t drawCountAtEmptyPoll = 0;
+    std::chrono::steady_clock::time_point lastReturn;
     void (*closeHandler)() = nullptr;
 };
 
@@ -98,6 +102,44 @@ void ToPortCoordinates(_event& event) {
     }
 }
 
+// An empty poll. A loop that draws between polls, or does a step of work, is
+// busy: only keep the display fed. One that polls with nothing drawn is
+// idle: show the frame and wait a moment for input instead of spinning; a
+// frame that changed too soon after the last one (the pointer moving) waits
+// for its turn instead, so frames keep to the frame rate.
+void EmptyPoll(bool afterWork) {
+    const bool drawn = kit::DrawingCount() != queue.drawCountAtEmptyPoll;
+    queue.drawCountAtEmptyPoll = kit::DrawingCount();
+    if (drawn || afterWork) {
+        kit::PresentIfDue();
+        return;
+    }
+    const uint32_t early = kit::MsUntilFrameDue();
+    if (!early) kit::PresentNow();
+    if (Display* display = kit::ActiveDisplay())
+        display->waitForInput(early ? std::min(early, kIdleWaitMs) : kIdleWaitMs);
+}
+
+int16_t TakeEvent(int16_t wait, bool afterWork, _event* ev) {
+    for (;;) {
+        if (queue.events.empty()) Pump();
+        if (!queue.events.empty()) {
+            *ev = queue.events.front();
+            queue.events.pop_front();
+            ToPortCoordinates(*ev);
+            kit::PresentIfDue();
+            return 1;
+        }
+        EmptyPoll(afterWork);
+        afterWork = false;  // a waiting KeyEvent goes on polling without work between
+        if (!wait || !kit::ActiveDisplay()) {
+            *ev = Record(0, 0xFF, 0);
+            ToPortCoordinates(*ev);
+            return 0;
+        }
+    }
+}
+
 }  // namespace
 
 void EventQueue(int16_t on) { queue.collecting = on != 0; }
@@ -108,36 +150,11 @@ void StopEvent() {
 }
 
 int16_t KeyEvent(int16_t wait, _event* ev) {
-    for (;;) {
-        if (queue.events.empty()) Pump();
-        if (!queue.events.empty()) {
-            *ev = queue.events.front();
-            queue.events.pop_front();
-            ToPortCoordinates(*ev);
-            kit::PresentIfDue();
-            return 1;
-        }
-        // An empty poll. A loop that draws between polls is busy: only keep
-        // the display fed. One that polls with nothing drawn is idle: show
-        // the frame and wait a moment for input instead of spinning; a frame
-        // that changed too soon after the last one (the pointer moving) waits
-        // for its turn instead, so frames keep to the frame rate.
-        const bool idle = kit::ScreenDrawCount() == queue.drawCountAtEmptyPoll;
-        queue.drawCountAtEmptyPoll = kit::ScreenDrawCount();
-        if (idle) {
-            const uint32_t early = kit::MsUntilFrameDue();
-            if (!early) kit::PresentNow();
-            if (Display* display = kit::ActiveDisplay())
-                display->waitForInput(early ? std::min(early, kIdleWaitMs) : kIdleWaitMs);
-        } else {
-            kit::PresentIfDue();
-        }
-        if (!wait || !kit::ActiveDisplay()) {
-            *ev = Record(0, 0xFF, 0);
-            ToPortCoordinates(*ev);
-            return 0;
-        }
-    }
+    const auto called = std::chrono::steady_clock::now();
+    const bool afterWork = called - queue.lastReturn >= kWorkStep;
+    const int16_t taken = TakeEvent(wait, afterWork, ev);
+    queue.lastReturn = std::chrono::steady_clock::now();
+    return taken;
 }
 
 void SetCloseRequestHandler(void (*handler)()) { queue.closeHandler = handler; }

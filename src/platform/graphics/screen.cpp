@@ -62,12 +62,14 @@ _palData* DisplayPalette() { return screen.palette; }
 
 void MarkScreenDirty() {
     screen.dirty = true;
-    ++screen.drawCount;
+    NoteDrawing();
 }
+
+void NoteDrawing() { ++screen.drawCount; }
 
 bool ScreenDirty() { return screen.dirty; }
 void ClearScreenDirty() { screen.dirty = false; }
-uint32_t ScreenDrawCount() { return screen.drawCount; }
+uint32_t DrawingCount() { return screen.drawCount; }
 
 Display* ActiveDisplay() { return screen.display.get(); }
 

@@ -13,9 +13,12 @@ _palData* DisplayPalette();
 void MarkScreenDirty();
 bool ScreenDirty();
 void ClearScreenDirty();
-// Counts MarkScreenDirty calls; presenting does not reset it, so the event
-// queue can tell whether anything was drawn between two polls.
-uint32_t ScreenDrawCount();
+// Drawing on any bitmap (the screen or off-screen): a loop that draws
+// between polls is busy, not idle. MarkScreenDirty counts as drawing too.
+void NoteDrawing();
+// Counts drawing; presenting does not reset it, so the event queue can tell
+// whether anything was drawn between two polls.
+uint32_t DrawingCount();
 // The open backend, or null.
 Display* ActiveDisplay();
 
