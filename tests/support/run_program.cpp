@@ -45,6 +45,10 @@ RunResult RunProgram(const RunOptions& options) {
     int inPipe[2], outPipe[2], errPipe[2];
     if (pipe(inPipe) || pipe(outPipe) || pipe(errPipe)) return {};
     const pid_t child = fork();
+    if (child < 0) {
+        for (int fd : {inPipe[0], inPipe[1], outPipe[0], outPipe[1], errPipe[0], errPipe[1]}) close(fd);
+        return {};
+    }
     if (child == 0) {
         close(inPipe[1]);
         close(outPipe[0]);
