@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include "platform/graphics/kit.h"
 #include "platform/graphics/screen.h"
@@ -68,6 +69,26 @@ TEST_F(Idle, DrawingBetweenPollsIsNeverWaitedFor) {
         Poll();
     }
     EXPECT_EQ(counts.waits, 0);
+}
+
+TEST_F(Idle, DrawingIntoAnOffScreenBitmapIsNeverWaitedFor) {
+    std::vector<uint8_t> pixels(16 * 16);
+    std::vector<uint8_t*> rows;
+    for (int y = 0; y < 16; ++y) rows.push_back(&pixels[y * 16]);
+    _bitmap bitmap = *ScreenBitmap();
+    bitmap.pixWidth = bitmap.pixHeight = 16;
+    bitmap.rowTable[0] = rows.data();
+    _metaPort port{};
+    InitPort(&port);
+    PortBitmap(&bitmap);
+    PortSize(16, 16);
+    const _rect r{0, 0, 3, 3};
+    for (int i = 0; i < 10; ++i) {
+        PaintRect(&r);
+        Poll();
+    }
+    EXPECT_EQ(counts.waits, 0);
+    EXPECT_EQ(counts.presents, 0) << "nothing on the screen changed";
 }
 
 TEST_F(Idle, AStepOfWorkBetweenPollsIsNeverWaitedFor) {

@@ -66,8 +66,13 @@ void FillSpan(uint8_t* dst, int n, uint8_t color, int mode, uint8_t mask) {
     }
 }
 
+// Drawing anywhere keeps a polling loop busy (off-screen rendering must not
+// be slowed by idle waits); only the screen's pixels need presenting.
 void NoteChanged(const _bitmap* bitmap) {
-    if (bitmap && bitmap == ScreenBitmap()) MarkScreenDirty();
+    if (bitmap && bitmap == ScreenBitmap())
+        MarkScreenDirty();
+    else
+        NoteDrawing();
 }
 
 }  // namespace kit
