@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "support/screen_session.h"
 #include "toolkit/failing_allocator.h"
 #include "toolkit/local_bits.h"
-#include "core/program_graphics.h"
 
 namespace {
 
@@ -24,17 +24,17 @@ const char* const kSymbolRows[] = {
     ".........##......#..#...##...##........#..#..#...################.....######...#......#.#.#####..#....#.............###............#.#...#....#....#....#..",
 };
 
-class GlyphFonts : public program_test::ProgramScreen {
+class GlyphFonts : public support::ScreenSession {
 protected:
     void SetUp() override {
-        ProgramScreen::SetUp();
+        ScreenSession::SetUp();
         ASSERT_EQ(image_to_bitmap(&numbers_image, &numbers_font), 0);
         ASSERT_EQ(image_to_bitmap(&symbols_image, &symbols_font), 0);
     }
     void TearDown() override {
         free_localbits(&numbers_font.bitmap);
         free_localbits(&symbols_font.bitmap);
-        ProgramScreen::TearDown();
+        ScreenSession::TearDown();
     }
 };
 
@@ -76,7 +76,7 @@ TEST_F(GlyphFonts, NoMemoryForTheStripFailsAndKeepsNothing) {
     _metaPort* before = CurrentPort();
     for (int fail_at = 0;; ++fail_at) {
         // Only the port's shortage is reported, on a panel that waits for a click.
-        if (fail_at == 0) program_test::script("wait 10\nclick 5 5\n");
+        if (fail_at == 0) support::script("wait 10\nclick 5 5\n");
         FailingAllocator allocator(fail_at);
         const uint8_t status = image_to_bitmap(&symbols_image, &font);
         if (!allocator.failed()) {

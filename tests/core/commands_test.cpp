@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/main_loop.h"
-#include "core/program_graphics.h"
 #include "core/startup.h"
+#include "support/screen_session.h"
 
 namespace {
 
@@ -69,16 +69,16 @@ TEST(CommandTable, MenusHoldEveryRowWithItsTextKeyAndInitialState) {
     }
 }
 
-class Commands : public program_test::ProgramScreen {
+class Commands : public support::ScreenSession {
 protected:
     void SetUp() override {
-        ProgramScreen::SetUp();
+        ScreenSession::SetUp();
         ASSERT_EQ(init_menus(program_menus), 0);
     }
     void TearDown() override {
         for (Window& w : windowarray) w.flags &= ~WIN_OPEN;
         menu_cleanup();
-        ProgramScreen::TearDown();
+        ScreenSession::TearDown();
     }
     // The commands whose hot keys choose something now.
     static std::vector<int16_t> available() {
@@ -136,8 +136,7 @@ TEST_F(Commands, NumbersOutsideTheTableDoNothing) {
 }
 
 TEST_F(Commands, ClosingAllWindowsGoesFrontToBack) {
-    for (int y = 0; y <= screenR.Ymax; ++y)
-        for (int x = 0; x <= screenR.Xmax; ++x) thebitmap->rowTable[0][y][x] = uint8_t((x / 3 + y / 2) % 16);
+    support::paint_test_pattern();
     Window windows[3]{};
     for (int i = 0; i < 3; ++i) {
         windows[i].title = "Overlap";
@@ -153,7 +152,7 @@ TEST_F(Commands, ClosingAllWindowsGoesFrontToBack) {
     // Each window put back what it covered: the screen is the pattern again.
     for (int y = 0; y <= screenR.Ymax; ++y)
         for (int x = 0; x <= screenR.Xmax; ++x)
-            ASSERT_EQ(program_test::screen_pixel(x, y), (x / 3 + y / 2) % 16) << x << "," << y;
+            ASSERT_EQ(support::screen_pixel(x, y), (x / 3 + y / 2) % 16) << x << "," << y;
 }
 
 using CommandsDeathTest = Commands;

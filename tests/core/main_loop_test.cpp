@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "core/commands.h"
-#include "core/program_graphics.h"
+#include "support/screen_session.h"
 
 namespace {
 
-using program_test::screen_pixel;
-using program_test::script;
+using support::screen_pixel;
+using support::script;
 
-class MainLoop : public program_test::ProgramScreen {
+class MainLoop : public support::ScreenSession {
 protected:
     void SetUp() override {
-        ProgramScreen::SetUp();
+        ScreenSession::SetUp();
         ASSERT_EQ(init_menus(program_menus), 0);
         menunum = 0;
     }
@@ -21,7 +21,7 @@ protected:
         while (get_event_pt()) {
         }
         menu_cleanup();
-        ProgramScreen::TearDown();
+        ScreenSession::TearDown();
     }
     // A picture window as the program opens them, with its own port and bitmap.
     static void open_picture(Window& w, int16_t left, int16_t top) {

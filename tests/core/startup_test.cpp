@@ -7,7 +7,7 @@
 #include <string>
 
 #include "chart/vekfont.h"
-#include "core/program_graphics.h"
+#include "support/screen_session.h"
 #include "support/temp_dir.h"
 #include "toolkit/failing_allocator.h"
 #include "toolkit/local_bits.h"
@@ -15,14 +15,14 @@
 
 namespace {
 
-class StartUp : public program_test::ProgramScreen {
+class StartUp : public support::ScreenSession {
 protected:
     void TearDown() override {
         std::filesystem::current_path(home_);
         free_localbits(&numbers_font.bitmap);
         free_localbits(&symbols_font.bitmap);
         menu_cleanup();
-        ProgramScreen::TearDown();
+        ScreenSession::TearDown();
     }
     // Runs start-up in dir, as the program does, with output settings and
     // palette spoilt beforehand; returns the milliseconds it took.
@@ -53,8 +53,8 @@ void expect_working_state() {
         EXPECT_EQ(output_palette[i].palGreen, expected.palGreen) << i;
         EXPECT_EQ(output_palette[i].palBlue, expected.palBlue) << i;
     }
-    EXPECT_EQ(program_test::screen_pixel(320, 0), 15) << "the menu bar";
-    EXPECT_EQ(program_test::screen_pixel(320, 240), 0) << "an empty screen";
+    EXPECT_EQ(support::screen_pixel(320, 0), 15) << "the menu bar";
+    EXPECT_EQ(support::screen_pixel(320, 240), 0) << "an empty screen";
     _palData display[16];
     read_palette(display, 0, 15);
     EXPECT_EQ(display[7].palRed, default_palette[7].palRed) << "the standard colours";
@@ -93,7 +93,7 @@ TEST_F(StartUpDeathTest, NoMemoryForTheGlyphFontsEndsWithStatus2) {
         {
             // The first toolkit allocation is the number font's port: its
             // shortage is reported on a panel that waits for a click.
-            program_test::script("wait 10\nclick 5 5\n");
+            support::script("wait 10\nclick 5 5\n");
             FailingAllocator allocator(0);
             start_in(dir);
         },

@@ -1,12 +1,12 @@
 #include "toolkit/local_bits.h"
 
 #include "failing_allocator.h"
-#include "toolkit_screen.h"
+#include "support/screen_session.h"
 #include "toolkit/tool_memory.h"
 
 namespace {
 
-using LocalBits = ToolkitScreen;
+using LocalBits = support::ScreenSession;
 
 TEST_F(LocalBits, RecordReportsTheScreenFormatOverBytePerPixelRows) {
     FailingAllocator memory;

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "core/program_graphics.h"
 #include "support/png_reader.h"
+#include "support/screen_session.h"
 #include "support/temp_dir.h"
 #include "toolkit/graphics_restore.h"
 #include "toolkit/local_bits.h"
 
 namespace {
 
-using program_test::screen_pixel;
-using program_test::script;
+using support::screen_pixel;
+using support::script;
 
 constexpr support::Rgb kWhite = {0xFF, 0xFF, 0xFF};
 constexpr support::Rgb kBlack = {0, 0, 0};
@@ -42,10 +42,10 @@ struct TestMenus {
     };
 };
 
-class Menus : public program_test::ProgramScreen {
+class Menus : public support::ScreenSession {
 protected:
     void SetUp() override {
-        ProgramScreen::SetUp();
+        ScreenSession::SetUp();
         ASSERT_EQ(cX, 8);
         ASSERT_EQ(cY, 14);
         // The pointer is drawn over the shots; keep it out of them.
@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         ShowCursor();
         menu_cleanup();
-        ProgramScreen::TearDown();
+        ScreenSession::TearDown();
     }
 
     // The middle of item i (from 0) of a pull-down under the bar.
@@ -63,7 +63,7 @@ protected:
     // Presses on the bar at x and runs the menu with the rest of the script.
     int16_t run_menu(int16_t x, const std::string& rest) {
         script("move " + std::to_string(x) + " 5\npress left\n" + rest);
-        program_test::wait_for_press();
+        support::wait_for_press();
         return do_menu();
     }
 

@@ -7,10 +7,15 @@
 
 #include "failing_allocator.h"
 #include "support/png_reader.h"
+#include "support/screen_session.h"
 #include "support/temp_dir.h"
-#include "toolkit_screen.h"
 
 namespace {
+
+using support::paint_test_pattern;
+using support::screen_pixel;
+using support::screen_pixels;
+using support::script;
 
 std::vector<std::string> lines_of(Text* list) {
     std::vector<std::string> lines;
@@ -18,7 +23,7 @@ std::vector<std::string> lines_of(Text* list) {
     return lines;
 }
 
-using Messages = ToolkitScreen;
+using Messages = support::ScreenSession;
 
 TEST_F(Messages, LinesBreakAtTheLastWhiteSpaceAndAtLineFeeds) {
     ASSERT_EQ(CharWidth('a'), 8);  // the built-in font's cells

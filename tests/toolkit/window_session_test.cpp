@@ -7,10 +7,12 @@
 #include <string>
 
 #include "support/png_reader.h"
+#include "support/screen_session.h"
 #include "support/temp_dir.h"
-#include "toolkit_screen.h"
 
 namespace {
+
+using support::script;
 
 const support::Rgb kWhite{255, 255, 255};
 const support::Rgb kBlack{0, 0, 0};
@@ -56,7 +58,7 @@ void run_session() {
     }
 }
 
-class WindowSession : public ToolkitScreen {
+class WindowSession : public support::ScreenSession {
 protected:
     Window alpha{}, beta{};
     support::TempDir dir;

@@ -3,10 +3,15 @@
 #include <cstring>
 
 #include "failing_allocator.h"
+#include "support/screen_session.h"
 #include "toolkit/local_bits.h"
-#include "toolkit_screen.h"
 
 namespace {
+
+using support::paint_test_pattern;
+using support::screen_pixel;
+using support::screen_pixels;
+using support::script;
 
 constexpr uint32_t kImageFlags = WIN_ACTIVATABLE | WIN_OWN_PORT | WIN_OWN_BITMAP;
 
@@ -22,7 +27,7 @@ std::vector<Window*> listed_front_to_back() {
     return order;
 }
 
-class Windows : public ToolkitScreen {
+class Windows : public support::ScreenSession {
 protected:
     Window win[3]{};
 

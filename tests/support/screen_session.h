@@ -1,9 +1,12 @@
-// In-process graphics for toolkit tests: the kit started once per test
-// program on the headless display, a clean screen for every test, scripted
-// input and pixel access.
+// In-process graphics for the tests of the layers over the kit (toolkit,
+// glyph fonts, menus, start-up, the main loop): the kit started once per test
+// program through meta_init on the headless display, as the program starts
+// it, every test on an erased screen with no window open, scripted input and
+// pixel access.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,9 +17,11 @@
 #include "toolkit/metastuf.h"
 #include "toolkit/window.h"
 
-inline void start_toolkit_graphics() {
+namespace support {
+
+inline void start_graphics() {
     static const bool started = [] {
-        char name[] = "toolkit_test";
+        char name[] = "tessivar_test";
         char* argv[] = {name, nullptr};
         return meta_init(1, argv) == 0;
     }();
@@ -45,11 +50,17 @@ inline void paint_test_pattern() {
             thebitmap->rowTable[0][y][x] = static_cast<uint8_t>((x / 3 + y / 2) % 16);
 }
 
+// Waits for the next press of a mouse button, as the main loop does.
+inline void wait_for_press() {
+    do get_event_pt();
+    while (!(evnt.eventState & kButtonsAll));
+}
+
 // Every test starts on an erased screen with no window open or listed.
-class ToolkitScreen : public ::testing::Test {
+class ScreenSession : public ::testing::Test {
 protected:
     void SetUp() override {
-        start_toolkit_graphics();
+        start_graphics();
         close_all();
         graphics_defaults(nullptr);
         EraseRect(&screenR);
@@ -62,3 +73,5 @@ protected:
         if (ActiveWindow) deactivate_window(ActiveWindow);
     }
 };
+
+}  // namespace support
