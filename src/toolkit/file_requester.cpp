@@ -156,17 +156,6 @@ void set_field(Gadget* g, const char* label, char* buffer, char key, int16_t sho
     g->flags = GAD_STRING | GAD_KEEP_BUFFER | GAD_BEVEL | GAD_KEEP_CASE;
 }
 
-void set_button(Gadget* g, const char* caption, char key, Gadget* next)
-{
-    *g = Gadget{};
-    g->next = next;
-    g->text = const_cast<char*>(caption);  // GAD_KEEP_BUFFER: only shown
-    g->max_chars = static_cast<int16_t>(std::strlen(caption));
-    g->key = key;
-    g->pen = g->back = -1;
-    g->flags = GAD_TEXT | GAD_BEVEL | GAD_KEEP_BUFFER | GAD_BUTTON;
-}
-
 void place_filter_toggle()
 {
     Gadget* toggle = &gadgets[kFilterToggle];
@@ -232,9 +221,9 @@ bool filereq_open(const char* title)
                gadgets[kFile].rect.Ymax + cY + 4);
     gadgets[kPattern].max_chars = kFilereqPatternSize - 1;
 
-    set_button(&gadgets[kAccept], "ACCEPT", '\r', &gadgets[kCancel]);
-    set_button(&gadgets[kCancel], "CANCEL", 'c', &gadgets[kParent]);
-    set_button(&gadgets[kParent], "PARENT", 'P', &gadgets[kFilterToggle]);
+    text_button(&gadgets[kAccept], "ACCEPT", '\r', &gadgets[kCancel]);
+    text_button(&gadgets[kCancel], "CANCEL", 'c', &gadgets[kParent]);
+    text_button(&gadgets[kParent], "PARENT", 'P', &gadgets[kFilterToggle]);
     place_filter_toggle();
 
     put(filereq_path, sizeof filereq_path, dos::MergePath(filereq_dir, filereq_pattern, ""));

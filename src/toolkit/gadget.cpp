@@ -69,6 +69,17 @@ void make_private_buffer(Gadget* g)
 
 }  // namespace
 
+void text_button(Gadget* g, const char* caption, char key, Gadget* next)
+{
+    *g = Gadget{};
+    g->next = next;
+    g->text = const_cast<char*>(caption);  // GAD_KEEP_BUFFER: only shown
+    g->max_chars = static_cast<int16_t>(std::strlen(caption));
+    g->key = key;
+    g->pen = g->back = -1;
+    g->flags = GAD_TEXT | GAD_BEVEL | GAD_KEEP_BUFFER | GAD_BUTTON;
+}
+
 void set_gadget(Gadget* g, int x, int y)
 {
     if (x == -1)

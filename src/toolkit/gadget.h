@@ -46,6 +46,9 @@ struct Gadget {
 extern int16_t gadget_selected;
 extern Gadget* last_gad;
 
+// Makes *g a push button showing caption, which it keeps (no copy), in the
+// screen port's colours, with hot key key; next follows it in its list.
+void text_button(Gadget* g, const char* caption, char key, Gadget* next);
 // Places the text (-1 keeps the stored coordinate), prepares and draws the gadget.
 void set_gadget(Gadget* g, int x, int y);
 // Draws a ready gadget: text, label, frames, toggle state.

@@ -1,7 +1,6 @@
 #include "toolkit/xy_requester.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
@@ -33,12 +32,7 @@ int column_width(const Text* lines)
 
 void set_button(Gadget* g, const char* caption, char key, int x, int y, Gadget* next)
 {
-    g->next = next;
-    g->text = const_cast<char*>(caption);  // GAD_KEEP_BUFFER: only shown
-    g->max_chars = static_cast<int16_t>(std::strlen(caption));
-    g->key = key;
-    g->pen = g->back = -1;
-    g->flags = GAD_TEXT | GAD_BEVEL | GAD_KEEP_BUFFER | GAD_BUTTON;
+    text_button(g, caption, key, next);
     g->text_x = static_cast<int16_t>(x);
     g->text_y = static_cast<int16_t>(y);
 }
