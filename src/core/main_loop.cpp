@@ -26,7 +26,8 @@ void wait_for_event() {
     }
 }
 
-// A press of the left button goes to the front-most window under the pointer.
+}  // namespace
+
 void route_press() {
     for (WindowNode* node = FirstWindow.next; node != &FirstWindow; node = node->next) {
         Window* w = node->window;
@@ -42,8 +43,6 @@ void route_press() {
         return;
     }
 }
-
-}  // namespace
 
 void update_menu_items() {
     const bool import_open = is_open(kImportWindow);

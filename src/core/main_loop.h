@@ -6,6 +6,11 @@
 // window by whether that window is open.
 void update_menu_items();
 
+// Hands the left press now in evnt to the front-most window under the
+// pointer: its close box closes it, elsewhere it comes to the front and is
+// dragged.
+void route_press();
+
 // One turn of the loop: brings the screen up to date, waits for an event,
 // routes a press to the window under the pointer and runs the command the
 // event chooses (or scrolls the active window).

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/main_loop.h"
 #include "support/png_reader.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"
@@ -22,22 +23,6 @@ support::Rgb rgb_of(int index) {
     read_palette(&entry, static_cast<int16_t>(index), static_cast<int16_t>(index));
     return {static_cast<uint8_t>(entry.palRed >> 8), static_cast<uint8_t>(entry.palGreen >> 8),
             static_cast<uint8_t>(entry.palBlue >> 8)};
-}
-
-// The main loop's handling of a left press: the front-most window under the
-// pointer is closed by its close box, else brought forward and dragged.
-void route_press() {
-    for (WindowNode* n = FirstWindow.next; n != &FirstWindow; n = n->next) {
-        Window* w = n->window;
-        if (!PtInRect(&Pt, &w->frame)) continue;
-        if (PtInRect(&Pt, &w->close_box)) {
-            w->close(w);
-            return;
-        }
-        if (n != FirstWindow.next) window_to_front(w, 1);
-        move_window(w);
-        return;
-    }
 }
 
 void redraw_if_asked() {
