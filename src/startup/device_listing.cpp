@@ -1,16 +1,11 @@
 #include "startup/device_listing.h"
 
-#include <cstdio>
+#include <string>
 
 #include "startup/device_tables.h"
+#include "startup/format.h"
 
 namespace {
-std::string Format(const char* format, auto... values) {
-    char line[256];
-    std::snprintf(line, sizeof line, format, values...);
-    return line;
-}
-
 const std::string kRule = "\n" + std::string(69, '=') + "\n";
 }  // namespace
 

@@ -1,24 +1,18 @@
 #include "startup/device_pages.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "platform/dos/keyboard.h"
 #include "platform/dos/text_screen.h"
 #include "platform/graphics/grafix.h"
+#include "startup/format.h"
 #include "startup/text_page.h"
 
 namespace {
 constexpr const char* kTerminated = "\nMetaWINDOW terminated.\n";
 constexpr int kLastColumn = dos::kTextColumns - 1;
 constexpr int kListTop = 4;
-
-std::string Format(const char* format, auto... values) {
-    char line[256];
-    std::snprintf(line, sizeof line, format, values...);
-    return line;
-}
 
 void PrintAt(int col, int row, const std::string& text) {
     tx_xy(col, row);

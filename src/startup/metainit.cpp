@@ -11,6 +11,7 @@
 #include "startup/device_listing.h"
 #include "startup/device_pages.h"
 #include "startup/device_tables.h"
+#include "startup/format.h"
 #include "toolkit/metastuf.h"
 
 int16_t GrafixCard = 0;
@@ -19,12 +20,6 @@ const fontRcd* thefont = nullptr;
 int16_t cX = 8, cY = 14;
 
 namespace {
-std::string Format(const char* format, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
 // The system font's file name from the screen's device class; empty when it names none.
 std::string SystemFontName() {
     int16_t deviceClass = thebitmap->devClass;
