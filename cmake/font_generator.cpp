@@ -36,14 +36,14 @@ std::vector<uint8_t> ReadGzip(const std::string& path) {
     std::exit(1);
 }
 
-std::string Table(const std::string& spec) {
-    const auto eq = spec.find('='), colon = spec.find(':');
-    if (eq == std::string::npos || colon == std::string::npos || colon < eq) Fail("bad argument " + spec);
-    const std::string name = spec.substr(0, eq);
-    const int height = std::atoi(spec.substr(eq + 1, colon - eq - 1).c_str());
+std::string Table(const std::string& argument) {
+    const auto eq = argument.find('='), colon = argument.find(':');
+    if (eq == std::string::npos || colon == std::string::npos || colon < eq) Fail("bad argument " + argument);
+    const std::string name = argument.substr(0, eq);
+    const int height = std::atoi(argument.substr(eq + 1, colon - eq - 1).c_str());
     std::vector<uint8_t> glyphs(256 * height, 0);
     std::vector<bool> done(256, false), found(256, false);
-    std::stringstream files(spec.substr(colon + 1));
+    std::stringstream files(argument.substr(colon + 1));
     std::string item;
     while (std::getline(files, item, ',')) {
         const auto at = item.find('@');
