@@ -239,7 +239,13 @@ Gadget* do_scroller(Window* w)
         wait_for_release();
         return nullptr;
     }
-    get_selection(&w->gadgets[kScrollerFirstLine]);
+    Gadget* lines = &w->gadgets[kScrollerFirstLine];
+    get_selection(lines);
+    // A blank line below the end of the list stands for no line.
+    if (last_gad && w->bitmap_width + (last_gad - lines) >= total_of(w)) {
+        last_gad = nullptr;
+        gadget_selected = -1;
+    }
     return last_gad;
 }
 

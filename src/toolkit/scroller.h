@@ -28,7 +28,8 @@ Window* display_scroller(const _rect* rect, Text* lines, uint8_t save_under);
 // Waits until a line is chosen; returns its line gadget.
 Gadget* wait_for_scroller(Window* scroller);
 // Handles the press of the left button now in evnt when it lies inside the
-// scroller (paging, dragging or choosing); the chosen line gadget or null.
+// scroller (paging, dragging or choosing); the chosen line gadget, or null
+// (also for a blank line below the end of the list).
 Gadget* do_scroller(Window* scroller);
 // Moves the thumb to match the first visible line.
 void reset_scrollbar(Window* scroller);

@@ -232,6 +232,27 @@ TEST_F(FileRequesterTest, AcceptWithNothingChosenAsksThenCancel)
         << "\"Select a file or select CANCEL\" on red";
 }
 
+TEST_F(FileRequesterTest, BlankLinesBelowTheListChooseNothing)
+{
+    // A click under the only name, then ACCEPT: still nothing to accept.
+    const fs::path dir = tree("short", {"a.pcx"});
+    propose(dir, "", "");
+    const std::string shot = file("blank.png");
+    script(click_line(2) + "key enter\nwait 5\nshot " + shot + "\n" + click(5, 5) +
+           "wait 5\nkey c\n");
+    run();
+    EXPECT_EQ(chosen(), "");
+    EXPECT_EQ(read_png(shot).at(screenR.Xmax / 2, screenR.Ymax / 2), (support::Rgb{0xA8, 0, 0}))
+        << "\"Select a file or select CANCEL\" on red";
+
+    tree("empty", {});
+    propose(root_ / "empty", "", "");
+    script(click_line(0) + "key enter\nwait 5\n" + click(5, 5) + "wait 5\nkey c\n");
+    run();
+    EXPECT_EQ(chosen(), "");
+    EXPECT_STREQ(filereq_file, "");
+}
+
 TEST_F(FileRequesterTest, WithoutMemoryForTheNamesTheDialogStaysUsable)
 {
     const fs::path dir = tree("names", {"a.pcx", "b.pcx"});

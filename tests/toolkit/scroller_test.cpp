@@ -159,6 +159,13 @@ TEST_F(ScrollerTest, ShortListFillsTheBarAndDoesNotPage)
     EXPECT_STREQ(line(2).text, "LINE02");
     for (int i = 3; i < 10; ++i)
         EXPECT_STREQ(line(i).text, " ");
+    // A blank line below the end chooses nothing; the last line still counts.
+    script(click_on(line(3)));
+    take_event();
+    EXPECT_EQ(do_scroller(scroller_), nullptr);
+    script(click_on(line(2)));
+    take_event();
+    EXPECT_EQ(do_scroller(scroller_), &line(2));
 }
 
 TEST_F(ScrollerTest, EmptyListShowsBlankLinesAndAThumbThatStays)
@@ -166,6 +173,9 @@ TEST_F(ScrollerTest, EmptyListShowsBlankLinesAndAThumbThatStays)
     ASSERT_NE(open(), nullptr);
     for (int i = 0; i < 10; ++i)
         EXPECT_STREQ(line(i).text, " ");
+    script(click_on(line(0)));
+    take_event();
+    EXPECT_EQ(do_scroller(scroller_), nullptr) << "no line to choose";
     const _rect before = thumb().rect;
     const int x = (before.Xmin + before.Xmax) / 2;
     script(move(x, before.Ymin + 5) + "press\n" + move(x, before.Ymin + 40) + "release\n");
