@@ -26,7 +26,7 @@ protected:
     {
         Text* tail = nullptr;
         for (int i = 0; i < count; ++i) {
-            char name[8];
+            char name[16];
             std::snprintf(name, sizeof name, "LINE%02d", i);
             Text* line = makeText(name, 6, 7, 0);
             for (int m : marked)
