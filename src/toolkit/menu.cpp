@@ -5,6 +5,7 @@
 #include "startup/metainit.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"
+#include "toolkit/tool_memory.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ void close_box(Menu* menu) {
     RasterOp(0);
     WriteImage(&menu->pull_rect, menu->save_area);
     ShowCursor();
-    std::free(menu->save_area);
+    tool_free(menu->save_area);
     menu->save_area = nullptr;
     menu->pull_rect = {0, 0, 0, 0};
     SetPenState(&pen);

@@ -7,6 +7,7 @@
 
 #include "core/shared_state.h"
 #include "platform/dos/paths.h"
+#include "toolkit/tool_memory.h"
 
 _event evnt;
 _point Pt;
@@ -170,7 +171,7 @@ void* save_rect_area(const _rect* r, int32_t colour) {
     if (!(metastatus & kMetaGraphics)) return nullptr;
     _metaPort* saved;
     change_port(theport, &saved);
-    void* image = std::malloc(static_cast<size_t>(std::max<int32_t>(ImageSize(r), 1)));
+    void* image = tool_malloc(static_cast<size_t>(std::max<int32_t>(ImageSize(r), 1)));
     if (image) {
         _penState pen;
         GetPenState(&pen);

@@ -54,7 +54,7 @@ void bevelled_frame(const _rect* r);
 void shadow_frame(const _rect* r);
 // Dims r with the grey dither: the dither's gaps take the back colour.
 void lowlite_rect(const _rect* r);
-// Saves the screen under r into a new image (release it with free) and
+// Saves the screen under r into a new image (release it with tool_free) and
 // paints r in colour; null, nothing drawn, when graphics are off or memory
 // is short.
 void* save_rect_area(const _rect* r, int32_t colour);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "core/shared_state.h"
 #include "platform/graphics/kit.h"
@@ -31,8 +30,6 @@ void unlink_window_node(WindowNode* node) {
 namespace {
 constexpr _rect kNoRect = {-1, -1, -1, -1};
 constexpr _rect kClosedRect = {-2, -2, -1, -1};
-
-void release_save_area(void* image) { std::free(image); }
 
 bool has_rect(const _rect& r) { return r.Xmin >= 0 && r.Ymin >= 0; }
 
@@ -112,7 +109,7 @@ void restore_under(Window* w) {
     if ((w->flags & WIN_SAVE_UNDER) && w->save_area) {
         RasterOp(0);
         WriteImage(&w->frame, w->save_area);
-        release_save_area(w->save_area);
+        tool_free(w->save_area);
         w->save_area = nullptr;
     } else {
         BackColor(0);
@@ -156,7 +153,7 @@ uint8_t simple_border(Window* w, uint8_t recompute) {
     if (w->flags & WIN_ACTIVATABLE) deactivate_window(ActiveWindow);
     HideCursor();
     if (w->flags & WIN_SAVE_UNDER) {
-        if (w->save_area) release_save_area(w->save_area);
+        if (w->save_area) tool_free(w->save_area);
         w->save_area = save_rect_area(&w->frame, theport->bkColor);
         if (!w->save_area) {
             ShowCursor();

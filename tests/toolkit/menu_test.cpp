@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "failing_allocator.h"
 #include "support/png_reader.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"
@@ -282,6 +283,18 @@ TEST_F(Menus, InvalidChainsAreRefusedWithAMessage) {
     EXPECT_EQ(init_menus(t.menus), 1);
     script("wait 10\nclick 5 5\n");
     EXPECT_EQ(check_menu_hotkeys('x'), 0);
+}
+
+using MenusDeathTest = Menus;
+
+TEST_F(MenusDeathTest, NoMemoryForTheScreenUnderAPullDownEndsTheProgramWithStatus2) {
+    ASSERT_EQ(init_menus(t.menus), 0);
+    EXPECT_EXIT(
+        {
+            FailingAllocator failing(0);  // the first block asked for: the pull-down's save area
+            run_menu(20, "wait 10\nrelease left\nclick 5 5\n");  // the click dismisses the message
+        },
+        testing::ExitedWithCode(2), "");
 }
 
 TEST_F(Menus, RestoreDisplayRedrawsBarAndWindowsBackToFront) {

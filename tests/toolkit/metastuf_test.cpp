@@ -12,6 +12,7 @@
 #include "support/temp_dir.h"
 #include "toolkit/box_move.h"
 #include "toolkit/metastuf.h"
+#include "toolkit/tool_memory.h"
 
 namespace {
 class Metastuf : public testing::Test {
@@ -202,7 +203,7 @@ TEST_F(Metastuf, SaveRectAreaPaintsAndGivesBackTheScreen) {
     EXPECT_EQ(CountNot(r, 4), 0);
     EXPECT_EQ(theport->pnColor, 12);
     WriteImage(&r, image);
-    std::free(image);
+    tool_free(image);
     size_t i = 0;
     for (int y = r.Ymin; y <= r.Ymax; ++y)
         for (int x = r.Xmin; x <= r.Xmax; ++x) ASSERT_EQ(GetPixel(x, y), before[i++]) << x << "," << y;
