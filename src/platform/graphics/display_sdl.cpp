@@ -267,11 +267,26 @@ std::string Unavailable(const std::string& what) {
     return "cannot open a window (" + what + "); set METADISPLAY=headless to run without one";
 }
 
+// Without a desktop SDL falls back to drivers that show nothing: the window
+// would "open" and the program would wait for input that never comes. They
+// are fine when asked for by name (SDL_VIDEODRIVER), as tests do.
+bool FellBackToInvisibleDriver() {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked && *asked) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
+
 }  // namespace
 
 std::unique_ptr<Display> OpenSdlDisplay(int width, int height, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = Unavailable(SDL_GetError());
+        return nullptr;
+    }
+    if (FellBackToInvisibleDriver()) {
+        error = Unavailable("no desktop display");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
