@@ -97,6 +97,9 @@ TEST_F(SdlInput, KeysBecomeCharactersAndPcScanCodes) {
         {SDL_SCANCODE_SPACE, KMOD_NONE, " ", ' ', 57, 0},
         {SDL_SCANCODE_C, KMOD_LCTRL, nullptr, 3, 46, 0},
         {SDL_SCANCODE_X, KMOD_LALT, nullptr, 0, 45, 0},
+        {SDL_SCANCODE_X, KMOD_LALT, "x", 0, 45, 0},   // the chord's text is no second key
+        {SDL_SCANCODE_Q, KMOD_RALT, "@", '@', 16, 0},  // AltGr types
+        {SDL_SCANCODE_B, KMOD_NONE, "b", 'b', 48, 0},  // typing after the chord
     };
     for (const Case& c : cases) {
         SDL_SetModState(static_cast<SDL_Keymod>(c.mod));

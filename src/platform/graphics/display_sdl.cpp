@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "display.h"
@@ -186,6 +187,7 @@ private:
         const Uint16 mod = key.keysym.mod;
         const SDL_Scancode code = key.keysym.scancode;
         const uint16_t shift = ShiftBits(mod);
+        altChord_ = false;
         if ((mod & KMOD_ALT) && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER)) {
             const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
             SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -204,13 +206,16 @@ private:
         } else if (mod & KMOD_LALT) {
             // Alt keys type no character. Right Alt is left out: it is AltGr
             // on many layouts, and the character it types follows as text.
+            // The text SDL still sends for a left-Alt chord is not a key.
             pushKey({0, scan, 0}, shift);
+            altChord_ = true;
         } else {
             lastScan_ = scan;  // the character follows as text input
         }
     }
 
     void textInput(const char* text) {
+        if (std::exchange(altChord_, false)) return;
         const uint16_t shift = ShiftBits(static_cast<Uint16>(SDL_GetModState()));
         for (const char* c = text; *c; ++c) {
             const unsigned char ch = static_cast<unsigned char>(*c);
@@ -261,6 +266,7 @@ private:
     std::vector<Uint32> pixels_;
     std::deque<InputEvent> pending_;
     uint8_t lastScan_ = 0;
+    bool altChord_ = false;  // the last key was a left-Alt chord
 };
 
 std::string Unavailable(const std::string& what) {
