@@ -32,6 +32,9 @@ extern PcxHeader PCXInfo;
 // of 8 bits in one plane is written with these after the header's 16.
 constexpr int kPcxVgaColors = 256;
 extern uint8_t PCXVgaPalette[kPcxVgaColors * 3];
+// Whether the last pcx_read found those 256 colours in its file; files
+// without them keep their header's 16.
+extern bool PCXVgaPaletteRead;
 
 // Results of pcx_read besides 0: flags of the header check, or a code.
 constexpr uint16_t kPcxPlanesMismatch = 0x01;  // also: no row buffer

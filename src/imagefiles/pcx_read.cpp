@@ -113,6 +113,7 @@ uint16_t pcx_decode_image(InputFile& file) {
 }  // namespace
 
 uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
+    PCXVgaPaletteRead = false;
     InputFile file(name);
     const uint16_t check = pcx_check_header(file);
     if (check != 0) {
@@ -130,6 +131,7 @@ uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
         if (file.read_tail(tail) && tail[0] == kVgaPaletteMark) {
             std::memcpy(PCXVgaPalette, tail + 1, sizeof PCXVgaPalette);
             colors = PCXVgaPalette;
+            PCXVgaPaletteRead = true;
         }
     }
     if (palette) rgb_to_palette(colors, kPcxPaletteColors, palette);

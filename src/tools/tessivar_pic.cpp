@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     if (iff ? iff_read(in, 0, palette) != 0 : pcx_read(in, 0, palette) != 0) return fail(kReadFailed, msg);
     // The files may hold more colours than the readers hand out.
     if (iff) rgb_to_palette(IFF_info.colormap, kIffColorMapColors, palette);
-    if (!iff && has_vga_palette(PCXInfo)) rgb_to_palette(PCXVgaPalette, kPcxVgaColors, palette);
+    if (!iff && PCXVgaPaletteRead) rgb_to_palette(PCXVgaPalette, kPcxVgaColors, palette);
 
     const bool written = write_picture(out_format, out, port->portBMap, palette);
     free_localbits(&port->portBMap);

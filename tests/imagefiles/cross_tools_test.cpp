@@ -198,6 +198,36 @@ TEST(CrossTools, TheirFilesLoadIntoOurPorts) {
     }
 }
 
+// An 8-bit picture without the 256 colours after its pixels has only the
+// header's 16: they are its colours.
+TEST(CrossTools, EightBitPcxWithoutItsColourBlockTakesTheHeaderColours) {
+    constexpr int kWidth = 6, kHeight = 3;
+    const auto palette = test_palette(16);
+    PcxHeader header{};
+    header.manufacturer = 10;
+    header.version = 5;
+    header.encoding = 1;
+    header.bitsPerPixel = 8;
+    header.planes = 1;
+    header.xmax = kWidth - 1;
+    header.ymax = kHeight - 1;
+    header.bytesPerLine = kWidth;
+    palette_to_rgb(palette.data(), 16, header.palette);
+    Bytes file(kPcxHeaderSize);
+    pcx_header_to_bytes(header, file.data());
+    RgbImage want{kWidth, kHeight, {}};
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        const int index = (i * 5) % 16;  // below 0xC0: each byte is one pixel
+        file.push_back(uint8_t(index));
+        const _palData& c = palette[size_t(index)];
+        want.rgb.insert(want.rgb.end(), {uint8_t(c.palRed >> 8), uint8_t(c.palGreen >> 8), uint8_t(c.palBlue >> 8)});
+    }
+    const std::string stem = scratch_path("no-vga-block");
+    write_file(stem + ".pcx", file);
+    ASSERT_EQ(run(kTool + " -e:8 " + stem + ".pcx " + stem + ".ppm"), 0);
+    expect_same(read_ppm(stem + ".ppm"), want, "8 bits without the colour block");
+}
+
 TEST(CrossTools, PackedSixteenColourPcxIsRefusedWithTheReason) {
     const std::string stem = scratch_path("packed16");
     write_ppm(stem + ".ppm", source_picture(16, 9, 2));

@@ -179,6 +179,21 @@ TEST_F(PcxTest, EightBitPixelsHaveNoPadAnOddLineLengthAndTheVgaPalette) {
         << "the header's 16 colours lead the 256";
 }
 
+TEST_F(PcxTest, EightBitColourBlockIsReportedOnlyWhenTheFileHasIt) {
+    start_display(kVga256);
+    MemoryPort port(4, 1);
+    const Bytes picture = with(header(4, 1, 1, 8), {1, 2, 3, 4});
+    Bytes block(1 + 768, 7);
+    block[0] = kVgaPaletteMark;
+    _palData palette[16] = {};
+    ASSERT_EQ(read_bytes(with(picture, block), 0, palette), 0);
+    EXPECT_TRUE(PCXVgaPaletteRead);
+    EXPECT_EQ(palette[1].palRed, 7 << 8);
+    ASSERT_EQ(read_bytes(picture, 0, palette), 0);
+    EXPECT_FALSE(PCXVgaPaletteRead) << "left over from the file before";
+    EXPECT_EQ(palette[1].palRed, 197 << 8) << "the header's colours";
+}
+
 TEST_F(PcxTest, RoundTripsPixelsAndPalette) {
     for (int16_t mode : {kVga16, kVga256}) {
         start_display(mode);
