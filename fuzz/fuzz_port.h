@@ -3,6 +3,7 @@
 // small memory port made current, and each input written to a file for the
 // readers to open.
 #pragma once
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,14 +31,12 @@ inline void start_port() {
     SetPort(port);
 }
 
-// The input as a file; the same path each time.
+// The input as a file for the readers to open by name: one file in memory,
+// rewritten for each input, so no run leaves files behind however it ends.
 inline const char* input_file(const uint8_t* data, size_t size) {
-    static const std::string path = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                                    "/tessivar-fuzz-" + std::to_string(getpid());
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) std::abort();
-    if (size) std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    static const int fd = memfd_create("tessivar-fuzz", 0);
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size)) std::abort();
     return path.c_str();
 }
 
