@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "imagefiles/byte_sink.h"
+
 UnpackProgress byterun1_unpack(std::span<const uint8_t> in, std::span<uint8_t> row,
                                size_t produced) {
     size_t pos = 0;
@@ -33,25 +35,19 @@ namespace {
 
 class PackOutput {
 public:
-    explicit PackOutput(uint8_t* out) : out_(out) {}
+    explicit PackOutput(uint8_t* out) : sink_(out) {}
     void literal(const uint8_t* bytes, size_t m) {
-        put(uint8_t(m - 1));
-        if (out_) std::memcpy(out_ + size_, bytes, m);
-        size_ += m;
+        sink_.put(uint8_t(m - 1));
+        sink_.put(bytes, m);
     }
     void run(size_t m, uint8_t value) {
-        put(uint8_t(1 - int(m)));
-        put(value);
+        sink_.put(uint8_t(1 - int(m)));
+        sink_.put(value);
     }
-    size_t size() const { return size_; }
+    size_t size() const { return sink_.size(); }
 
 private:
-    void put(uint8_t b) {
-        if (out_) out_[size_] = b;
-        ++size_;
-    }
-    uint8_t* out_;
-    size_t size_ = 0;
+    ByteSink sink_;
 };
 
 constexpr size_t kMinRun = 3;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "imagefiles/byte_sink.h"
+
 namespace {
 constexpr uint8_t kRunFlag = 0xC0;
 constexpr size_t kMaxPiece = 63;
@@ -38,20 +40,15 @@ namespace {
 
 class LineOutput {
 public:
-    explicit LineOutput(uint8_t* out) : out_(out) {}
+    explicit LineOutput(uint8_t* out) : sink_(out) {}
     void piece(size_t n, uint8_t value) {
-        if (n >= 2 || value >= kRunFlag) put(uint8_t(kRunFlag | n));
-        put(value);
+        if (n >= 2 || value >= kRunFlag) sink_.put(uint8_t(kRunFlag | n));
+        sink_.put(value);
     }
-    size_t size() const { return size_; }
+    size_t size() const { return sink_.size(); }
 
 private:
-    void put(uint8_t b) {
-        if (out_) out_[size_] = b;
-        ++size_;
-    }
-    uint8_t* out_;
-    size_t size_ = 0;
+    ByteSink sink_;
 };
 
 }  // namespace

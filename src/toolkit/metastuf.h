@@ -26,7 +26,7 @@ constexpr uint32_t kMetaMouse = 0x2;
 constexpr uint32_t kMetaEvents = 0x4;
 
 // The standard 16 colours: 0 black, 7 light grey, 8 dark grey, 15 white.
-extern const _palData default_palette[16];
+extern const _palData (&default_palette)[16];
 // The display's entries 0 to 15 as found at start-up.
 extern _palData Original_Palette[16];
 
