@@ -1,6 +1,11 @@
 #include "core/commands.h"
+#include <algorithm>
 #include "core/shared_state.h"
 #include "core/startup.h"
+#include "editing/magnifier.h"
+#include "editing/touchup.h"
+#include "gridding/dimensions.h"
+#include "toolkit/metastuf.h"
 
 namespace {
 
@@ -31,6 +36,15 @@ MenuItem print_items[] = {
     {nullptr, "Change Printer", 'P', "", 0, 0, {}, 0},
 };
 
+void open_palette_command() { open_touchup_palette(2, 15); }
+
+void magnify_command() {
+    Window* magnifier = &windowarray[kMagnifyWindow];
+    close_window(magnifier);
+    box_it(magnify_box_size());
+    magnify(kMagnifyFactor, magnifier);
+}
+
 struct Command {
     int16_t number;
     void (*run)();
@@ -38,24 +52,24 @@ struct Command {
 
 // Rows without a handler are commands of tools still to come: they do nothing.
 constexpr Command kCommands[] = {
-    {0x0101, nullptr},       // Load Gridded Source
-    {0x0102, nullptr},       // Load Ungridded Import
-    {0x0103, nullptr},       // Save Output Brush
-    {0x0104, nullptr},       // Save Gridded Source
-    {0x0105, nullptr},       // Source Grid Size
-    {0x0106, nullptr},       // Choose Symbols
-    {0x0107, nullptr},       // Touch Up Palette
-    {0x0108, nullptr},       // Magnify
-    {0x0109, nullptr},       // Change Colors
-    {0x010A, show_about},    // About
-    {0x010B, quit_program},  // Quit
-    {0x0201, nullptr},       // Generate Output
-    {0x0202, nullptr},       // Process Import
-    {0x0301, nullptr},       // Print Ungridded (Import)
-    {0x0302, nullptr},       // Print Gridded (Source) Brush
-    {0x0303, nullptr},       // Print Output Brush
-    {0x0304, nullptr},       // Print Symbol Map
-    {0x0305, nullptr},       // Change Printer
+    {0x0101, nullptr},                // Load Gridded Source
+    {0x0102, nullptr},                // Load Ungridded Import
+    {0x0103, nullptr},                // Save Output Brush
+    {0x0104, nullptr},                // Save Gridded Source
+    {0x0105, nullptr},                // Source Grid Size
+    {0x0106, nullptr},                // Choose Symbols
+    {0x0107, open_palette_command},   // Touch Up Palette
+    {0x0108, magnify_command},        // Magnify
+    {0x0109, nullptr},                // Change Colors
+    {0x010A, show_about},             // About
+    {0x010B, quit_program},           // Quit
+    {0x0201, nullptr},                // Generate Output
+    {0x0202, nullptr},                // Process Import
+    {0x0301, nullptr},                // Print Ungridded (Import)
+    {0x0302, nullptr},                // Print Gridded (Source) Brush
+    {0x0303, nullptr},                // Print Output Brush
+    {0x0304, nullptr},                // Print Symbol Map
+    {0x0305, nullptr},                // Change Printer
 };
 
 }  // namespace
@@ -65,6 +79,15 @@ Menu program_menus[kMenuCount] = {
     {&program_menus[2], process_items, "Process", {}, {}, nullptr, 0, 1, MENU_PULLDOWN},
     {nullptr, print_items, "Print", {}, {}, nullptr, 0, 4, MENU_PULLDOWN},
 };
+
+int16_t magnify_box_size() {
+    constexpr int16_t kSmallest = 20;
+    if (!ActiveWindow || !ActiveWindow->dims) return kSmallest;
+    const Dimensions& d = *ActiveWindow->dims;
+    // Five stitches of the active image fit in the square, as far as the screen allows.
+    const int32_t stitches = 5 * int32_t{std::max(d.stitch_size_x, d.stitch_size_y)};
+    return static_cast<int16_t>(std::min<int32_t>(std::max<int32_t>(kSmallest, stitches), screenR.Ymax));
+}
 
 uint8_t do_command() {
     for (const Command& command : kCommands) {

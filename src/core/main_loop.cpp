@@ -2,6 +2,8 @@
 #include <initializer_list>
 #include "core/commands.h"
 #include "core/shared_state.h"
+#include "editing/magnifier.h"
+#include "editing/touchup.h"
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
 #include "toolkit/graphics_restore.h"
@@ -26,22 +28,50 @@ void wait_for_event() {
     }
 }
 
+// A press in the magnifier stands for the screen point it magnifies: the
+// stitch there is touched up in the window under that point.
+void touch_up_through_magnifier(Window* magnifier) {
+    Pt.X = static_cast<int16_t>((Pt.X - magnifier->box.Xmin) / kMagnifyFactor + lasso_box.Xmin);
+    Pt.Y = static_cast<int16_t>((Pt.Y - magnifier->box.Ymin) / kMagnifyFactor + lasso_box.Ymin);
+    for (WindowNode* node = FirstWindow.next; node != &FirstWindow; node = node->next) {
+        Window* w = node->window;
+        if (w == magnifier || !PtInRect(&Pt, &w->frame)) continue;
+        touchup(w);
+        magnifier->refresh(magnifier);
+        return;
+    }
+}
+
+void route_to_window(Window* w, bool in_front) {
+    if (PtInRect(&Pt, &w->close_box)) {
+        w->close(w);
+        // The press is used up: it must not reach the menu bar as well.
+        evnt.eventState &= ~kButtonLeft;
+        return;
+    }
+    if (!in_front) window_to_front(w, 1);
+    move_window(w);
+
+    Window* magnifier = &windowarray[kMagnifyWindow];
+    if (w == magnifier && PtInRect(&Pt, &w->box)) {
+        touch_up_through_magnifier(magnifier);
+        return;
+    }
+    touchup(w);
+    if ((magnifier->flags & WIN_OPEN) && PtInRect(&Pt, &lasso_box)) magnifier->refresh(magnifier);
+}
+
 }  // namespace
 
 void route_press() {
     for (WindowNode* node = FirstWindow.next; node != &FirstWindow; node = node->next) {
-        Window* w = node->window;
-        if (!PtInRect(&Pt, &w->frame)) continue;
-        if (PtInRect(&Pt, &w->close_box)) {
-            w->close(w);
-            // The press is used up: it must not reach the menu bar as well.
-            evnt.eventState &= ~kButtonLeft;
-            return;
-        }
-        if (node != FirstWindow.next) window_to_front(w, 1);
-        move_window(w);
-        return;
+        if (!PtInRect(&Pt, &node->window->frame)) continue;
+        route_to_window(node->window, node == FirstWindow.next);
+        break;
     }
+    const bool palette_in_front = touchup_window && (touchup_window->flags & WIN_OPEN) &&
+                                  FirstWindow.next->window == touchup_window;
+    if (palette_in_front) get_touchup_color();
 }
 
 void update_menu_items() {

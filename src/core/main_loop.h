@@ -7,8 +7,11 @@
 void update_menu_items();
 
 // Hands the left press now in evnt to the front-most window under the
-// pointer: its close box closes it, elsewhere it comes to the front and is
-// dragged.
+// pointer: its close box closes it; elsewhere it comes to the front, is
+// dragged by its title bar and has the stitch under the pointer touched up.
+// A press in the magnifier touches up the window under the screen point it
+// stands for. With the touch-up palette in front, the press may choose the
+// touch-up colour.
 void route_press();
 
 // One turn of the loop: brings the screen up to date, waits for an event,

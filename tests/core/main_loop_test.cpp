@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/commands.h"
+#include "editing/magnifier.h"
+#include "editing/touchup.h"
 #include "support/screen_session.h"
 
 namespace {
@@ -85,6 +87,108 @@ TEST_F(MainLoop, ARequestedRestoreRepaintsTheScreenFirst) {
     EXPECT_EQ(restore_screen, 0);
     EXPECT_EQ(screen_pixel(320, 0), 15) << "the bar";
     EXPECT_EQ(screen_pixel(320, 240), 0) << "the rest erased";
+}
+
+// The gridded source as import processing leaves it: 10 x 6 stitches of
+// 8 x 8 pixels, no grid lines, all black, shown at (301, 211).
+class TouchUpRouting : public MainLoop {
+protected:
+    void SetUp() override {
+        MainLoop::SetUp();
+        reduced = Dimensions{10, 6, 8, 8, 80, 48, 0, 0, 0};
+        Window& w = source();
+        w.left = 300;
+        w.top = 200;
+        w.width = w.bitmap_width = 80;
+        w.height = w.bitmap_height = 48;
+        ASSERT_EQ(open_window(&w), 0);
+        w.refresh(&w);
+        open_touchup_palette(2, 15);
+        ASSERT_NE(touchup_window, nullptr);
+    }
+    void TearDown() override {
+        if (touchup_window) touchup_window->close(touchup_window);
+        MainLoop::TearDown();
+    }
+    static Window& source() { return windowarray[kSourceWindow]; }
+    // Stitch (c, r) in the window's image and on the screen.
+    static int image_stitch(int c, int r) { return source().port->portBMap->rowTable[0][8 * r + 4][8 * c + 4]; }
+    static int screen_stitch(int c, int r) { return screen_pixel(301 + 8 * c + 4, 211 + 8 * r + 4); }
+};
+
+TEST_F(TouchUpRouting, HoldingTheButtonRecoloursEveryStitchThePointerPasses) {
+    touchup_color = 5;
+    script("move 305 215\npress left\n");
+    main_loop_turn();
+    EXPECT_EQ(FirstWindow.next->window, &source()) << "the press brought the source forward";
+    script("move 313 215\n");
+    main_loop_turn();
+    script("move 322 226\n");
+    main_loop_turn();
+    script("release left\nmove 340 250\n");
+    main_loop_turn();
+    const struct {
+        int c, r, colour;
+    } stitches[] = {{0, 0, 5}, {1, 0, 5}, {2, 1, 5}, {1, 1, 0}, {2, 0, 0}, {4, 4, 0}};
+    for (const auto& s : stitches) {
+        EXPECT_EQ(image_stitch(s.c, s.r), s.colour) << s.c << "," << s.r;
+        EXPECT_EQ(screen_stitch(s.c, s.r), s.colour) << s.c << "," << s.r;
+    }
+    EXPECT_EQ(menunum, 0);
+}
+
+TEST_F(TouchUpRouting, AClickOnThePaletteChoosesTheColourUnderIt) {
+    // The palette's content starts at (51, 91); the fourth swatch is colour 5.
+    script("click 90 96\n");
+    main_loop_turn();
+    EXPECT_EQ(touchup_color, 5);
+    script("click 305 215\n");
+    main_loop_turn();
+    EXPECT_EQ(image_stitch(0, 0), 5);
+}
+
+TEST_F(TouchUpRouting, APressInTheMagnifierTouchesUpTheWindowUnderItsPoint) {
+    touchup_color = 6;
+    // The square covers the source's top-left corner: stitches 0 to 2 across and down.
+    lasso_box = {301, 211, 321, 231};
+    Window& magnifier = windowarray[kMagnifyWindow];
+    ASSERT_EQ(magnify(kMagnifyFactor, &magnifier), 0);
+    ASSERT_EQ(FirstWindow.next->window, &magnifier);
+    const _rect box = magnifier.box;
+    // Screen point (314, 220) is stitch (1, 1) of the source.
+    script("click " + std::to_string(box.Xmin + 3 * 13 + 2) + " " + std::to_string(box.Ymin + 3 * 9 + 1) + "\n");
+    main_loop_turn();
+    EXPECT_EQ(image_stitch(1, 1), 6);
+    EXPECT_EQ(screen_stitch(1, 1), 6);
+    EXPECT_EQ(image_stitch(0, 0), 0);
+    EXPECT_EQ(FirstWindow.next->window, &magnifier) << "the magnifier stays in front";
+    // Redrawn: the stitch's pixels (309..316, 219..226) appear three times enlarged.
+    EXPECT_EQ(screen_pixel(box.Xmin + 3 * (309 - 301), box.Ymin + 3 * (219 - 211)), 6);
+    EXPECT_EQ(screen_pixel(box.Xmin + 3 * (316 - 301) + 2, box.Ymin + 3 * (226 - 211) + 2), 6);
+    EXPECT_EQ(screen_pixel(box.Xmin + 3 * (308 - 301) + 2, box.Ymin + 3 * (219 - 211)), 0);
+    magnifier.close(&magnifier);
+}
+
+TEST(MagnifyCommand, TheSquareHoldsFiveStitchesOfTheActiveImageWithinLimits) {
+    const struct {
+        bool active;
+        int16_t stitch_x, stitch_y, side;
+    } cases[] = {{false, 0, 0, 20}, {true, 2, 3, 20}, {true, 8, 8, 40}, {true, 8, 6, 40},
+                 {true, 5, 9, 45}, {true, 100, 4, 479}};
+    support::start_graphics();
+    Dimensions d{};
+    Window w{};
+    w.dims = &d;
+    for (const auto& c : cases) {
+        d.stitch_size_x = c.stitch_x;
+        d.stitch_size_y = c.stitch_y;
+        ActiveWindow = c.active ? &w : nullptr;
+        EXPECT_EQ(magnify_box_size(), c.side) << c.stitch_x << " x " << c.stitch_y;
+    }
+    Window no_image{};
+    ActiveWindow = &no_image;
+    EXPECT_EQ(magnify_box_size(), 20) << "an active window without an image";
+    ActiveWindow = nullptr;
 }
 
 }  // namespace

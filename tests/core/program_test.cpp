@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/palette.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -152,6 +153,43 @@ TEST_F(Program, AboutShowsItsPanelUntilAClick) {
     }
     EXPECT_EQ(shot("after_key.png").pixels, before.pixels);
     EXPECT_EQ(shot("after_menu.png").pixels, before.pixels);
+}
+
+// The colour the display shows for palette index i of the standard colours.
+Rgb standard(int i) {
+    const _palData& c = kStandardColors[i];
+    return {uint8_t(c.palRed >> 8), uint8_t(c.palGreen >> 8), uint8_t(c.palBlue >> 8)};
+}
+
+TEST_F(Program, TheTouchUpPaletteChoosesAColourAndTheMagnifierEnlargesIt) {
+    // The palette's swatches start at (52, 92), 12 pixels apart; the fourth is
+    // colour 5. The magnifier's square is placed round (100, 97).
+    const support::RunResult result = run(
+        "wait 100\nkey p\nmove 500 400\nwait 10\nshot @/palette.png\n"
+        "click 90 96\nmove 500 400\nwait 10\nshot @/chosen.png\n"
+        "key m\nmove 100 97\npress left\nrelease left\nmove 500 400\nwait 10\nshot @/magnified.png\nkey q\n");
+    EXPECT_EQ(result.status, 0) << result.err;
+
+    const RgbImage palette = shot("palette.png");
+    for (int i = 0; i < 14; ++i) EXPECT_EQ(palette.at(58 + 12 * i, 96), standard(2 + i)) << "swatch " << i;
+    EXPECT_EQ(palette.at(52, 96), standard(2 ^ 15)) << "the first colour marked";
+
+    const RgbImage chosen = shot("chosen.png");
+    EXPECT_EQ(chosen.at(52, 96), standard(2)) << "old mark gone";
+    EXPECT_EQ(chosen.at(88, 96), standard(5 ^ 15)) << "new mark";
+    EXPECT_EQ(chosen.at(93, 96), standard(5));
+
+    // A 21 x 21 square from (90, 87), three times enlarged at the window's
+    // stored place: content from (181, 51).
+    const RgbImage magnified = shot("magnified.png");
+    int marked = 0;
+    for (int dy = 0; dy < 63; ++dy)
+        for (int dx = 0; dx < 63; ++dx) {
+            const Rgb source = magnified.at(90 + dx / 3, 87 + dy / 3);
+            ASSERT_EQ(magnified.at(181 + dx, 51 + dy), source) << dx << "," << dy;
+            marked += source == standard(5 ^ 15);
+        }
+    EXPECT_GT(marked, 0) << "the square holds the marked swatch";
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "editing/magnifier.h"
+#include "editing/touchup.h"
+
 namespace {
 
 TEST(SharedState, WindowTableStartsAsTheApplicationNeedsIt) {
@@ -32,7 +35,8 @@ TEST(SharedState, WindowTableStartsAsTheApplicationNeedsIt) {
         EXPECT_EQ(w.dims, expected[i].dims);
         EXPECT_EQ(w.node, nullptr);
         EXPECT_EQ(w.port, nullptr);
-        EXPECT_EQ(w.refresh, nullptr);
+        EXPECT_EQ(w.refresh, i == kMagnifyWindow ? refresh_magnify : nullptr);
+        EXPECT_EQ(w.touchup_redraw, i == kOutputWindow ? output_touchup_redraw : nullptr);
         EXPECT_EQ(w.close, nullptr);
     }
 }
