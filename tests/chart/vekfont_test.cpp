@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/screen_session.h"
-#include "toolkit/failing_allocator.h"
+#include "support/failing_allocator.h"
 #include "toolkit/local_bits.h"
 
 namespace {

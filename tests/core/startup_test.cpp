@@ -9,7 +9,7 @@
 #include "chart/vekfont.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"
-#include "toolkit/failing_allocator.h"
+#include "support/failing_allocator.h"
 #include "toolkit/local_bits.h"
 #include "toolkit/menu.h"
 

@@ -7,7 +7,7 @@
 
 #include "editing/magnifier.h"
 #include "support/screen_session.h"
-#include "toolkit/failing_allocator.h"
+#include "support/failing_allocator.h"
 
 namespace {
 

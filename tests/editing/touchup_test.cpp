@@ -12,7 +12,7 @@
 #include "support/png_reader.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"
-#include "toolkit/failing_allocator.h"
+#include "support/failing_allocator.h"
 #include "toolkit/local_bits.h"
 #include "toolkit/message.h"
 

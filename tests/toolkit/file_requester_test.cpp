@@ -14,7 +14,7 @@
 
 #include "core/shared_state.h"
 #include "dialog_session.h"
-#include "failing_allocator.h"
+#include "support/failing_allocator.h"
 #include "toolkit/file_requester.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialog_session.h"
-#include "failing_allocator.h"
+#include "support/failing_allocator.h"
 #include "toolkit/get_string.h"
 #include "toolkit/tool_memory.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/local_bits.h"
 
-#include "failing_allocator.h"
+#include "support/failing_allocator.h"
 #include "support/screen_session.h"
 #include "toolkit/tool_memory.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "failing_allocator.h"
+#include "support/failing_allocator.h"
 #include "support/png_reader.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "failing_allocator.h"
+#include "support/failing_allocator.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "failing_allocator.h"
+#include "support/failing_allocator.h"
 #include "support/screen_session.h"
 #include "toolkit/local_bits.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dialog_session.h"
-#include "failing_allocator.h"
+#include "support/failing_allocator.h"
 #include "toolkit/window.h"
 #include "toolkit/xy_requester.h"
 
