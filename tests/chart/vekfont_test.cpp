@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/screen_session.h"
 #include "support/failing_allocator.h"
+#include "support/screen_session.h"
 #include "toolkit/local_bits.h"
 
 namespace {

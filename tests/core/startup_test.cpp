@@ -7,9 +7,9 @@
 #include <string>
 
 #include "chart/vekfont.h"
+#include "support/failing_allocator.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"
-#include "support/failing_allocator.h"
 #include "toolkit/local_bits.h"
 #include "toolkit/menu.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "editing/magnifier.h"
-#include "support/screen_session.h"
 #include "support/failing_allocator.h"
+#include "support/screen_session.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "chart/out_config.h"
 #include "chart/vekfont.h"
+#include "support/failing_allocator.h"
 #include "support/png_reader.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"
-#include "support/failing_allocator.h"
 #include "toolkit/local_bits.h"
 #include "toolkit/message.h"
 
