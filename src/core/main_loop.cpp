@@ -28,6 +28,15 @@ void wait_for_event() {
     }
 }
 
+// The magnifier zooms straight onto the screen, so it is renewed only while no
+// window in front of it covers part of it; else it catches up when it is next
+// redrawn.
+void refresh_uncovered_magnifier(Window* magnifier) {
+    for (WindowNode* node = magnifier->node->prev; node != &FirstWindow; node = node->prev)
+        if (InceptRect(&node->window->frame, &magnifier->frame, nullptr)) return;
+    magnifier->refresh(magnifier);
+}
+
 // A press in the magnifier stands for the screen point it magnifies: the
 // stitch there is touched up in the window under that point.
 void touch_up_through_magnifier(Window* magnifier) {
@@ -37,7 +46,7 @@ void touch_up_through_magnifier(Window* magnifier) {
         Window* w = node->window;
         if (w == magnifier || !PtInRect(&Pt, &w->frame)) continue;
         touchup(w);
-        magnifier->refresh(magnifier);
+        refresh_uncovered_magnifier(magnifier);
         return;
     }
 }
@@ -58,7 +67,10 @@ void route_to_window(Window* w, bool in_front) {
         return;
     }
     touchup(w);
-    if ((magnifier->flags & WIN_OPEN) && PtInRect(&Pt, &lasso_box)) magnifier->refresh(magnifier);
+    // A stitch reaches into the square whenever its window does, even when the
+    // press itself lies outside it.
+    if ((magnifier->flags & WIN_OPEN) && InceptRect(&w->frame, &lasso_box, nullptr))
+        refresh_uncovered_magnifier(magnifier);
 }
 
 }  // namespace

@@ -45,11 +45,16 @@ uint8_t magnify(int16_t factor, Window* w) {
     w->height = w->bitmap_height = static_cast<int16_t>(factor * (lasso_box.Ymax - lasso_box.Ymin + 1));
 
     // The window must not cover the square it shows: it goes to the screen's
-    // left edge when its frame fits there, else just right of the square.
+    // left edge when its frame fits there, else just right of the square. A
+    // square at the right edge leaves no room there: the window then goes to
+    // the left edge after all, since a window off the screen cannot open (and
+    // would stay off it for every later square).
     const _rect frame = frame_to_come(*w);
     if (InceptRect(&frame, &lasso_box, nullptr)) {
         const bool fits_left = w->width + 1 < lasso_box.Xmin;
-        w->left = fits_left ? 0 : static_cast<int16_t>(lasso_box.Xmax + 3);
+        const int right_of_square = lasso_box.Xmax + 3;
+        const bool room_right = right_of_square + 1 < screenR.Xmax;
+        w->left = fits_left || !room_right ? 0 : static_cast<int16_t>(right_of_square);
     }
 
     const uint8_t failed = open_window(w);

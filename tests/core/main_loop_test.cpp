@@ -111,6 +111,12 @@ protected:
         MainLoop::TearDown();
     }
     static Window& source() { return windowarray[kSourceWindow]; }
+    // A click as the loop sees it: one turn for the press, one for the release.
+    static void click_turns(int x, int y) {
+        script("click " + std::to_string(x) + " " + std::to_string(y) + "\n");
+        main_loop_turn();
+        main_loop_turn();
+    }
     // Stitch (c, r) in the window's image and on the screen.
     static int image_stitch(int c, int r) { return source().port->portBMap->rowTable[0][8 * r + 4][8 * c + 4]; }
     static int screen_stitch(int c, int r) { return screen_pixel(301 + 8 * c + 4, 211 + 8 * r + 4); }
@@ -167,6 +173,43 @@ TEST_F(TouchUpRouting, APressInTheMagnifierTouchesUpTheWindowUnderItsPoint) {
     EXPECT_EQ(screen_pixel(box.Xmin + 3 * (316 - 301) + 2, box.Ymin + 3 * (226 - 211) + 2), 6);
     EXPECT_EQ(screen_pixel(box.Xmin + 3 * (308 - 301) + 2, box.Ymin + 3 * (219 - 211)), 0);
     magnifier.close(&magnifier);
+}
+
+TEST_F(TouchUpRouting, ADirectTouchUpRenewsTheMagnifierUnlessAWindowCoversIt) {
+    Window& magnifier = windowarray[kMagnifyWindow];
+    const struct {
+        const char* name;
+        _rect square;
+        int16_t magnifier_left, magnifier_top;
+        int press_x;
+        bool renewed;
+    } cases[] = {
+        {"press inside the square", {301, 211, 321, 231}, 180, 40, 305, true},
+        {"stitch reaching into the square, press outside it", {305, 211, 325, 231}, 180, 40, 302, true},
+        {"the touched window comes in front of the magnifier", {301, 211, 321, 231}, 330, 190, 305, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        touchup_color = 0;
+        click_turns(305, 215);  // stitch (0, 0) black again
+        lasso_box = c.square;
+        magnifier.left = c.magnifier_left;
+        magnifier.top = c.magnifier_top;
+        ASSERT_EQ(magnify(kMagnifyFactor, &magnifier), 0);
+        touchup_color = 5;
+        click_turns(c.press_x, 215);
+        ASSERT_EQ(image_stitch(0, 0), 5);
+        if (c.renewed) {
+            // The first block shows the square's top-left pixel, inside stitch (0, 0).
+            EXPECT_EQ(screen_pixel(magnifier.box.Xmin, magnifier.box.Ymin), 5);
+        } else {
+            // Where the magnifier lies under the source, the zoom (of stitch (0, 0)) must not show.
+            EXPECT_EQ(screen_pixel(335, 215), image_stitch(4, 0)) << "the source shows its own image";
+        }
+        magnifier.close(&magnifier);
+    }
+    magnifier.left = 180;
+    magnifier.top = 40;
 }
 
 TEST(MagnifyCommand, TheSquareHoldsFiveStitchesOfTheActiveImageWithinLimits) {

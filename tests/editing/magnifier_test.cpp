@@ -146,6 +146,19 @@ TEST_F(Magnifier, WindowKeepsOffTheSquare) {
     }
 }
 
+TEST_F(Magnifier, SquareAtTheRightEdgeWithNoRoomBesideItStillOpensTheWindow) {
+    // Stitches of 32 pixels: a 161-pixel square dropped at the right edge.
+    lasso_box = {479, 200, 639, 360};
+    w.left = 180;
+    ASSERT_EQ(magnify(3, &w), 0) << "no room on the right: the window goes to the left edge";
+    EXPECT_EQ(w.left, 0);
+    close_window(&w);
+    lasso_box = {400, 300, 420, 320};
+    ASSERT_EQ(magnify(3, &w), 0) << "a later square opens as usual";
+    EXPECT_EQ(w.left, 0);
+    close_window(&w);
+}
+
 TEST_F(Magnifier, EachScreenPixelBecomesABlockOfTheFactor) {
     struct Case {
         int16_t factor;
