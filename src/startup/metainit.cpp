@@ -17,7 +17,7 @@
 int16_t GrafixCard = 0;
 int16_t CommPort = 0;
 const fontRcd* thefont = nullptr;
-int16_t cX = 8, cY = 14;
+int16_t cX = 8, cY = 8;
 
 namespace {
 // The system font's file name from the screen's device class; empty when it names none.

@@ -21,9 +21,9 @@ constexpr Rgb kWhite = {0xFF, 0xFF, 0xFF};
 constexpr Rgb kErrorRed = {0xA8, 0, 0};
 const std::string kExitLine = "\nEnd of Tessivar Stitch Editor\n";
 
-// The bar is 16 rows high; item i (from 0) of a pull-down spans rows
-// 16 + 16 i to 31 + 16 i.
-int item_top(int i) { return 16 + 16 * i; }
+// The bar is 10 rows high; item i (from 0) of a pull-down spans rows
+// 10 + 10 i to 19 + 10 i.
+int item_top(int i) { return 10 + 10 * i; }
 
 class Program : public ::testing::Test {
 protected:
@@ -63,19 +63,19 @@ protected:
     // The empty screen of the main loop: the menu bar and nothing else.
     static void expect_empty_screen(const RgbImage& image) {
         EXPECT_EQ(image.at(320, 0), kWhite) << "the bar's frame";
-        EXPECT_EQ(image.at(320, 15), kWhite);
+        EXPECT_EQ(image.at(320, 9), kWhite);
         int ink = 0;
         for (int x = 2; x < 58; ++x)
-            for (int y = 1; y < 15; ++y) ink += !(image.at(x, y) == kBlack);
+            for (int y = 1; y < 9; ++y) ink += !(image.at(x, y) == kBlack);
         EXPECT_GT(ink, 40) << "\"Project\" on the bar";
-        for (int y = 16; y < 480; y += 7)
+        for (int y = 10; y < 480; y += 7)
             for (int x = 200; x < 640; x += 7) ASSERT_EQ(image.at(x, y), kBlack) << x << "," << y;
     }
     // A dimmed item keeps its ink on one colour of the checkerboard only.
     // left: where the menu's title starts on the bar.
     static bool dimmed(const RgbImage& image, int left, int item) {
         bool parity[2] = {false, false};
-        for (int y = item_top(item) + 1; y < item_top(item) + 15; ++y)
+        for (int y = item_top(item) + 1; y < item_top(item) + 9; ++y)
             for (int x = left + 2; x < left + 140; ++x)
                 if (!(image.at(x, y) == kBlack)) parity[(x + y) % 2] = true;
         EXPECT_TRUE(parity[0] || parity[1]) << "item " << item << " shows no text";
@@ -106,13 +106,13 @@ TEST_F(Program, ShowsTheTitlePictureBeforeTheMenuBar) {
 }
 
 TEST_F(Program, RightAfterStartOnlyCommandsWithoutAnImageAreEnabled) {
-    // Each menu pulled down in turn with the pointer at the top of the bar
-    // (clear of the items), released there.
+    // Each menu pulled down in turn, the pointer then taken clear of it and
+    // released there.
     const support::RunResult result = run(
         "wait 100\nshot @/before.png\nkey s\nkey g\nkey I\nwait 100\nshot @/after.png\n"
-        "move 20 0\npress left\nwait 10\nshot @/project.png\nrelease left\n"
-        "move 80 0\npress left\nwait 10\nshot @/process.png\nrelease left\n"
-        "move 140 0\npress left\nwait 10\nshot @/print.png\nrelease left\n"
+        "move 20 0\npress left\nmove 600 400\nwait 10\nshot @/project.png\nrelease left\n"
+        "move 80 0\npress left\nmove 600 400\nwait 10\nshot @/process.png\nrelease left\n"
+        "move 140 0\npress left\nmove 600 400\nwait 10\nshot @/print.png\nrelease left\n"
         "move 100 100\nwait 10\nshot @/closed.png\nkey q\n");
     EXPECT_EQ(result.status, 0) << result.err;
 
@@ -145,9 +145,9 @@ TEST_F(Program, AboutShowsItsPanelUntilAClick) {
     for (const char* name : {"by_key.png", "by_menu.png"}) {
         const RgbImage panel = shot(name);
         int red = 0;
-        for (int y = 170; y < 310; ++y)
+        for (int y = 200; y < 280; ++y)
             for (int x = 130; x < 510; ++x) red += panel.at(x, y) == kErrorRed;
-        EXPECT_GT(red, 140 * 380 * 3 / 4) << name << ": a panel on red in the middle";
+        EXPECT_GT(red, 80 * 380 * 3 / 4) << name << ": a panel on red in the middle";
         EXPECT_EQ(panel.at(320, 40), kBlack) << name;
         EXPECT_EQ(panel.at(320, 440), kBlack) << name;
     }

@@ -15,7 +15,7 @@ namespace {
 struct ModeCase {
     int16_t code;
     int16_t width, height, colors;
-    int16_t bits, planes, bytesPerRow, devClass;
+    int16_t bits, planes, bytesPerRow;
 };
 
 class DisplayModeStart : public ::testing::TestWithParam<ModeCase> {
@@ -36,7 +36,7 @@ TEST_P(DisplayModeStart, ScreenReportsTheModesFormat) {
     EXPECT_EQ(screen->pixBits, c.bits);
     EXPECT_EQ(screen->pixPlanes, c.planes);
     EXPECT_EQ(screen->pixBytes, c.bytesPerRow);
-    EXPECT_EQ(screen->devClass, c.devClass);
+    EXPECT_EQ(screen->devClass, 8) << "every display names the 8-row system font";
     EXPECT_EQ(QueryColors(), (1 << (c.bits * c.planes)) - 1);
     ASSERT_NE(screen->rowTable[0], nullptr);
     EXPECT_EQ(screen->rowTable[0][c.height - 1][c.width - 1], 0);  // storage spans the screen
@@ -53,18 +53,18 @@ TEST_P(DisplayModeStart, ScreenReportsTheModesFormat) {
 INSTANTIATE_TEST_SUITE_P(
     EveryRow, DisplayModeStart,
     ::testing::Values(
-        ModeCase{0x42, 640, 400, 0, 1, 1, 80, 16}, ModeCase{0x82, 640, 400, 16, 1, 4, 80, 16},
-        ModeCase{0x80, 640, 400, 0, 1, 1, 80, 16}, ModeCase{0x211, 640, 480, 16, 1, 4, 80, 16},
-        ModeCase{0x8, 720, 348, 0, 1, 1, 90, 8},   ModeCase{0x6, 640, 200, 2, 1, 1, 80, 8},
-        ModeCase{0x4, 320, 200, 4, 2, 1, 80, 8},   ModeCase{0x200, 640, 350, 0, 1, 1, 80, 16},
-        ModeCase{0x220, 320, 200, 16, 1, 4, 40, 8}, ModeCase{0x210, 640, 200, 16, 1, 4, 80, 8},
-        ModeCase{0x230, 640, 350, 16, 1, 4, 80, 16}, ModeCase{0x233, 640, 480, 2, 1, 1, 80, 16},
-        ModeCase{0x231, 640, 350, 2, 1, 1, 80, 16}, ModeCase{0x232, 640, 480, 16, 1, 4, 80, 16},
-        ModeCase{0x234, 320, 200, 256, 8, 1, 320, 8}, ModeCase{0x239, 320, 200, 16, 1, 4, 40, 8},
-        ModeCase{0x800, 720, 350, 2, 1, 1, 90, 16}, ModeCase{0x801, 360, 350, 4, 2, 1, 90, 16},
-        ModeCase{0x2, 736, 1008, 0, 1, 1, 92, 16}, ModeCase{0x4000, 640, 400, 0, 1, 1, 80, 16},
-        ModeCase{0x204, 640, 480, 16, 1, 4, 80, 16}, ModeCase{0x208, 640, 480, 16, 1, 4, 80, 16},
-        ModeCase{0x209, 752, 410, 16, 1, 4, 94, 16}));
+        ModeCase{0x42, 640, 400, 0, 1, 1, 80}, ModeCase{0x82, 640, 400, 16, 1, 4, 80},
+        ModeCase{0x80, 640, 400, 0, 1, 1, 80}, ModeCase{0x211, 640, 480, 16, 1, 4, 80},
+        ModeCase{0x8, 720, 348, 0, 1, 1, 90},   ModeCase{0x6, 640, 200, 2, 1, 1, 80},
+        ModeCase{0x4, 320, 200, 4, 2, 1, 80},   ModeCase{0x200, 640, 350, 0, 1, 1, 80},
+        ModeCase{0x220, 320, 200, 16, 1, 4, 40}, ModeCase{0x210, 640, 200, 16, 1, 4, 80},
+        ModeCase{0x230, 640, 350, 16, 1, 4, 80}, ModeCase{0x233, 640, 480, 2, 1, 1, 80},
+        ModeCase{0x231, 640, 350, 2, 1, 1, 80}, ModeCase{0x232, 640, 480, 16, 1, 4, 80},
+        ModeCase{0x234, 320, 200, 256, 8, 1, 320}, ModeCase{0x239, 320, 200, 16, 1, 4, 40},
+        ModeCase{0x800, 720, 350, 2, 1, 1, 90}, ModeCase{0x801, 360, 350, 4, 2, 1, 90},
+        ModeCase{0x2, 736, 1008, 0, 1, 1, 92}, ModeCase{0x4000, 640, 400, 0, 1, 1, 80},
+        ModeCase{0x204, 640, 480, 16, 1, 4, 80}, ModeCase{0x208, 640, 480, 16, 1, 4, 80},
+        ModeCase{0x209, 752, 410, 16, 1, 4, 94}));
 
 TEST(InitGrafix, RefusesExtendedAndUnknownModes) {
     setenv("METADISPLAY", "headless", 1);

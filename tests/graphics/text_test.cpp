@@ -55,12 +55,12 @@ std::vector<uint8_t> Glyph(const fontRcd* font, uint8_t ch) {
     return std::vector<uint8_t>(g, g + font->glyphBytes);
 }
 
-TEST_F(TextTest, BuiltinFontFollowsTheDisplayAndHoldsCodePage437) {
+TEST_F(TextTest, BuiltinFontIsEightByEightOnEveryDisplayAndHoldsCodePage437) {
     const fontRcd* font = BuiltinFont();
     EXPECT_EQ(font->chWidth, 8);
-    EXPECT_EQ(font->chHeight, 14);
+    EXPECT_EQ(font->chHeight, 8);
     SetCurrentDisplayMode(FindDisplayMode(0x234));  // 320 x 200
-    EXPECT_EQ(BuiltinFont()->chHeight, 8);
+    EXPECT_EQ(BuiltinFont(), font);
     SetCurrentDisplayMode(FindDisplayMode(0x232));
 
     const std::vector<uint8_t> dash = Glyph(font, 0xC4), bar = Glyph(font, 0xB3), space = Glyph(font, ' ');
@@ -69,11 +69,11 @@ TEST_F(TextTest, BuiltinFontFollowsTheDisplayAndHoldsCodePage437) {
     EXPECT_NE(bar[0], 0);
     const std::vector<uint8_t> doubled = Glyph(font, 0xCD);
     EXPECT_EQ(std::count(doubled.begin(), doubled.end(), 0xFF), 2) << "\xCD is a double line";
-    EXPECT_EQ(space, std::vector<uint8_t>(14, 0));
+    EXPECT_EQ(space, std::vector<uint8_t>(8, 0));
     EXPECT_NE(Glyph(font, 'A'), space);
     EXPECT_NE(Glyph(font, 'A'), Glyph(font, 'B'));
     EXPECT_NE(Glyph(font, 0x10), space) << "the right-pointing triangle";
-    EXPECT_EQ(Glyph(font, 0xDB), std::vector<uint8_t>(14, 0xFF)) << "the full block";
+    EXPECT_EQ(Glyph(font, 0xDB), std::vector<uint8_t>(8, 0xFF)) << "the full block";
 }
 
 TEST_F(TextTest, ReplaceModePaintsTheCellAndOverwritesEarlierText) {
@@ -86,8 +86,8 @@ TEST_F(TextTest, ReplaceModePaintsTheCellAndOverwritesEarlierText) {
     const fontRcd* font = PortFont(CurrentPort());
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 80; ++x) {
-            const bool inCell = x >= 10 && x < 18 && y >= 7 && y <= 20;
-            const bool ink = inCell && (font->glyphs['A' * 14 + (y - 7)] & (0x80 >> (x - 10)));
+            const bool inCell = x >= 10 && x < 18 && y >= 13 && y <= 20;
+            const bool ink = inCell && (font->glyphs['A' * 8 + (y - 13)] & (0x80 >> (x - 10)));
             ASSERT_EQ(b.at(x, y), !inCell ? 5 : ink ? 15 : 1) << x << "," << y;
         }
     EXPECT_EQ(CurrentPort()->pnLoc.X, 18) << "the pen moves along";
@@ -110,7 +110,7 @@ TEST_F(TextTest, ReplaceModePaintsTheCellAndOverwritesEarlierText) {
 }
 
 TEST_F(TextTest, OtherModesTouchOnlyInk) {
-    TestBitmap b(16, 14, 1, 4, 0x6);
+    TestBitmap b(16, 8, 1, 4, 0x6);
     TestPort p(b);
     RasterOp(1);
     PenColor(0x9);
@@ -123,21 +123,21 @@ TEST_F(TextTest, OtherModesTouchOnlyInk) {
     int dashInk = 0;
     for (uint8_t row : Glyph(PortFont(CurrentPort()), '-')) dashInk += __builtin_popcount(row);
     EXPECT_GT(dashInk, 0);
-    EXPECT_EQ(b.count(0xF), 8 * 14 + dashInk);
-    EXPECT_EQ(b.count(0x6), 8 * 14 - dashInk);
+    EXPECT_EQ(b.count(0xF), 8 * 8 + dashInk);
+    EXPECT_EQ(b.count(0x6), 8 * 8 - dashInk);
     RasterOp(2);
     MoveTo(0, 0);
     DrawChar('\xDB');
-    EXPECT_EQ(b.row(13, 0, 7), "66666666");
+    EXPECT_EQ(b.row(7, 0, 7), "66666666");
 }
 
 TEST_F(TextTest, AlignmentPlacesTheCell) {
     const struct {
         int h, v, left, top;
     } cases[] = {
-        {0, 1, 40, 7},  // left, y is the cell's bottom row
-        {1, 1, 32, 7},  // centred on x
-        {2, 1, 24, 7},  // right: the text ends at x
+        {0, 1, 40, 13},  // left, y is the cell's bottom row
+        {1, 1, 32, 13},  // centred on x
+        {2, 1, 24, 13},  // right: the text ends at x
         {0, 0, 40, 20}, // top
     };
     for (const auto& c : cases) {
@@ -147,8 +147,8 @@ TEST_F(TextTest, AlignmentPlacesTheCell) {
         MoveTo(40, 20);
         DrawString("\xDB\xDB");
         EXPECT_EQ(b.at(c.left, c.top), 15) << c.h << "," << c.v;
-        EXPECT_EQ(b.at(c.left + 15, c.top + 13), 15) << c.h << "," << c.v;
-        EXPECT_EQ(b.count(15), 16 * 14) << c.h << "," << c.v;
+        EXPECT_EQ(b.at(c.left + 15, c.top + 7), 15) << c.h << "," << c.v;
+        EXPECT_EQ(b.count(15), 16 * 8) << c.h << "," << c.v;
     }
     // Baseline: the bottom of "H" sits on y.
     TestBitmap b(20, 40, 1, 4);

@@ -89,7 +89,7 @@ TEST(MetaInit, LeavesTheKitInItsWorkingStateAndMetaStopUndoesIt) {
     EXPECT_EQ(theport->pnColor, 15);
     EXPECT_EQ(theport->bkColor, 0);
     EXPECT_EQ(cX, 8);
-    EXPECT_EQ(cY, 14);
+    EXPECT_EQ(cY, 8);
     EXPECT_EQ(lightColor, 15);
     EXPECT_EQ(darkColor, 0);
     EXPECT_EQ(greyishColor, 7);

@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         ScreenSession::SetUp();
         ASSERT_EQ(cX, 8);
-        ASSERT_EQ(cY, 14);
+        ASSERT_EQ(cY, 8);
         // The pointer is drawn over the shots; keep it out of them.
         HideCursor();
     }
@@ -93,7 +93,7 @@ TEST_F(Menus, WidthsFollowTheWidestTextWithRoomForTheKey) {
 
 TEST_F(Menus, BarTitlesAreLaidOutAndFramedLeftToRight) {
     ASSERT_EQ(init_menus(t.menus), 0);
-    const _rect expected[] = {{0, 0, 44, 15}, {45, 0, 81, 15}, {82, 0, 126, 15}};
+    const _rect expected[] = {{0, 0, 44, 9}, {45, 0, 81, 9}, {82, 0, 126, 9}};
     for (int i = 0; i < 3; ++i) {
         const _rect& r = t.menus[i].title_rect;
         EXPECT_EQ(r.Xmin, expected[i].Xmin) << i;
@@ -218,21 +218,21 @@ TEST_F(Menus, PullDownAtTheRightEdgeIsShiftedLeft) {
 }
 
 TEST_F(Menus, TallPullDownIsCutAtTheBottom) {
-    std::vector<MenuItem> items(40);
+    std::vector<MenuItem> items(60);
     std::vector<std::string> texts(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
         texts[i] = "Item " + std::to_string(i + 1);
         items[i] = {i + 1 < items.size() ? &items[i + 1] : nullptr, texts[i].c_str(), 0, "", 0, 0, {}, 0};
     }
-    Menu tall = {nullptr, items.data(), "Tall", {}, {}, nullptr, 0, 39, MENU_PULLDOWN};
+    Menu tall = {nullptr, items.data(), "Tall", {}, {}, nullptr, 0, 59, MENU_PULLDOWN};
     ASSERT_EQ(init_menus(&tall), 0);
-    // Items are 16 rows apart from row 16: item 29 is the last whose text fits.
-    EXPECT_EQ(run_menu(10, "move 20 479\n" + shot_line("tall.png") + "release left\n"), 0x0101 + 28);
+    // Items are 10 rows apart from row 10: item 47 is the last whose text fits.
+    EXPECT_EQ(run_menu(10, "move 20 479\n" + shot_line("tall.png") + "release left\n"), 0x0101 + 46);
     support::RgbImage image = shot("tall.png");
     EXPECT_EQ(image.at(0, 479), kWhite) << "the box ends on the last row";
-    EXPECT_EQ(image.at(60, 470), kWhite) << "item 29 is lit";
+    EXPECT_EQ(image.at(60, 475), kWhite) << "item 47 is lit";
     const _point bottom = {20, 479};
-    for (size_t i = 29; i < items.size(); ++i) EXPECT_FALSE(PtInRect(&bottom, &items[i].rect)) << i;
+    for (size_t i = 47; i < items.size(); ++i) EXPECT_FALSE(PtInRect(&bottom, &items[i].rect)) << i;
 }
 
 TEST_F(Menus, HotKeysAreCaseSensitiveAndSkipDisabledItems) {

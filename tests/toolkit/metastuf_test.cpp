@@ -300,7 +300,7 @@ TEST_F(LoadFont, MissingOrEmptyFilesGiveNull) {
 }
 
 TEST_F(LoadFont, MetaInitMakesTheSystemFontThePortsFont) {
-    const std::string psf = dir.file("SYSTEM16.FNT");
+    const std::string psf = dir.file("SYSTEM08.FNT");
     ASSERT_EQ(std::system(("gzip -dc /usr/share/consolefonts/Lat15-VGA16.psf.gz > " + psf).c_str()), 0);
     setenv("METAPATH", dir.path().c_str(), 1);
     ASSERT_EQ(meta_init(0, nullptr), 0);

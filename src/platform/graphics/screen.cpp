@@ -74,9 +74,9 @@ void CreateScreen(const DisplayMode& mode) {
 
     _bitmap& b = screen.bitmap;
     b = {};
-    // The device class names the system font: 16-row cells on displays of
-    // 350 rows or more, 8-row cells below.
-    b.devClass = mode.height >= 350 ? 16 : 8;
+    // The device class names the system font file, "SYSTEM08.FNT": text in
+    // 8-row cells on every display, as the built-in font.
+    b.devClass = 8;
     b.devMode = mode.code;
     b.pixBytes = static_cast<int16_t>((mode.width * mode.bits + 7) / 8);
     b.pixWidth = mode.width;

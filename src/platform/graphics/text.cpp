@@ -7,14 +7,12 @@
 
 #include "builtin_font_data.h"
 #include "coordinates.h"
-#include "display_modes.h"
 #include "ports.h"
 #include "psf_font.h"
 #include "raster.h"
 
 namespace {
 
-const fontRcd kFont8x14{8, 14, 14, 1, 256, kit::builtin::kGlyphs8x14};
 const fontRcd kFont8x8{8, 8, 8, 1, 256, kit::builtin::kGlyphs8x8};
 
 struct LoadedFont {
@@ -124,10 +122,9 @@ const fontRcd* PortFont(const _metaPort* port) {
     return port && port->txFont ? port->txFont : BuiltinFont();
 }
 
-const fontRcd* BuiltinFont() {
-    const DisplayMode* mode = CurrentDisplayMode();
-    return mode && mode->height < 350 ? &kFont8x8 : &kFont8x14;
-}
+// Windows, menus and dialogs are laid out for text eight pixels high (an
+// 11-row title bar, the menu bar above windows at row 12), at every resolution.
+const fontRcd* BuiltinFont() { return &kFont8x8; }
 
 void TextAlign(int16_t horizontal, int16_t vertical) {
     if (_metaPort* port = CurrentPort()) {

@@ -11,8 +11,7 @@
 int16_t SetFont(const void* fontFile, int32_t fileSize = -1);
 // The font a port draws with (the built-in one when none was set).
 const fontRcd* PortFont(const _metaPort* port);
-// The built-in font of the current display (8 wide; 14 high on displays of 350
-// rows or more, else 8). Characters are code page 437.
+// The built-in font, 8 x 8 on every display. Characters are code page 437.
 const fontRcd* BuiltinFont();
 // horizontal: 0 left, 1 centred, 2 right of the pen; vertical: 0 the pen is the
 // cell's top row, 1 its bottom row, 2 the baseline.
