@@ -1,5 +1,6 @@
 #include "toolkit/gadget.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -120,6 +121,12 @@ void refresh_gadget(Gadget* g)
         BackColor(g->cur_back);
         HideCursor();
         EraseRect(&g->rect);
+        // The box reaches one pixel past its last whole cell: text longer than
+        // the box must not show a sliver of the next letter there.
+        _rect cells = g->rect;
+        const int whole = std::max(0, (cells.Xmax - g->text_x + 1) / cX);
+        cells.Xmax = static_cast<int16_t>(std::min<int>(cells.Xmax, g->text_x + whole * cX - 1));
+        ClipRect(&cells);
         if (g->text)
             print_at(g->text_x, g->text_y, g->text);
         ShowCursor();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "core/shared_state.h"
 #include "platform/graphics/kit.h"
@@ -95,7 +96,10 @@ void draw_title_bar(Window* w) {
     InsetRect(&bar, -1, -1);
     FrameRect(&bar);
     ClipRect(&w->drag_bar);
-    print_at(w->drag_bar.Xmin + 1, w->drag_bar.Ymin + cY, w->title);
+    // Only whole characters: a letter cut through the middle reads as another.
+    const int16_t left = static_cast<int16_t>(w->drag_bar.Xmin + 1);
+    const size_t fits = static_cast<size_t>(std::max(0, (w->drag_bar.Xmax - left + 1) / cX));
+    print_at(left, static_cast<int16_t>(w->drag_bar.Ymin + cY), std::string(w->title).substr(0, fits).c_str());
     ClipRect(&screenR);
 }
 

@@ -59,6 +59,8 @@ TEST_F(GadgetTest, SetGadgetPlacesTextAndMakesPrivateBuffers)
     EXPECT_EQ(g.rect.Ymin, 60 - cY);
     EXPECT_EQ(g.rect.Xmax, 100 + 3 * cX) << "laid out before the buffer grew";
     EXPECT_EQ(g.rect.Ymax, 60);
+    // Only whole letters show: the box's last column, where "G" starts, stays clear.
+    for (int y = g.rect.Ymin; y <= g.rect.Ymax; ++y) EXPECT_NE(pixel(g.rect.Xmax, y), 12) << y;
     EXPECT_STREQ(g.text, "LONGER");
     EXPECT_NE(g.text, static_cast<const char*>("LONGER")) << "a private copy";
     EXPECT_EQ(g.cur_pen, 12);

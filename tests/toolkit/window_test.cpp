@@ -96,6 +96,22 @@ TEST_F(Windows, TitledWindowGeometryAndDecorations) {
     close_window(&w);
 }
 
+TEST_F(Windows, TitleShowsOnlyTheLettersThatFitWhole) {
+    // The magnifier's narrowest window: a drag bar of 52 columns after the one-pixel margin.
+    Window& w = prepare(0, "Magnify", 180, 40, 63, 63, WIN_SAVE_UNDER);
+    ASSERT_EQ(open_window(&w), 0);
+    const int text_left = w.drag_bar.Xmin + 1, whole = (w.drag_bar.Xmax - text_left + 1) / cX;
+    ASSERT_EQ(whole, 6);
+    int ink = 0;
+    for (int y = w.drag_bar.Ymin; y <= w.drag_bar.Ymax; ++y) {
+        for (int x = text_left; x < text_left + whole * cX; ++x) ink += screen_pixel(x, y) == 15;
+        for (int x = text_left + whole * cX; x <= w.drag_bar.Xmax; ++x)
+            EXPECT_EQ(screen_pixel(x, y), 0) << "no part of the \"y\" at " << x << "," << y;
+    }
+    EXPECT_GT(ink, 0) << "\"Magnif\"";
+    close_window(&w);
+}
+
 TEST_F(Windows, GeometryWithoutTitleOrCloseBox) {
     Window& a = prepare(0, nullptr, 10, 20, 30, 30, WIN_NO_TITLE);
     ASSERT_EQ(open_window(&a), 0);
