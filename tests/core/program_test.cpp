@@ -168,7 +168,8 @@ TEST_F(Program, TheTouchUpPaletteChoosesAColourAndTheMagnifierEnlargesIt) {
         "wait 100\nkey p\nmove 500 400\nwait 10\nshot @/palette.png\n"
         "click 90 96\nmove 500 400\nwait 10\nshot @/chosen.png\n"
         "key m\nmove 100 97\npress left\nrelease left\nmove 500 400\nwait 10\nshot @/magnified.png\nkey q\n");
-    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.status, 0) << "Quit with both windows open: " << result.err;
+    EXPECT_NE(result.err.find(kExitLine), std::string::npos) << result.err;
 
     const RgbImage palette = shot("palette.png");
     for (int i = 0; i < 14; ++i) EXPECT_EQ(palette.at(58 + 12 * i, 96), standard(2 + i)) << "swatch " << i;
