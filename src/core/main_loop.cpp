@@ -32,9 +32,7 @@ void wait_for_event() {
 // window in front of it covers part of it; else it catches up when it is next
 // redrawn.
 void refresh_uncovered_magnifier(Window* magnifier) {
-    for (WindowNode* node = magnifier->node->prev; node != &FirstWindow; node = node->prev)
-        if (InceptRect(&node->window->frame, &magnifier->frame, nullptr)) return;
-    magnifier->refresh(magnifier);
+    if (!covered_in_front(magnifier, &magnifier->frame)) magnifier->refresh(magnifier);
 }
 
 // A press in the magnifier stands for the screen point it magnifies: the

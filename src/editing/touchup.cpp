@@ -31,7 +31,7 @@ Window palette_window = [] {
     w.pointer_style = kPointerShape;
     return w;
 }();
-int16_t palette_first, palette_last;
+int16_t palette_first;
 int16_t palette_count;
 int16_t palette_rows;
 _rect palette_grid;
@@ -62,7 +62,6 @@ void toggle_mark(const _rect& swatch) {
 
 void open_touchup_palette(int16_t first, int16_t last) {
     palette_first = first;
-    palette_last = last;
     palette_count = static_cast<int16_t>(last - first + 1);
     palette_rows = static_cast<int16_t>((palette_count + kSwatchesPerRow - 1) / kSwatchesPerRow);
     palette_window.width = static_cast<int16_t>(palette_count * kSwatchWidth + 1);
@@ -73,8 +72,7 @@ void open_touchup_palette(int16_t first, int16_t last) {
     } else {
         if (touchup_color < first) touchup_color = first;
         if (touchup_color > last) touchup_color = last;
-        show_palette_imagery(&palette_window);
-        touchup_window = &palette_window;
+        show_palette_imagery(&palette_window);  // which also makes it touchup_window
         SetPort(theport);
     }
     DefineCursor(kPointerShape, 3, 3, kOuterRing, kInnerRing);
@@ -203,9 +201,7 @@ void output_touchup_redraw(Window* w, _rect square) {
 }
 
 void touchup_to_screen(Window* w) {
-    if (w->node)
-        for (WindowNode* n = w->node->prev; n != &FirstWindow; n = n->prev)
-            if (InceptRect(&n->window->frame, &touchup_screen_rect, nullptr)) return;
+    if (covered_in_front(w, &touchup_screen_rect)) return;
     _rect clip;
     if (!InceptRect(&touchup_screen_rect, &w->box, &clip)) return;
     CopyBits(w->port->portBMap, thebitmap, &touchup_stitch, &touchup_screen_rect, &clip, 0);

@@ -28,6 +28,13 @@ void unlink_window_node(WindowNode* node) {
     node->next = node->prev = nullptr;
 }
 
+bool covered_in_front(const Window* w, const _rect* r) {
+    if (!w->node) return false;
+    for (const WindowNode* n = w->node->prev; n != &FirstWindow; n = n->prev)
+        if (InceptRect(&n->window->frame, r, nullptr)) return true;
+    return false;
+}
+
 namespace {
 constexpr _rect kNoRect = {-1, -1, -1, -1};
 constexpr _rect kClosedRect = {-2, -2, -1, -1};

@@ -61,6 +61,9 @@ extern Window* ActiveWindow;
 // List upkeep: a node goes in right after the head (front-most) and out again.
 void link_window_node(WindowNode* node);
 void unlink_window_node(WindowNode* node);
+// True when a window listed in front of w overlaps r (screen coordinates);
+// false for an unlisted w.
+bool covered_in_front(const Window* w, const _rect* r);
 
 // Geometry of the decorations.
 constexpr int16_t kTitleHeight = 11;   // title bar rows, frame line included
