@@ -1,9 +1,9 @@
 #include "imagefiles/cut_pack.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "imagefiles/byte_order.h"
+#include "imagefiles/byte_sink.h"
 
 namespace {
 
@@ -29,11 +29,7 @@ int16_t CutFmtPackHeader(int16_t width, int16_t height, uint8_t* buffer) {
 }
 
 int16_t CutFmtPackLine(const uint8_t* pixels, int16_t count, uint8_t* buffer) {
-    int size = 0;
-    auto put = [&](uint8_t b) {
-        if (buffer) buffer[size] = b;
-        ++size;
-    };
+    ByteSink out(buffer);
     const uint8_t* p = pixels;
     int n = std::max<int>(count, 0);
     while (n > 0) {
@@ -47,21 +43,20 @@ int16_t CutFmtPackLine(const uint8_t* pixels, int16_t count, uint8_t* buffer) {
             ++k;
         }
         if (k > 0) {
-            put(uint8_t(k));
-            if (buffer) std::memcpy(buffer + size, p, size_t(k));
-            size += k;
+            out.put(uint8_t(k));
+            out.put(p, size_t(k));
             p += k;
             n -= k;
         }
         if (n == 0) break;
         const int r = run_length(p, std::min(n, kMaxCode));
-        put(uint8_t(kRunFlag | r));
-        put(*p);
+        out.put(uint8_t(kRunFlag | r));
+        out.put(*p);
         p += r;
         n -= r;
     }
-    put(0);
-    return int16_t(size);
+    out.put(0);
+    return int16_t(out.size());
 }
 
 int16_t CutFmtPackLineAndHeader(const uint8_t* pixels, int16_t count, uint8_t* buffer) {

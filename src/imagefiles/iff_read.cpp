@@ -84,9 +84,6 @@ uint8_t iff_decode_body(InputFile& file, bool chunky) {
     uint8_t* indices = plane_rows + rb * kMaxIndexPlanes;
     *image_header(image) = {int16_t(width), 1, 0, 0, int16_t(image_bytes), uint8_t(bits), uint8_t(planes)};
 
-    const uint8_t* index_planes[kMaxIndexPlanes];
-    for (int k = 0; k < kMaxIndexPlanes; ++k) index_planes[k] = plane_rows + rb * size_t(k);
-
     for (int r = 0; r < bmhd.h && r < bitmap->pixHeight; ++r) {
         if (chunky) {
             if (!read_plane_row(file, bmhd.compression, indices, chunky_bytes)) return 1;
@@ -97,7 +94,7 @@ uint8_t iff_decode_body(InputFile& file, bool chunky) {
                 if (!same_layout && k < kMaxIndexPlanes) target = plane_rows + rb * size_t(k);
                 if (!read_plane_row(file, bmhd.compression, target, rb)) return 1;
             }
-            if (!same_layout) planes_to_indices(index_planes, bmhd.nPlanes, width, indices);
+            if (!same_layout) image_lines_to_indices(plane_rows, width, 1, bmhd.nPlanes, rb, indices);
         }
         if (!same_layout) indices_to_image_lines(indices, width, bits, planes, image_bytes, image_data(image));
         const _rect row = {0, int16_t(r), int16_t(width - 1), int16_t(r)};

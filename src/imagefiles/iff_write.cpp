@@ -3,22 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "imagefiles/byte_order.h"
 #include "imagefiles/byterun1.h"
 #include "imagefiles/iff.h"
+#include "imagefiles/output_file.h"
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/picture_rows.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using OutputFile = std::unique_ptr<std::FILE, FileCloser>;
 
 bool write_bytes(std::FILE* file, const void* bytes, size_t n) {
     return std::fwrite(bytes, 1, n, file) == n;

@@ -9,6 +9,10 @@
 constexpr int kPcxHeaderSize = 128;
 constexpr int kPcxPaletteColors = 16;
 
+// The first and third header bytes of every PCX file we read or write.
+constexpr uint8_t kPcxManufacturer = 10;
+constexpr uint8_t kPcxRunLengthEncoding = 1;
+
 // The 128-byte header, its words in the machine's byte order.
 struct PcxHeader {
     uint8_t manufacturer;

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kManufacturer = 10;
-constexpr uint8_t kRunLengthEncoding = 1;
 // Past the end of the file every code reads as a run of 0xFF bytes.
 constexpr uint8_t kPastEndByte = 0xFF;
 
@@ -34,7 +32,7 @@ uint16_t pcx_check_header(InputFile& file) {
     if (!file.read(bytes)) return kPcxShortHeader;
     PCXInfo = pcx_header_from_bytes(bytes);
     uint16_t result = 0;
-    if (PCXInfo.manufacturer != kManufacturer || PCXInfo.encoding != kRunLengthEncoding ||
+    if (PCXInfo.manufacturer != kPcxManufacturer || PCXInfo.encoding != kPcxRunLengthEncoding ||
         !extent_is_usable(PCXInfo))
         result |= kPcxBadHeader;
     _metaPort* port;

@@ -1,8 +1,8 @@
 // Writing the current port's rectangle as a PCX file.
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
+#include "imagefiles/output_file.h"
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
 #include "imagefiles/pcx_rle.h"
@@ -13,11 +13,6 @@
 namespace {
 
 constexpr uint8_t kVersion = 5;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using OutputFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // 0 done, 1 failed.
 uint16_t pcx_encode_image(const char* name) {
@@ -41,9 +36,9 @@ uint16_t pcx_encode_image(const char* name) {
     const uint8_t pad_mask = uint8_t((1 << pad) - 1);
 
     PcxHeader header = {};
-    header.manufacturer = 10;
+    header.manufacturer = kPcxManufacturer;
     header.version = kVersion;
-    header.encoding = 1;
+    header.encoding = kPcxRunLengthEncoding;
     header.bitsPerPixel = uint8_t(bitmap->pixBits);
     header.xmin = uint16_t(pr.Xmin);
     header.ymin = uint16_t(pr.Ymin);

@@ -9,17 +9,6 @@ int32_t Image_Size = 0;
 HeapBlock::HeapBlock(size_t bytes) : bytes_(static_cast<uint8_t*>(tool_calloc(bytes, 1))) {}
 HeapBlock::~HeapBlock() { tool_free(bytes_); }
 
-void planes_to_indices(const uint8_t* const* planes, int plane_count, int width, uint8_t* indices) {
-    std::memset(indices, 0, size_t(width));
-    if (plane_count > 8) plane_count = 8;
-    for (int k = 0; k < plane_count; ++k) {
-        const uint8_t* plane = planes[k];
-        const uint8_t bit = uint8_t(1 << k);
-        for (int x = 0; x < width; ++x)
-            if (plane[x >> 3] & (0x80 >> (x & 7))) indices[x] |= bit;
-    }
-}
-
 void indices_to_plane(const uint8_t* indices, int width, int bit, uint8_t* plane, size_t plane_bytes) {
     std::memset(plane, 0, plane_bytes);
     for (int x = 0; x < width; ++x)

@@ -30,10 +30,6 @@ inline uint8_t* image_data(uint8_t* image) { return image + sizeof(imageHdr); }
 // Bytes of one line of width pixels of bits each.
 constexpr size_t line_bytes(int32_t width, int32_t bits) { return size_t(width * bits + 7) / 8; }
 
-// Colour indices of width pixels from one-bit planes (most significant bit
-// leftmost): plane k gives bit k; at most 8 planes count.
-void planes_to_indices(const uint8_t* const* planes, int plane_count, int width, uint8_t* indices);
-
 // One-bit plane of bit k of the indices, into plane_bytes bytes (the bits
 // past width are zero).
 void indices_to_plane(const uint8_t* indices, int width, int bit, uint8_t* plane, size_t plane_bytes);

@@ -68,7 +68,6 @@ bool write_picture(Format format, const char* name, _bitmap* bitmap, const _palD
     // A converter carries every colour the picture came with, beyond the 16
     // the save front end passes.
     case Format::Iff:
-        palette_to_IFF(palette, depth);
         palette_to_rgb(palette, kIffColorMapColors, IFF_info.colormap);
         return iff_write(name, 0, 0) == 0;
     case Format::Pcx:

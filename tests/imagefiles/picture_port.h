@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "platform/graphics/display_modes.h"
 #include "platform/graphics/kit.h"
+#include "support/temp_dir.h"
 #include "toolkit/local_bits.h"
 
 namespace pictures_test {
@@ -81,10 +81,10 @@ private:
     _metaPort* port_ = nullptr;
 };
 
+// A file in this test program's own scratch directory, removed at exit.
 inline std::string scratch_path(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / "tessivar-pictures";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    static const support::TempDir dir;
+    return dir.file(name);
 }
 
 inline void write_file(const std::string& path, const Bytes& bytes) {
