@@ -120,7 +120,7 @@ void get_touchup_color() {
     get_event_pt();
 
     if (PtInRect(&Pt, &palette_grid)) {
-        while (evnt.eventState & kButtonLeft) get_event_pt();
+        wait_for_release();
         int row, col;
         _rect cell;
         determine_grid_square(&palette_grid, kSwatchWidth, kSwatchHeight, &Pt, &row, &col, &cell);

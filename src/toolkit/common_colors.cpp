@@ -1,6 +1,8 @@
 #include "toolkit/common_colors.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "toolkit/metastuf.h"
 
@@ -13,9 +15,11 @@ void set_common_colors() {
     uint32_t lightest = 0;
     uint32_t darkest = UINT32_MAX;
     uint32_t nearestGrey = UINT32_MAX;
+    // One read for the whole palette; entries that cannot be read stay black.
+    std::vector<_palData> entries(static_cast<std::size_t>(maxcolor) + 1);
+    read_palette(entries.data(), 0, maxcolor);
     for (int16_t i = 0; i <= maxcolor; ++i) {
-        _palData entry{};
-        read_palette(&entry, i, i);
+        const _palData& entry = entries[static_cast<std::size_t>(i)];
         const uint32_t sum = uint32_t{entry.palRed} + entry.palGreen + entry.palBlue;
         if (sum > lightest) {
             lightest = sum;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/shared_state.h"
 #include "platform/dos/dir_search.h"
@@ -93,8 +94,9 @@ bool filter_in_force()
 void filereq_read_dir()
 {
     free_listing();
-    const int count = std::min<size_t>(
-        dos::FindFiles(filereq_path, kAttrDirectory | kAttrHidden | kAttrSystem).size(), kMaxLines);
+    // Room for every entry of the directory; only directories and plain files are listed.
+    const std::vector<fileEntry> entries = dos::FindFiles(filereq_path, kAttrDirectory | kAttrHidden | kAttrSystem);
+    const int count = std::min<size_t>(entries.size(), kMaxLines);
     if (count == 0)
         return;
     records = static_cast<FileInfo*>(tool_calloc(count, sizeof(FileInfo)));
@@ -105,10 +107,10 @@ void filereq_read_dir()
         return;
     }
     int kept = 0;
-    for (const fileEntry& entry : dos::FindFiles(filereq_path, kAttrDirectory)) {
+    for (const fileEntry& entry : entries) {
         if (kept == count)
             break;
-        if (entry.fileName[0] == '.')
+        if (entry.fileName[0] == '.' || (entry.fileAttr & (kAttrHidden | kAttrSystem)))
             continue;
         if (filter_in_force() && !filereq_filter(entry.fileName, entry.fileAttr))
             continue;

@@ -44,10 +44,8 @@ void highlight(Gadget* g)
         InvertRect(&g->rect);
         ShowCursor();
     }
-    if ((g->flags & GAD_TOGGLE) && (g->flags & GAD_IMMEDIATE)) {
-        while (evnt.eventState & kButtonLeft)
-            get_event_pt();
-    }
+    if ((g->flags & GAD_TOGGLE) && (g->flags & GAD_IMMEDIATE))
+        wait_for_release();
 }
 
 // Without memory the gadget keeps using the text it was given.

@@ -29,7 +29,7 @@ constexpr uint32_t kPanelFlags =
 _palData saved_colors[kPanelColors];
 
 char prompt_chars[] = "Press any mouse button to continue";
-Text prompt = {nullptr, prompt_chars, 34, 0, 0, kPromptPen, kErrorColor, 0};
+Text prompt = {nullptr, prompt_chars, sizeof prompt_chars - 1, 0, 0, kPromptPen, kErrorColor, 0};
 
 const char kSpacebarPrompt[] = "Press the spacebar to continue";
 
@@ -49,23 +49,29 @@ void wait_while_buttons(bool down) {
 
 // The text screen: the message, then the spacebar.
 void text_screen_error(const char* text) {
-    bool graphics = graphics_on();
-    if (graphics) {
-        SetDisplay(0);
-        ClearText();
-    }
+    const TextScreenVisit visit;
     std::printf("\n\n\n%s", text);
     std::printf("\n\n%s", kSpacebarPrompt);
     std::fflush(stdout);
     for (int key = text_screen_key(); key >= 0 && key != ' '; key = text_screen_key()) {
     }
-    if (graphics) SetDisplay(0x100);
+}
+}  // namespace
+
+TextScreenVisit::TextScreenVisit() : graphics_(graphics_on()) {
+    if (graphics_) {
+        SetDisplay(0);
+        ClearText();
+    }
+}
+
+TextScreenVisit::~TextScreenVisit() {
+    if (graphics_) SetDisplay(0x100);
     if (metastatus & kMetaEvents) {
         while (get_event_pt()) {
         }
     }
 }
-}  // namespace
 
 int text_screen_key() {
     if (!isatty(STDIN_FILENO)) return -1;

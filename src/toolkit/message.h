@@ -49,3 +49,17 @@ void print_Text_list(Text* list);
 // The next key typed on the terminal, or -1 when there is no terminal (or
 // its input ended): text-screen fallbacks never wait without one.
 int text_screen_key();
+
+// For a text-screen fallback: while it lives the text screen shows instead
+// of the graphics; at its end the graphics come back and the events that
+// came meanwhile are dropped.
+class TextScreenVisit {
+public:
+    TextScreenVisit();
+    ~TextScreenVisit();
+    TextScreenVisit(const TextScreenVisit&) = delete;
+    TextScreenVisit& operator=(const TextScreenVisit&) = delete;
+
+private:
+    bool graphics_;
+};

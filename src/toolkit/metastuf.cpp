@@ -31,6 +31,10 @@ uint8_t get_event_pt() {
     return static_cast<uint8_t>(taken);
 }
 
+void wait_for_release() {
+    while (evnt.eventState & kButtonLeft) get_event_pt();
+}
+
 void change_port(_metaPort* newPort, _metaPort** old) {
     _metaPort* current;
     GetPort(&current);

@@ -33,6 +33,8 @@ extern _palData Original_Palette[16];
 // Takes one event without waiting into evnt and sets Pt; non-zero when a
 // queued event was taken (0: evnt holds the present buttons and position).
 uint8_t get_event_pt();
+// Takes events until the left button is up.
+void wait_for_release();
 // Makes newPort current unless it already is; stores the previous current
 // port in old when given.
 void change_port(_metaPort* newPort, _metaPort** old);

@@ -41,12 +41,6 @@ void move_thumb(Gadget* thumb, int16_t dy)
 
 int16_t last_top(Window* w) { return std::max<int16_t>(0, total_of(w) - visible_of(w)); }
 
-void wait_for_release()
-{
-    while (evnt.eventState & kButtonLeft)
-        get_event_pt();
-}
-
 void release(Window* w)
 {
     if (w->gadgets) {

@@ -1,7 +1,6 @@
 #include "toolkit/two_answer.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
@@ -18,22 +17,14 @@ Gadget answers[2];
 
 void set_answer(Gadget* g, const char* answer, Gadget* next)
 {
-    *g = Gadget{};
-    g->next = next;
-    g->text = const_cast<char*>(answer);  // GAD_KEEP_BUFFER: only shown
-    g->max_chars = static_cast<int16_t>(std::strlen(answer));
+    text_button(g, answer, 0, next);
     g->pen = 15;
     g->back = 0;
-    g->flags = GAD_TEXT | GAD_BEVEL | GAD_KEEP_BUFFER;
 }
 
 uint8_t ask_on_text_screen(const char* question, const char* answer0, const char* answer1)
 {
-    const bool graphics = metastatus & kMetaGraphics;
-    if (graphics) {
-        SetDisplay(0);
-        ClearText();
-    }
+    const TextScreenVisit visit;
     std::printf("\n\n%s", question);
     std::fflush(stdout);
     int key;
@@ -42,12 +33,6 @@ uint8_t ask_on_text_screen(const char* question, const char* answer0, const char
         std::fprintf(stderr, "Press 1 (one) to answer %s\n", answer1);
         key = text_screen_key();
     } while (key != '0' && key != '1' && key >= 0);
-    if (graphics)
-        SetDisplay(0x100);
-    if (metastatus & kMetaEvents) {
-        while (get_event_pt()) {
-        }
-    }
     // Without a terminal nobody can answer: the first answer is the
     // cautious one.
     return key == '1' ? 1 : 0;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/shared_state.h"
-#include "platform/graphics/headless_control.h"
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
+#include "support/screen_session.h"
 #include "support/temp_dir.h"
 #include "toolkit/box_move.h"
 #include "toolkit/metastuf.h"
@@ -23,11 +23,6 @@ protected:
         PenColor(12);
     }
     void TearDown() override { meta_stop(); }
-
-    static void Script(const std::string& lines) {
-        std::string error;
-        ASSERT_TRUE(kit::AppendHeadlessScript(lines, error)) << error;
-    }
 
     // Pixels of the screen in r that differ from colour.
     static int CountNot(const _rect& r, int32_t colour) {
@@ -213,7 +208,7 @@ TEST_F(Metastuf, SaveRectAreaPaintsAndGivesBackTheScreen) {
 }
 
 TEST_F(Metastuf, GetEventPtSubtractsTheOffset) {
-    Script("move 100 120\n");
+    support::script("move 100 120\n");
     evnt_offset = {5, 7};
     EXPECT_EQ(get_event_pt(), 0);
     evnt_offset = {0, 0};
@@ -223,7 +218,7 @@ TEST_F(Metastuf, GetEventPtSubtractsTheOffset) {
 }
 
 TEST_F(Metastuf, BoxMoveDragsTheOutline) {
-    Script("move 100 100\npress\nmove 150 130\nmove 170 150\nmove 160 140\nrelease\n");
+    support::script("move 100 100\npress\nmove 150 130\nmove 170 150\nmove 160 140\nrelease\n");
     while (!(evnt.eventState & kButtonLeft)) get_event_pt();
     _metaPort other;
     InitPort(&other);
@@ -241,7 +236,7 @@ TEST_F(Metastuf, BoxMoveDragsTheOutline) {
 }
 
 TEST_F(Metastuf, BoxMoveCutsTheRectangleToTheScreen) {
-    Script("move 100 100\npress\nmove 600 100\nrelease\n");
+    support::script("move 100 100\npress\nmove 600 100\nrelease\n");
     while (!(evnt.eventState & kButtonLeft)) get_event_pt();
     _rect r = {50, 50, 149, 99};
     box_move(&r);

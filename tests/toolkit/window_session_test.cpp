@@ -10,6 +10,7 @@
 #include "support/png_reader.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"
+#include "toolkit/graphics_restore.h"
 
 namespace {
 
@@ -26,11 +27,7 @@ support::Rgb rgb_of(int index) {
 }
 
 void redraw_if_asked() {
-    if (!restore_screen) return;
-    SetPort(theport);
-    EraseRect(&screenR);
-    for (WindowNode* n = FirstWindow.prev; n != &FirstWindow; n = n->prev) window_to_front(n->window, 0);
-    restore_screen = 0;
+    if (restore_screen) restore_display(nullptr);
 }
 
 // Runs until the key q.
