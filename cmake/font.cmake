@@ -13,7 +13,8 @@ set(font_arg "${font_dir}/FullGreek-VGA8.psf.gz@1-31,${font_dir}/FullGreek-VGA8.
 string(APPEND font_arg ",${font_dir}/Uni2-VGA8.psf.gz,${font_dir}/Uni1-VGA8.psf.gz")
 set(font_header ${CMAKE_BINARY_DIR}/generated/builtin_font_data.h)
 
-add_executable(font_generator cmake/font_generator.cpp src/platform/graphics/psf_font.cpp)
+add_executable(font_generator cmake/font_generator.cpp src/platform/graphics/psf_font.cpp
+  src/platform/dos/cp437.cpp)
 target_include_directories(font_generator PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(font_generator PRIVATE ZLIB::ZLIB)
 

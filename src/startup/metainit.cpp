@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "core/shared_state.h"
 #include "platform/dos/text_screen.h"
@@ -39,8 +41,9 @@ void LoadSystemFont() {
     }
     if (const std::string name = SystemFontName(); !name.empty()) {
         if (void* font = load_font(name.c_str())) {
-            fileEntry file;  // load_font leaves the path it used in msg
-            if (FileQuery(msg, 0, &file, 1) == 1) SetFont(font, static_cast<int32_t>(file.fileSize));
+            std::error_code error;  // load_font leaves the path it used in msg
+            const auto size = std::filesystem::file_size(msg, error);
+            if (!error) SetFont(font, static_cast<int32_t>(size));
         }
     }
     thefont = PortFont(theport);

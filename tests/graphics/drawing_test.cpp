@@ -7,10 +7,6 @@
 
 namespace {
 
-_rect R(int x0, int y0, int x1, int y1) {
-    return {static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1), static_cast<int16_t>(y1)};
-}
-
 TEST(PenModes, CombinePenWithDestinationBits) {
     // Destination 1010, pen 0110 on a 4-bit display.
     const struct {

@@ -8,10 +8,6 @@
 
 namespace {
 
-_rect R(int x0, int y0, int x1, int y1) {
-    return {static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1), static_cast<int16_t>(y1)};
-}
-
 imageHdr Header(const std::vector<uint8_t>& image) {
     imageHdr h;
     std::memcpy(&h, image.data(), sizeof h);

@@ -6,6 +6,11 @@
 
 #include "platform/graphics/kit.h"
 
+// A rectangle from ints, as the tests write them.
+inline _rect R(int x0, int y0, int x1, int y1) {
+    return {static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1), static_cast<int16_t>(y1)};
+}
+
 // A w x h bitmap reporting `planes` planes of `bits` bits, every pixel `fill`.
 struct TestBitmap {
     std::vector<uint8_t> pixels;

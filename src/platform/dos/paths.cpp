@@ -37,9 +37,7 @@ PathParts SplitPath(const std::string& path) {
 }
 
 std::string MergePath(const std::string& dir, const std::string& name, const std::string& ext) {
-    std::string path = dir;
-    if (!path.empty() && path.back() != kPathSeparator) path += kPathSeparator;
-    path += name;
+    std::string path = JoinPath(dir, name);
     if (!ext.empty()) path += (ext.front() == '.' ? "" : ".") + ext;
     return path;
 }

@@ -134,8 +134,6 @@ void SetCursor(int col, int row) {
     cursorRow = std::clamp(row, 0, kTextRows - 1);
 }
 
-int CursorColumn() { return cursorCol; }
-int CursorRow() { return cursorRow; }
 
 void Teletype(uint8_t ch) {
     switch (ch) {

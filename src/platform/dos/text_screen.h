@@ -28,8 +28,6 @@ bool MonochromeTextScreen();
 void ShowTextScreen();
 
 void SetCursor(int col, int row);
-int CursorColumn();
-int CursorRow();
 // Teletype output: writes ch at the cursor in that cell's attribute and moves
 // on, wrapping and scrolling at the screen's end; CR, LF, BS and BEL act.
 void Teletype(uint8_t ch);

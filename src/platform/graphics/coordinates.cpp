@@ -39,11 +39,6 @@ BitmapPoint MapToBitmap(const _metaPort* port, int x, int y) {
     return {local.x + port->portOrgn.X, local.y + port->portOrgn.Y};
 }
 
-_point LocalToBitmap(const _metaPort* port, int x, int y) {
-    const BitmapPoint b = MapToBitmap(port, x, y);
-    return {Clamp16(b.x), Clamp16(b.y)};
-}
-
 _point BitmapToLocal(const _metaPort* port, int x, int y) {
     int lx = x - port->portOrgn.X;
     int ly = y - port->portOrgn.Y;

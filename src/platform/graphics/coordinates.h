@@ -12,6 +12,5 @@ BitmapPoint MapToBitmap(const _metaPort* port, int x, int y);
 // Local pixel coordinates (virtual coordinates resolved, origin not applied).
 BitmapPoint MapToLocalPixels(const _metaPort* port, int x, int y);
 
-_point LocalToBitmap(const _metaPort* port, int x, int y);
 _point BitmapToLocal(const _metaPort* port, int x, int y);
 }  // namespace kit

@@ -21,7 +21,4 @@ struct PsfFont {
 // size, when the file is not a well-formed PSF font of at most 16 x 64 pixels.
 bool ParsePsf(const uint8_t* data, size_t size, PsfFont& font);
 
-// The Unicode code point a code page 437 character stands for.
-char32_t Cp437ToUnicode(uint8_t ch);
-
 }  // namespace kit
