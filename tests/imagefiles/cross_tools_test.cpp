@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <map>
 #include <set>
-#include <sstream>
+#include <string_view>
 
 #include "imagefiles/cut.h"
 #include "imagefiles/iff.h"
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
 #include "imagefiles/picture_port.h"
+#include "support/ppm_reader.h"
 
 namespace {
 
@@ -30,19 +31,12 @@ struct RgbImage {
     Bytes rgb;
 };
 
-// Binary PPM of maxval 255, as the tools write it.
 RgbImage read_ppm(const std::string& path) {
     const Bytes f = read_file(path);
-    std::istringstream in(std::string(f.begin(), f.end()));
-    std::string magic;
-    int maxval = 0;
-    RgbImage image;
-    in >> magic >> image.width >> image.height >> maxval;
-    in.get();
-    EXPECT_EQ(magic, "P6") << path;
-    EXPECT_EQ(maxval, 255) << path;
-    image.rgb.assign(f.begin() + long(in.tellg()), f.end());
-    return image;
+    support::RgbImage ppm;
+    EXPECT_TRUE(support::ParsePpm(std::string_view(reinterpret_cast<const char*>(f.data()), f.size()), ppm))
+        << path;
+    return {ppm.width, ppm.height, ppm.pixels};
 }
 
 void write_ppm(const std::string& path, const RgbImage& image) {

@@ -2,7 +2,6 @@
 // other programs read them as the pictures we drew.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/ppm_reader.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -24,32 +24,12 @@ std::vector<char> bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// A binary PPM with a maximum value of 255.
-struct Ppm {
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-
-    bool parse(const std::string& text) {
-        size_t pos = 2;
-        auto number = [&](int& value) {
-            while (pos < text.size() && std::isspace(static_cast<unsigned char>(text[pos]))) ++pos;
-            const size_t start = pos;
-            while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) ++pos;
-            if (pos == start) return false;
-            value = std::stoi(text.substr(start, pos - start));
-            return true;
-        };
-        int maxval = 0;
-        if (text.compare(0, 2, "P6") != 0 || !number(width) || !number(height) || !number(maxval) ||
-            maxval != 255)
-            return false;
-        pixels.assign(text.begin() + long(pos) + 1, text.end());
-        return pixels.size() == size_t(width) * height * 3;
-    }
+// A decoded picture whose pixels read as hex colours.
+struct Ppm : support::RgbImage {
     std::string at(int x, int y) const {
+        const support::Rgb c = RgbImage::at(x, y);
         char text[8];
-        const unsigned char* p = &pixels[(size_t(y) * width + x) * 3];
-        std::snprintf(text, sizeof text, "%02X%02X%02X", p[0], p[1], p[2]);
+        std::snprintf(text, sizeof text, "%02X%02X%02X", c.r, c.g, c.b);
         return text;
     }
 };
@@ -61,7 +41,7 @@ Ppm decode(const std::string& converter, const std::string& picture) {
     const support::RunResult result = support::RunProgram(options);
     Ppm ppm;
     EXPECT_EQ(result.status, 0) << converter << " " << picture << ": " << result.err;
-    EXPECT_TRUE(ppm.parse(result.out)) << converter << " " << picture;
+    EXPECT_TRUE(support::ParsePpm(result.out, ppm)) << converter << " " << picture;
     return ppm;
 }
 
