@@ -15,12 +15,8 @@ protected:
     // A text button showing caption with its text at (x, y).
     static Gadget button(const char* caption, char key, int x, int y)
     {
-        Gadget g{};
-        g.text = const_cast<char*>(caption);
-        g.max_chars = static_cast<int16_t>(std::strlen(caption));
-        g.key = key;
-        g.pen = g.back = -1;
-        g.flags = GAD_TEXT | GAD_BEVEL | GAD_KEEP_BUFFER | GAD_BUTTON;
+        Gadget g;
+        text_button(&g, caption, key, nullptr);
         g.text_x = static_cast<int16_t>(x);
         g.text_y = static_cast<int16_t>(y);
         return g;
