@@ -1,10 +1,10 @@
 #include "core/commands.h"
 #include <algorithm>
-#include "core/shared_state.h"
 #include "core/startup.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
-#include "gridding/dimensions.h"
+#include "model/dimensions.h"
+#include "model/shared_state.h"
 #include "toolkit/metastuf.h"
 
 namespace {

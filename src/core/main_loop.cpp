@@ -1,9 +1,9 @@
 #include "core/main_loop.h"
 #include <initializer_list>
 #include "core/commands.h"
-#include "core/shared_state.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
+#include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
 #include "toolkit/graphics_restore.h"

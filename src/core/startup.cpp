@@ -3,8 +3,9 @@
 #include <cstdlib>
 #include "chart/vekfont.h"
 #include "core/commands.h"
-#include "core/shared_state.h"
+#include "core/window_operations.h"
 #include "imagefiles/iff.h"
+#include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
 #include "toolkit/local_bits.h"
@@ -51,6 +52,7 @@ void start_up(int argc, char** argv) {
         std::exit(status);
     }
     SetCloseRequestHandler(quit_program);
+    bind_window_operations();
     show_title_picture();
     graphics_defaults(nullptr);
     EraseRect(&screenR);

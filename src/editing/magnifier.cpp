@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/shared_state.h"
+#include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/box_move.h"
 #include "toolkit/metastuf.h"

@@ -1,10 +1,10 @@
 #include "editing/touchup.h"
 
-#include "chart/out_config.h"
 #include "chart/vekfont.h"
-#include "core/shared_state.h"
-#include "gridding/dimensions.h"
 #include "gridding/grid_geometry.h"
+#include "model/dimensions.h"
+#include "model/out_config.h"
+#include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"

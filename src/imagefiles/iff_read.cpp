@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/shared_state.h"
 #include "imagefiles/byte_order.h"
 #include "imagefiles/byterun1.h"
 #include "imagefiles/iff.h"

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/shared_state.h"
 #include "imagefiles/input_file.h"
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"

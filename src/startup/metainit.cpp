@@ -6,7 +6,6 @@
 #include <string>
 #include <system_error>
 
-#include "core/shared_state.h"
 #include "platform/dos/text_screen.h"
 #include "platform/graphics/kit.h"
 #include "startup/device_choice.h"
@@ -14,12 +13,12 @@
 #include "startup/device_pages.h"
 #include "startup/device_tables.h"
 #include "startup/format.h"
+#include "toolkit/graphics_restore.h"
+#include "toolkit/message.h"
 #include "toolkit/metastuf.h"
 
 int16_t GrafixCard = 0;
 int16_t CommPort = 0;
-const fontRcd* thefont = nullptr;
-int16_t cX = 8, cY = 8;
 
 namespace {
 // The system font's file name from the screen's device class; empty when it names none.

@@ -9,8 +9,6 @@
 
 extern int16_t GrafixCard;      // the chosen display code
 extern int16_t CommPort;        // the chosen pointing-device code
-extern const fontRcd* thefont;  // the screen port's font
-extern int16_t cX, cY;          // its character cell width and height
 
 // The device choice: sets GrafixCard and CommPort. May list the devices and
 // end the process (status 0), or end it on Esc (status 9).

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/shared_state.h"
 #include "platform/dos/dir_search.h"
 #include "platform/dos/paths.h"
 #include "platform/graphics/kit.h"
-#include "startup/metainit.h"
 #include "toolkit/gadget.h"
+#include "toolkit/graphics_restore.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"
 #include "toolkit/scroller.h"

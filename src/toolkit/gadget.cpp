@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/graphics/kit.h"
-#include "startup/metainit.h"
 #include "toolkit/get_string.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"

@@ -1,10 +1,10 @@
 #include "toolkit/graphics_restore.h"
-#include "core/shared_state.h"
 #include "platform/graphics/kit.h"
-#include "startup/metainit.h"
 #include "toolkit/menu.h"
 #include "toolkit/metastuf.h"
 #include "toolkit/window.h"
+
+uint8_t restore_screen = 0;
 
 void restore_display(Menu* first) {
     if (!(metastatus & kMetaGraphics)) return;

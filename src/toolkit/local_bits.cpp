@@ -1,8 +1,8 @@
 #include "toolkit/local_bits.h"
 
 #include "platform/graphics/kit.h"
-#include "startup/metainit.h"
 #include "toolkit/message.h"
+#include "toolkit/metastuf.h"
 #include "toolkit/tool_memory.h"
 
 _metaPort* activate_new_port() {

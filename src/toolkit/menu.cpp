@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include "platform/graphics/kit.h"
-#include "startup/metainit.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"
 #include "toolkit/tool_memory.h"

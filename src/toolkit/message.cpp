@@ -10,10 +10,11 @@
 #include <cstring>
 
 #include "platform/graphics/kit.h"
-#include "startup/metainit.h"
 #include "toolkit/metastuf.h"
 #include "toolkit/tool_memory.h"
 #include "toolkit/window.h"
+
+char msg[kMsgSize];
 
 namespace {
 constexpr int kPanelColors = 16;

@@ -5,6 +5,11 @@
 
 struct Window;
 
+// The buffer in which messages are formatted; readers leave their error text
+// here for the caller to show.
+constexpr int kMsgSize = 133;
+extern char msg[kMsgSize];
+
 constexpr uint16_t TEXT_MARKED = 0x1;
 
 // One line of text.

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/shared_state.h"
 #include "platform/dos/paths.h"
+#include "toolkit/message.h"
 #include "toolkit/tool_memory.h"
 
 _event evnt;
@@ -20,6 +20,9 @@ int16_t maxcolor = 15;
 int16_t palette_type = 0;
 uint32_t metastatus = 0;
 void* fontbuf = nullptr;
+int16_t result = 0;
+const fontRcd* thefont = nullptr;
+int16_t cX = 8, cY = 8;
 
 const _palData (&default_palette)[16] = kStandardColors;
 _palData Original_Palette[16];

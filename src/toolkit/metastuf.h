@@ -20,6 +20,9 @@ extern int16_t maxcolor;      // highest colour index of the display
 extern int16_t palette_type;  // palette kind handed to the kit
 extern uint32_t metastatus;   // kMetaGraphics | kMetaMouse | kMetaEvents
 extern void* fontbuf;         // the loaded system font file, or null
+extern int16_t result;        // scratch status of the last step, of any layer
+extern const fontRcd* thefont;  // the screen port's font, set at start-up
+extern int16_t cX, cY;          // its character cell width and height
 
 constexpr uint32_t kMetaGraphics = 0x1;
 constexpr uint32_t kMetaMouse = 0x2;

@@ -2,7 +2,6 @@
 // active window's view of its bitmap.
 #include <algorithm>
 
-#include "core/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/box_move.h"
 #include "toolkit/message.h"

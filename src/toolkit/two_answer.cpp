@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "platform/graphics/kit.h"
-#include "startup/metainit.h"
 #include "toolkit/gadget.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"

@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/shared_state.h"
 #include "platform/graphics/kit.h"
-#include "startup/metainit.h"
+#include "toolkit/graphics_restore.h"
 #include "toolkit/local_bits.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"

@@ -11,7 +11,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/shared_state.h"
 #include "imagefiles/cut.h"
 #include "imagefiles/iff.h"
 #include "imagefiles/palette_bytes.h"
@@ -19,6 +18,7 @@
 #include "platform/graphics/kit.h"
 #include "startup/device_tables.h"
 #include "toolkit/local_bits.h"
+#include "toolkit/message.h"
 
 namespace {
 

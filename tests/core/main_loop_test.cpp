@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/commands.h"
+#include "core/window_operations.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
 #include "support/screen_session.h"
@@ -16,6 +17,7 @@ class MainLoop : public support::ScreenSession {
 protected:
     void SetUp() override {
         ScreenSession::SetUp();
+        bind_window_operations();
         ASSERT_EQ(init_menus(program_menus), 0);
         menunum = 0;
     }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "chart/vekfont.h"
+#include "editing/magnifier.h"
+#include "editing/touchup.h"
 #include "support/failing_allocator.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"
@@ -47,6 +49,8 @@ void expect_working_state() {
     EXPECT_EQ(output.stitch_size_x, 8);
     EXPECT_EQ(output.stitch_size_y, 8);
     EXPECT_EQ(output.grid_lines, 1);
+    EXPECT_EQ(windowarray[kOutputWindow].touchup_redraw, output_touchup_redraw);
+    EXPECT_EQ(windowarray[kMagnifyWindow].refresh, refresh_magnify);
     for (int i = 0; i < kOutputPaletteSize; ++i) {
         const _palData expected = i < 16 ? default_palette[i] : _palData{0, 0, 0};
         EXPECT_EQ(output_palette[i].palRed, expected.palRed) << i;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "chart/out_config.h"
 #include "chart/vekfont.h"
+#include "model/out_config.h"
 #include "support/failing_allocator.h"
 #include "support/png_reader.h"
 #include "support/screen_session.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "core/shared_state.h"
 #include "imagefiles/byterun1.h"
 #include "imagefiles/iff.h"
 #include "imagefiles/picture_port.h"
+#include "toolkit/message.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "core/shared_state.h"
 #include "imagefiles/pcx.h"
 #include "imagefiles/picture_port.h"
+#include "toolkit/message.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/shared_state.h"
 #include "platform/graphics/kit.h"
-#include "support/run_program.h"
 #include "startup/device_listing.h"
 #include "startup/metainit.h"
+#include "support/run_program.h"
+#include "toolkit/graphics_restore.h"
 #include "toolkit/metastuf.h"
 
 namespace {

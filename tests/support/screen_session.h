@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "core/shared_state.h"
+#include "model/shared_state.h"
 #include "platform/graphics/headless_control.h"
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
+#include "toolkit/graphics_restore.h"
+#include "toolkit/message.h"
 #include "toolkit/metastuf.h"
 #include "toolkit/window.h"
 

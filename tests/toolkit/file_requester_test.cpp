@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/shared_state.h"
 #include "dialog_session.h"
 #include "support/failing_allocator.h"
 #include "toolkit/file_requester.h"
+#include "toolkit/message.h"
 
 namespace {
 

@@ -59,6 +59,8 @@ TEST_F(Messages, LinesBreakAtTheLastWhiteSpaceAndAtLineFeeds) {
     EXPECT_EQ(count, 0);
 }
 
+TEST(MessageBuffer, HoldsALineOf133Characters) { EXPECT_EQ(sizeof msg, 133u); }
+
 TEST_F(Messages, TextRecordsAndLists) {
     FailingAllocator memory;
     Text* a = makeText("abcdef", 3, 2, 5);

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"
 #include "toolkit/box_move.h"
+#include "toolkit/message.h"
 #include "toolkit/metastuf.h"
 #include "toolkit/tool_memory.h"
 

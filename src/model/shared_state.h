@@ -2,21 +2,18 @@
 // whole program works on. Static data alive from start to exit.
 #pragma once
 #include <cstdint>
-#include "gridding/dimensions.h"
+#include "model/dimensions.h"
 #include "platform/graphics/kit_types.h"
 #include "toolkit/window.h"
-
-// The message buffer in which messages are formatted; readers leave their
-// error text here for the caller to show.
-constexpr int kMsgSize = 133;
-extern char msg[kMsgSize];
 
 // The three images: the ungridded import, the gridded source, the output chart.
 extern Dimensions import;
 extern Dimensions reduced;
 extern Dimensions output;
 
-// The application windows.
+// The application windows. The operations of the editing tools that two of
+// them carry (the chart's square redraw, the magnifier's refresh) are bound
+// when the program starts.
 constexpr int kImportWindow = 0;
 constexpr int kUsageWindow = 1;
 constexpr int kOutputWindow = 2;
@@ -55,12 +52,8 @@ struct ColorMap {
 };
 extern ColorMap colormap;
 
-// 1: the main loop redraws the whole screen before the next event.
-extern uint8_t restore_screen;
 // Command being run: menu number * 256 + item number; 0 none.
 extern int16_t menunum;
-// Scratch status of the last step.
-extern int16_t result;
 // Screen area shown enlarged in the magnifier.
 extern _rect lasso_box;
 constexpr int kFileNameSize = 80;

@@ -1,11 +1,8 @@
-#include "core/shared_state.h"
+#include "model/shared_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "editing/magnifier.h"
-#include "editing/touchup.h"
 
 namespace {
 
@@ -35,8 +32,8 @@ TEST(SharedState, WindowTableStartsAsTheApplicationNeedsIt) {
         EXPECT_EQ(w.dims, expected[i].dims);
         EXPECT_EQ(w.node, nullptr);
         EXPECT_EQ(w.port, nullptr);
-        EXPECT_EQ(w.refresh, i == kMagnifyWindow ? refresh_magnify : nullptr);
-        EXPECT_EQ(w.touchup_redraw, i == kOutputWindow ? output_touchup_redraw : nullptr);
+        EXPECT_EQ(w.refresh, nullptr) << "bound at start-up";
+        EXPECT_EQ(w.touchup_redraw, nullptr) << "bound at start-up";
         EXPECT_EQ(w.close, nullptr);
     }
 }
@@ -56,7 +53,6 @@ TEST(SharedState, EveryKeptColourHasAnOutputPaletteEntry) {
     EXPECT_EQ(sizeof output_palette / sizeof output_palette[0], size_t(kOutputPaletteSize));
     EXPECT_EQ(sizeof colormap.intensity, size_t(kOutputPaletteSize));
     EXPECT_EQ(sizeof load_palette / sizeof load_palette[0], 256u);
-    EXPECT_EQ(sizeof msg, 133u);
 }
 
 }  // namespace

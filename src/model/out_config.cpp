@@ -1,4 +1,4 @@
-#include "chart/out_config.h"
+#include "model/out_config.h"
 
 OutConfig out_config = {
     .color_on = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
