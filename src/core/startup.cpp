@@ -75,14 +75,6 @@ void start_up(int argc, char** argv) {
 
 void show_about() { show_err(kAboutText); }
 
-void close_all_windows() {
-    while (FirstWindow.next != &FirstWindow) {
-        WindowNode* front = FirstWindow.next;
-        close_window(front->window);
-        if (FirstWindow.next == front) break;  // a listed window that would not close
-    }
-}
-
 void quit_program() {
     menu_cleanup();
     free_glyph_fonts();

@@ -11,9 +11,6 @@ void start_up(int argc, char** argv);
 // The About command: the program's own panel, dismissed with a click.
 void show_about();
 
-// Closes every listed window, always the front one first.
-void close_all_windows();
-
 // The Quit command: removes the menu bar, frees the glyph fonts, closes the
 // windows, shuts graphics down, writes the exit line on standard error and
 // ends the process with the graphics kit's error class.

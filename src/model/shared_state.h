@@ -4,6 +4,7 @@
 #include <cstdint>
 #include "model/dimensions.h"
 #include "platform/graphics/kit_types.h"
+#include "toolkit/file_requester.h"
 #include "toolkit/window.h"
 
 // The three images: the ungridded import, the gridded source, the output chart.
@@ -56,6 +57,7 @@ extern ColorMap colormap;
 extern int16_t menunum;
 // Screen area shown enlarged in the magnifier.
 extern _rect lasso_box;
-constexpr int kFileNameSize = 80;
+// Large enough for any path the file requester returns.
+constexpr int kFileNameSize = kFilereqSelectionSize;
 extern char load_name[kFileNameSize];
 extern char save_name[kFileNameSize];

@@ -256,8 +256,14 @@ void show_message(Window** panel, const char* text) {
     else remove_message(panel);
 }
 
+bool messages_on_stderr = false;
+
 void show_err(const char* text) {
     if (!text) text = "";
+    if (messages_on_stderr) {
+        std::fprintf(stderr, "%s\n", text);
+        return;
+    }
     if (graphics_on()) {
         _penState pen;
         GetPenState(&pen);

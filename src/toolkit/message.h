@@ -24,6 +24,10 @@ struct Text {
     uint16_t flags;   // TEXT_MARKED
 };
 
+// Set by the command-line tools, which have nobody to click: show_err (and
+// so mem_err) writes its text as a line on standard error and returns.
+extern bool messages_on_stderr;
+
 // Error panel on red; returns when the user has clicked a mouse button (or,
 // on the text screen, pressed the spacebar).
 void show_err(const char* text);

@@ -287,3 +287,11 @@ void screen_to_viewport(Window* w) {
     CopyBits(thebitmap, w->port->portBMap, &w->box, &w->viewport, &w->viewport, 0);
     ShowCursor();
 }
+
+void close_all_windows() {
+    while (FirstWindow.next != &FirstWindow) {
+        WindowNode* front = FirstWindow.next;
+        close_window(front->window);
+        if (FirstWindow.next == front) break;  // a listed window that would not close
+    }
+}

@@ -73,6 +73,8 @@ constexpr int16_t kCloseBoxSize = 11;
 uint8_t open_window(Window* w);
 // Nothing for a window that is not open.
 void close_window(Window* w);
+// Closes every listed window, always the front one first.
+void close_all_windows();
 // Draws frame, close box and title bar; recompute: work out the geometry first.
 uint8_t simple_border(Window* w, uint8_t recompute);
 void activate_window(Window* w);

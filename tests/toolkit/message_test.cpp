@@ -174,6 +174,20 @@ int count_in(const support::RgbImage& image, const _rect& r, support::Rgb c) {
     return n;
 }
 
+TEST_F(Messages, ForTheToolsErrorsGoToStandardErrorWithoutAPanel) {
+    paint_test_pattern();
+    const std::vector<uint8_t> before = screen_pixels();
+    messages_on_stderr = true;
+    ::testing::internal::CaptureStderr();
+    show_err("Import image is too small for grid size");
+    mem_err("the image");
+    const std::string text = ::testing::internal::GetCapturedStderr();
+    messages_on_stderr = false;
+    EXPECT_EQ(text, "Import image is too small for grid size\n"
+                    "No memory for the image.  Close a window, if possible.\n");
+    EXPECT_EQ(screen_pixels(), before) << "no panel, and no wait for a click";
+}
+
 TEST_F(Messages, ErrorPanelWaitsForAPressAndItsReleaseIgnoringKeys) {
     paint_test_pattern();
     std::vector<uint8_t> before = screen_pixels();

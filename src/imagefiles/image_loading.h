@@ -1,0 +1,26 @@
+// Loading a picture into an application window: the file requester, the
+// format by extension (or a question), a port and bitmap of the picture's
+// size, the reader, and the window opened on it.
+#pragma once
+#include <cstdint>
+
+#include "imagefiles/picture_format.h"
+#include "platform/graphics/kit_types.h"
+
+struct Window;
+
+// The file requester's filter for picture files: 1 lists the entry.
+uint8_t graphics_file_filter(const char* name, uint8_t attributes);
+// Asks for a file (path, a buffer of kFileNameSize characters, proposes it
+// and receives the choice) and loads it into w with its colours in palette.
+// 0 loaded and the window open, else 1 (the reason has been shown).
+uint8_t load_image(Window* w, char* path, _palData* palette);
+// The load of a path already chosen, in format (Unknown asks): closes every
+// window, reads the picture into w and opens it. 0 done, else 1 (shown).
+uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette);
+// One format into the window's new port; 0 done, else the reader's result
+// with its text in msg.
+uint8_t load_iff_to_window(const char* path, Window* w, _palData* palette);
+uint8_t load_pcx_to_window(const char* path, Window* w, _palData* palette);
+// Gives w its own port with a local bitmap of its bitmap size; 0 done.
+uint8_t common_window_load_stuff(Window* w);

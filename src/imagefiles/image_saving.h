@@ -1,0 +1,21 @@
+// Saving an application window's bitmap as a picture file: the file
+// requester, the replace question, the format by extension (or a question)
+// and the writer, through a temporary file so that a failed save never
+// harms the file it was to replace.
+#pragma once
+#include <cstdint>
+
+#include "imagefiles/picture_format.h"
+#include "platform/graphics/kit_types.h"
+
+struct Window;
+
+// Asks for a file name (path, a buffer of kFileNameSize characters, proposes
+// it and receives the choice) and saves w with palette; every outcome has
+// been shown when it returns.
+void file_image(Window* w, const _palData* palette, char* path);
+// The save to a path already chosen, without questions (Unknown asks for the
+// format). 0 saved, 1 failed ("Error! %s Save Failed" has been shown).
+uint8_t save_picture(Window* w, const _palData* palette, const char* path, PictureFormat format);
+// 1 when a normal file (not a directory or special file) of that name exists.
+uint8_t file_existence_check(const char* path);
