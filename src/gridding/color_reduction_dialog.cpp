@@ -1,0 +1,260 @@
+#include "gridding/color_reduction_dialog.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+
+#include "gridding/color_analysis.h"
+#include "gridding/grid_geometry.h"
+#include "model/shared_state.h"
+#include "platform/graphics/kit.h"
+#include "toolkit/gadget.h"
+#include "toolkit/graphics_restore.h"
+#include "toolkit/message.h"
+#include "toolkit/metastuf.h"
+#include "toolkit/window.h"
+
+namespace {
+
+enum : int16_t { kMapping, kKeepRow, kFindRow, kPreview, kOk, kCancel };
+
+constexpr int kColumns = 20;  // ranks 0 to 19, the most frequent on the left
+constexpr int kCellWidth = 9, kCellHeight = 5;
+constexpr int kBarHeight = 25;  // of the most frequent colour, without its frame
+constexpr uint32_t kBlinkMillis = 150;
+constexpr uint8_t kAnswerOk = 0, kAnswerCancel = 1;
+
+constexpr uint32_t kCellFlags = GAD_BUTTON | GAD_FIXED_RECT | GAD_NO_HIGHLIGHT;
+constexpr uint32_t kButtonFlags = GAD_BUTTON | GAD_KEEP_BUFFER | GAD_FRAME | GAD_TEXT;
+
+char preview_text[] = "PREVIEW";
+char ok_text[] = " OK ";
+char cancel_text[] = "CANCEL";
+
+constexpr Gadget cells(const char* label, int16_t label_rise, uint32_t flags, Gadget* next) {
+    Gadget g{};
+    g.next = next;
+    g.label = label;
+    g.label_rise = label_rise;
+    g.flags = flags;
+    return g;
+}
+
+template <size_t N>
+constexpr Gadget button(char (&text)[N], char key, uint32_t flags, Gadget* next) {
+    Gadget g{};
+    g.next = next;
+    g.text = text;
+    g.max_chars = static_cast<int16_t>(N - 1);
+    g.key = key;
+    g.pen = g.back = -1;
+    g.flags = flags;
+    return g;
+}
+
+Gadget gadgets[kCancel + 1] = {
+    cells("", 0, kCellFlags, &gadgets[kKeepRow]),
+    cells("Keep", 0, kCellFlags, &gadgets[kFindRow]),
+    cells("Find", -1, kCellFlags | GAD_IMMEDIATE, &gadgets[kPreview]),
+    button(preview_text, 0, kButtonFlags | GAD_NO_HIGHLIGHT | GAD_IMMEDIATE, &gadgets[kOk]),
+    button(ok_text, '\r', kButtonFlags, &gadgets[kCancel]),
+    button(cancel_text, 'c', kButtonFlags, nullptr),
+};
+
+Window dialog = [] {
+    Window w{};
+    w.title = "";
+    w.left = 10;
+    w.top = 0;
+    w.width = 242;
+    w.height = 172;
+    w.flags = WIN_OWN_BITMAP | WIN_OWN_PORT | WIN_NO_TITLE | WIN_NO_CLOSE_BOX | WIN_FIXED | WIN_UNLISTED;
+    w.palette = load_palette;
+    return w;
+}();
+
+// The 20 most frequent colours as bars above the Keep row, the most frequent
+// kBarHeight pixels inside its frame.
+void draw_bars(const _rect& row) {
+    const int32_t most = colormap.counts[colormap.sorted[0]];
+    _penState pen;
+    GetPenState(&pen);
+    PenMode(0);
+    PenPattern(1);
+    HideCursor();
+    for (int i = 0; i < kColumns; ++i) {
+        // 64 bits: the product overflows for a colour of some 86 million pixels.
+        const int32_t count = colormap.counts[colormap.sorted[i]];
+        const int h = most ? static_cast<int>(int64_t{count} * kBarHeight / most) : 0;
+        _rect bar;
+        SetRect(&bar, row.Xmin + kCellWidth * i + 1, row.Ymin - 4 - h, row.Xmin + kCellWidth * i + 8, row.Ymin - 2);
+        PenColor(colormap.sorted[i]);
+        PaintRect(&bar);
+        PenColor(greyishColor);
+        FrameRect(&bar);
+    }
+    ShowCursor();
+    SetPenState(&pen);
+}
+
+// The column of the cell gadget g under Pt; -1 outside the 20 columns.
+int column_under_pointer(Gadget& g, int* row) {
+    int col;
+    _rect cell;
+    determine_grid_square(&g.rect, kCellWidth, kCellHeight, &Pt, row, &col, &cell);
+    return col >= 0 && col < kColumns ? col : -1;
+}
+
+// A dropped colour is given to the kept colour of row k by hand.
+void map_by_hand(int i, int k, _rect* grid) {
+    if (k >= colormap.count || colormap.map[i] == k || colormap.keep[i]) return;
+    drawmapgad(i, grid, 0);
+    colormap.map[i] = static_cast<int16_t>(k);
+    drawmapgad(i, grid, 1);
+    if (colormap.sorted[i] < kPreviewPaletteSize)
+        preview_palette[colormap.sorted[i]] = load_palette[colormap.sorted[colormap.kept[k]]];
+}
+
+void toggle_keep(int i, _rect* row, _rect* grid) {
+    if (!colormap.keep[i] && colormap.count >= kMaxKeptColors) return;
+    colormap.keep[i] = !colormap.keep[i];
+    drawkeepgad(i, row, colormap.keep[i]);
+    new_keepcolors(grid, 1);
+}
+
+// While the button is held the colour's pixels blink white in the picture.
+void find_colour(int i) {
+    const uint8_t index = colormap.sorted[i];
+    screen_to_viewport(&dialog);
+    window_to_front(&windowarray[kImportWindow], 1);
+    while (evnt.eventState & kButtonLeft) {
+        WritePalette(palette_type, index, index, &default_palette[15]);
+        KitDelay(kBlinkMillis);
+        get_event_pt();
+        WritePalette(palette_type, index, index, &load_palette[index]);
+        KitDelay(kBlinkMillis);
+        get_event_pt();
+    }
+    window_to_front(&dialog, 1);
+}
+
+// While the button is held the picture is shown alone, in its reduced colours.
+void preview() {
+    screen_to_viewport(&dialog);
+    BackColor(0);
+    HideCursor();
+    EraseRect(&screenR);
+    window_to_front(&windowarray[kImportWindow], 1);
+    write_palette(preview_palette, 0, 15);
+    wait_for_release();
+    EraseRect(&screenR);
+    write_palette(load_palette, 0, 15);
+    window_to_front(&dialog, 1);
+    ShowCursor();
+}
+
+// The grid and the two rows of cells, from which the buttons are placed.
+struct Layout {
+    _rect grid, keep_row, find_row;
+};
+
+Layout lay_out() {
+    Layout l;
+    draw_a_grid(theport, &dialog.box, kCellWidth, kCellHeight, kColumns, kMaxKeptColors, 12, 10, &l.grid);
+    SetRect(&l.keep_row, l.grid.Xmin, l.grid.Ymin - 7, l.grid.Xmax, l.grid.Ymin - 2);
+    draw_a_grid(theport, &l.keep_row, kCellWidth, kCellHeight, kColumns, 1, 0, 0, &l.keep_row);
+    SetRect(&l.find_row, l.grid.Xmin, l.grid.Ymax + 2, l.grid.Xmax, l.grid.Ymax + 7);
+    draw_a_grid(theport, &l.find_row, kCellWidth, kCellHeight, kColumns, 1, 0, 0, &l.find_row);
+    gadgets[kMapping].rect = l.grid;
+    gadgets[kKeepRow].rect = l.keep_row;
+    gadgets[kFindRow].rect = l.find_row;
+    for (int16_t g : {kMapping, kKeepRow, kFindRow}) set_gadget(&gadgets[g], -1, -1);
+
+    const int y = dialog.box.Ymax - 2;
+    set_gadget(&gadgets[kPreview], l.grid.Xmin - 20, y);
+    set_gadget(&gadgets[kCancel], l.grid.Xmax + cX - cX * gadgets[kCancel].max_chars, y);
+    set_gadget(&gadgets[kOk], gadgets[kCancel].rect.Xmin - (gadgets[kOk].max_chars + 2) * cX, y);
+    return l;
+}
+
+// Everything but the window itself, on the screen port with the dialog's
+// pen and back colours and the pointer hidden.
+Layout draw_dialog() {
+    EraseRect(&dialog.frame);
+    dialog.gadgets = gadgets;
+    TextAlign(1, 1);
+    print_at(dialog.frame.Xmin + (dialog.frame.Xmax - dialog.frame.Xmin) / 2, dialog.frame.Ymin + cY + 1,
+             "Import Color Reduction");
+    TextAlign(0, 1);
+    Layout l = lay_out();
+    draw_bars(l.keep_row);
+    for (int i = 0; i < kColumns; ++i) {
+        if (colormap.keep[i]) drawkeepgad(i, &l.keep_row, 1);
+        drawmapgad(i, &l.grid, 1);
+    }
+    return l;
+}
+
+// The dialog's events until OK or CANCEL; the answer.
+uint8_t run_dialog(Layout& l, const _palData (&output_before)[kOutputPaletteSize]) {
+    for (;;) {
+        wait_for_gadget(gadgets);
+        int row = 0;
+        switch (gadget_selected) {
+        case kMapping:
+            if (const int i = column_under_pointer(gadgets[kMapping], &row); i >= 0) map_by_hand(i, row, &l.grid);
+            break;
+        case kKeepRow:
+            if (const int i = column_under_pointer(gadgets[kKeepRow], &row); i >= 0)
+                toggle_keep(i, &l.keep_row, &l.grid);
+            break;
+        case kFindRow:
+            if (const int i = column_under_pointer(gadgets[kFindRow], &row); i >= 0) find_colour(i);
+            break;
+        case kPreview:
+            preview();
+            break;
+        case kOk:
+            return kAnswerOk;
+        case kCancel:
+            std::copy(std::begin(output_before), std::end(output_before), output_palette);
+            return kAnswerCancel;
+        default:
+            show_err("Unknown gadget selected");
+        }
+    }
+}
+
+}  // namespace
+
+uint8_t set_impconfig() {
+    write_palette(load_palette, 0, 15);
+    _palData output_before[kOutputPaletteSize];
+    std::copy(std::begin(output_palette), std::end(output_palette), output_before);
+
+    SetPort(theport);
+    HideCursor();
+    EraseRect(&screenR);
+    restore_screen = 1;
+    dialog.bitmap_width = dialog.width;
+    dialog.bitmap_height = dialog.height;
+    PenColor(darkColor);
+    BackColor(lightColor);
+    uint8_t answer = kAnswerCancel;
+    if (open_window(&dialog)) {
+        ShowCursor();
+        show_err("Can't open config window");
+    } else {
+        SetPort(theport);
+        Layout l = draw_dialog();
+        ShowCursor();
+        new_keepcolors(&l.grid, 0);
+        answer = run_dialog(l, output_before);
+        close_window(&dialog);
+    }
+    SetPort(theport);
+    PenColor(15);
+    BackColor(0);
+    return answer;
+}
