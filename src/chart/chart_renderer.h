@@ -1,0 +1,11 @@
+// The chart renderer: draws the output chart from the gridded source into
+// the output window's bitmap, with fills, symbols or digits, grid, rules,
+// colour bars and numbering.
+#pragma once
+#include <cstdint>
+
+// Fills colormap.intensity for indices 0 to 19 from the display's palette.
+void determine_intensity();
+// Draws the chart into a new output window. 0 drawn, 1 abandoned with Esc
+// or refused (the reason has been shown).
+uint8_t do_process();
