@@ -38,24 +38,33 @@ BMHD parse_bmhd(const uint8_t* b) {
     return h;
 }
 
-// Fills one plane row from the body; false on a damaged or short body.
-bool read_plane_row(InputFile& file, uint8_t compression, uint8_t* row, size_t rb) {
-    if (compression == 0) return file.read({row, rb});
+// Fills one plane row from the body, of which `left` bytes are still unread;
+// false on a damaged body or one that ends first.
+bool read_plane_row(InputFile& file, uint8_t compression, uint8_t* row, size_t rb, uint64_t& left) {
+    if (compression == 0) {
+        if (left < rb) return false;
+        left -= rb;
+        return file.read({row, rb});
+    }
     size_t produced = 0;
     for (;;) {
-        const auto in = file.fill(kLongestCode);
+        auto in = file.fill(kLongestCode);
+        if (in.size() > left) in = in.first(size_t(left));
         const UnpackProgress p = byterun1_unpack(in, {row, rb}, produced);
         file.consume(p.consumed);
+        left -= p.consumed;
         produced = p.produced;
         if (p.status == UnpackStatus::Done) return true;
         if (p.status == UnpackStatus::Overrun) return false;
-        // Input ran out mid-code although all the file had was there.
+        // Input ran out mid-code although all the body had was there.
         if (p.consumed == 0 && in.size() < kLongestCode) return false;
     }
 }
 
 // chunky: a "PBM " body, each row one byte per pixel (padded to even).
-uint8_t iff_decode_body(InputFile& file, bool chunky) {
+// body_length bytes are the body's: a picture whose rows need more is
+// refused, not completed with whatever follows it.
+uint8_t iff_decode_body(InputFile& file, bool chunky, uint64_t body_length) {
     const BMHD& bmhd = IFF_info.bmhd;
     if (bmhd.compression > 1) return 1;
     _metaPort* port;
@@ -83,15 +92,16 @@ uint8_t iff_decode_body(InputFile& file, bool chunky) {
     uint8_t* indices = plane_rows + rb * kMaxIndexPlanes;
     *image_header(image) = {int16_t(width), 1, 0, 0, int16_t(image_bytes), uint8_t(bits), uint8_t(planes)};
 
+    uint64_t left = body_length;
     for (int r = 0; r < bmhd.h && r < bitmap->pixHeight; ++r) {
         if (chunky) {
-            if (!read_plane_row(file, bmhd.compression, indices, chunky_bytes)) return 1;
+            if (!read_plane_row(file, bmhd.compression, indices, chunky_bytes, left)) return 1;
         } else {
             for (int k = 0; k < bmhd.nPlanes; ++k) {
                 uint8_t* target = scratch;
                 if (same_layout && k < planes) target = image_data(image) + rb * size_t(k);
                 if (!same_layout && k < kMaxIndexPlanes) target = plane_rows + rb * size_t(k);
-                if (!read_plane_row(file, bmhd.compression, target, rb)) return 1;
+                if (!read_plane_row(file, bmhd.compression, target, rb, left)) return 1;
             }
             if (!same_layout) image_lines_to_indices(plane_rows, width, 1, bmhd.nPlanes, rb, indices);
         }
@@ -110,7 +120,8 @@ uint8_t iff_walk_chunks(InputFile& file, int64_t limit, bool palette_only, bool 
     while (count < limit) {
         uint8_t header[8];
         if (!file.read(header)) return 1;
-        const uint64_t length = (uint64_t(get_be32(header + 4)) + 1) & ~uint64_t(1);
+        const uint32_t stated = get_be32(header + 4);
+        const uint64_t length = (uint64_t(stated) + 1) & ~uint64_t(1);
         if (chunk_id_is(header, "BMHD")) {
             uint8_t b[kBmhdSize];
             if (!file.read(b)) return 1;
@@ -132,7 +143,7 @@ uint8_t iff_walk_chunks(InputFile& file, int64_t limit, bool palette_only, bool 
             if (palette_only) return 0;
         } else if (chunk_id_is(header, "BODY")) {
             if (!cmap_seen) return 1;
-            return iff_decode_body(file, chunky);
+            return iff_decode_body(file, chunky, stated);
         } else if (!file.skip(length)) {
             return 1;
         }

@@ -98,7 +98,7 @@ void palette_to_IFF(const _palData* palette, int16_t depth) {
 }
 
 uint8_t iff_write(const char* name, int16_t x, int16_t y) {
-    OutputFile file(std::fopen(name, "wb"));
+    OutputFile file(name);
     if (!file) return 1;
     _metaPort* port;
     GetPort(&port);
@@ -135,5 +135,5 @@ uint8_t iff_write(const char* name, int16_t x, int16_t y) {
         return 1;
     if (!write_chunk_header(file.get(), "BODY", body_length)) return 1;
     if (iff_pack_body(file.get()) != body_length) return 1;
-    return std::fclose(file.release()) == 0 ? 0 : 1;
+    return file.commit() ? 0 : 1;
 }

@@ -46,6 +46,7 @@ constexpr uint16_t kPcxBitsMismatch = 0x02;
 constexpr uint16_t kPcxBadHeader = 0x04;
 constexpr uint16_t kPcxShortHeader = 0x08;
 constexpr uint16_t kPcxCannotOpen = 0x10;
+constexpr uint16_t kPcxCutShort = 0x20;        // the rows end before the picture
 
 // Checks the header against the current port and leaves it in PCXInfo; with
 // header_only clear, then decodes the picture into the current port (its

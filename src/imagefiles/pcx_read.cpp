@@ -15,9 +15,6 @@
 
 namespace {
 
-// Past the end of the file every code reads as a run of 0xFF bytes.
-constexpr uint8_t kPastEndByte = 0xFF;
-
 // A picture with a window of at least one pixel that 16-bit coordinates
 // can hold.
 bool extent_is_usable(const PcxHeader& h) {
@@ -52,8 +49,8 @@ void report_check(uint16_t result, const char* name) {
     if (result & kPcxShortHeader) std::snprintf(msg, kMsgSize, "Could not read %s", name);
 }
 
-// Decodes one row of `total` bytes, keeping those that fit in keep. Returns
-// false once the file has ended: the rest is then past-end bytes.
+// Decodes one row of `total` bytes, keeping those that fit in keep. False
+// when the file ends first.
 bool decode_row(InputFile& file, size_t total, std::span<uint8_t> keep) {
     size_t produced = 0;
     for (;;) {
@@ -62,14 +59,12 @@ bool decode_row(InputFile& file, size_t total, std::span<uint8_t> keep) {
         file.consume(p.consumed);
         produced = p.produced;
         if (p.done) return true;
-        if (p.consumed == 0 && in.size() < 2) {
-            if (produced < keep.size())
-                std::fill(keep.begin() + long(produced), keep.end(), kPastEndByte);
-            return false;
-        }
+        if (p.consumed == 0 && in.size() < 2) return false;
     }
 }
 
+// 0 done, 1 no row buffer, kPcxCutShort when the file ends before the rows
+// the port takes.
 uint16_t pcx_decode_image(InputFile& file) {
     // The destination origin; the picture's top-left goes to the port's.
     Pt = {0, 0};
@@ -93,13 +88,9 @@ uint16_t pcx_decode_image(InputFile& file) {
     *image_header(image.get()) = {int16_t(drawn), 1, 0, 0, int16_t(line), uint8_t(bits),
                                   uint8_t(bitmap->pixPlanes)};
     const std::span<uint8_t> keep(image_data(image.get()), std::min(kept, total));
-    bool in_file = true;
     const int rows = PCXInfo.ymax - PCXInfo.ymin + 1;
     for (int i = 0; i < rows && i < bitmap->pixHeight; ++i) {
-        if (in_file)
-            in_file = decode_row(file, total, keep);
-        else
-            std::fill(keep.begin(), keep.end(), kPastEndByte);
+        if (!decode_row(file, total, keep)) return kPcxCutShort;
         if (drawn == 0) continue;
         const _rect r = {Pt.X, int16_t(Pt.Y + i), int16_t(Pt.X + drawn - 1), int16_t(Pt.Y + i)};
         WriteImage(&r, image.get());
@@ -118,7 +109,12 @@ uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
         return check;
     }
     if (header_only) return 0;
-    if (pcx_decode_image(file) != 0) {
+    const uint16_t decoded = pcx_decode_image(file);
+    if (decoded == kPcxCutShort) {
+        std::snprintf(msg, kMsgSize, "Could not read %s", name);
+        return decoded;
+    }
+    if (decoded != 0) {
         std::snprintf(msg, kMsgSize, "Error %d reading image", 1);
         return 1;
     }

@@ -54,7 +54,7 @@ uint16_t pcx_encode_image(const char* name) {
     uint8_t bytes[kPcxHeaderSize];
     pcx_header_to_bytes(header, bytes);
 
-    OutputFile file(std::fopen(name, "w+b"));
+    OutputFile file(name);
     if (!file || std::fwrite(bytes, 1, sizeof bytes, file.get()) != sizeof bytes) return 1;
     HeapBlock coded(pcx_encoded_limit(line));
     if (!coded.get()) {
@@ -77,7 +77,7 @@ uint16_t pcx_encode_image(const char* name) {
         std::memcpy(tail + 1, header.palette, sizeof header.palette);
         if (std::fwrite(tail, 1, sizeof tail, file.get()) != sizeof tail) return 1;
     }
-    return std::fclose(file.release()) == 0 ? 0 : 1;
+    return file.commit() ? 0 : 1;
 }
 
 }  // namespace

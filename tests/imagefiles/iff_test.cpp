@@ -212,6 +212,11 @@ TEST_F(IffTest, ReaderRefusals) {
         {"other form type", [] { Ilbm i; i.type = "8SVX"; return i.bmhd(2, 1, 1, 0).file(); }(), 1},
         {"empty picture", Ilbm().bmhd(0, 1, 1, 0).cmap(2).chunk("BODY", row).file(), 1},
         {"body cut short", Ilbm().bmhd(2, 2, 1, 0).cmap(2).chunk("BODY", row).file(), 1},
+        // A body whose rows run on into what follows it in the file.
+        {"plain body short of its rows", Ilbm().bmhd(2, 2, 1, 0).cmap(2).chunk("BODY", row).chunk("ANNO", {1, 2}).file(), 1},
+        {"body length short of its bytes", Ilbm().bmhd(2, 2, 1, 0).cmap(2).chunk("BODY", {0x80, 0, 0x40, 0}, 2).file(), 1},
+        {"packed body length short of its codes", Ilbm().bmhd(2, 2, 1, 1).cmap(2).chunk("BODY", {1, 0x80, 0, 1, 0x40, 0}, 3).file(), 1},
+        {"packed body of two rows", Ilbm().bmhd(2, 2, 1, 1).cmap(2).chunk("BODY", {1, 0x80, 0, uint8_t(-1), 0}).file(), 0},
         {"odd chunk skipped as even", Ilbm().bmhd(2, 1, 1, 0).chunk("ANNO", {1, 2, 3, 4, 5}).cmap(2).chunk("BODY", row).file(), 0},
         {"PBM form", pbm.bmhd(2, 1, 8, 0).cmap(2).chunk("BODY", {1, 0}).file(), 0},
         {"plane row unpacks to RB + 1", Ilbm().bmhd(2, 1, 1, 1).cmap(2).chunk("BODY", {uint8_t(-2), 0x80}).file(), 0},

@@ -103,15 +103,21 @@ TEST_F(PcxTest, DecodesRunsAcrossPlanesAndCutsThemAtTheRowEnd) {
     EXPECT_EQ(palette[1].palRed, 197 << 8);
 }
 
-TEST_F(PcxTest, DecodesOnlyThePortsRowsAndFillsAShortFileWith0xFF) {
-    // Three rows in the header; the port has two. The file holds one row.
-    const Bytes body = {0xC4, 0x00};
+TEST_F(PcxTest, DecodesOnlyThePortsRowsAndRefusesAFileThatEndsBeforeThem) {
+    // Three rows in the header; the port has two, and the file holds two.
     MemoryPort port(8, 2);
     port.fill([](int, int) { return 5; });
-    ASSERT_EQ(read_bytes(with(header(8, 3), body), 0), 0);
+    ASSERT_EQ(read_bytes(with(header(8, 3), {0xC4, 0x00, 0xC4, 0xFF}), 0), 0);
     for (int x = 0; x < 8; ++x) {
         EXPECT_EQ(port.get(x, 0), 0);
-        EXPECT_EQ(port.get(x, 1), 15) << "past the end every byte is 0xFF";
+        EXPECT_EQ(port.get(x, 1), 15);
+    }
+    // Cut short after the first row, mid-code after the first byte, or
+    // right after the header.
+    for (const Bytes& body : {Bytes{0xC4, 0x00}, Bytes{0xC4, 0x00, 0xC4}, Bytes{}}) {
+        std::strcpy(msg, "");
+        EXPECT_EQ(read_bytes(with(header(8, 3), body), 0), kPcxCutShort) << body.size();
+        EXPECT_EQ(std::string(msg), "Could not read " + scratch_path("case.pcx"));
     }
 }
 

@@ -1,0 +1,97 @@
+#include "imagefiles/image_saving.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "imagefiles/cut.h"
+#include "imagefiles/file_choice.h"
+#include "imagefiles/iff.h"
+#include "imagefiles/image_loading.h"
+#include "imagefiles/output_file.h"
+#include "imagefiles/pcx.h"
+#include "model/shared_state.h"
+#include "toolkit/file_requester.h"
+#include "toolkit/message.h"
+#include "toolkit/metastuf.h"
+#include "toolkit/two_answer.h"
+#include "toolkit/window.h"
+
+namespace {
+
+const char* title_of(const Window* w) { return w->title ? w->title : ""; }
+
+// 0 written, 1 failed; the current port is the window's.
+uint8_t write_picture(_bitmap* bitmap, const _palData* palette, const char* path,
+                      PictureFormat format) {
+    // Every bit of a pixel counts: an 8-bit pixel in one plane has 256 colours.
+    const int16_t depth = int16_t(bitmap->pixBits * bitmap->pixPlanes);
+    switch (format) {
+    case PictureFormat::Ilbm:
+        palette_to_IFF(palette, depth);
+        return iff_write(path, 0, 0) == 0 ? 0 : 1;
+    case PictureFormat::Pcx:
+        palette_to_PCX(palette, depth);
+        return pcx_write(path) == 0 ? 0 : 1;
+    case PictureFormat::Cut: {
+        OutputFile file(path);
+        if (!file) return 1;
+        if (WriteBitmapToCUT(bitmap->pixWidth, bitmap->pixHeight, bitmap, file.get()) != 0) return 1;
+        return file.commit() ? 0 : 1;
+    }
+    case PictureFormat::Unknown:
+        break;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void file_image(Window* w, const _palData* palette, char* path) {
+    if (!(w->flags & WIN_OPEN)) {
+        std::snprintf(msg, kMsgSize, "There is no %s to save", title_of(w));
+        show_err(msg);
+        return;
+    }
+    char title[kMsgSize];
+    std::snprintf(title, sizeof title, "Save %s", title_of(w));
+    filereq_split(path);
+    filereq_filter = graphics_file_filter;
+    file_request(title);
+    if (filereq_flags == 0) {
+        show_err("No filename was chosen.  The save was not done");
+        return;
+    }
+    if (!take_selection(path, kFileNameSize)) return;
+    if (file_existence_check(path)) {
+        // Built whole: a long path must not cut the question off.
+        const std::string question = std::string(path) +
+                                     " already exists.  Do you want to replace it with the " +
+                                     title_of(w) + " window contents?";
+        if (two_answer_query(question.c_str(), "No, don't replace", "Yes, replace it") == 0) return;
+    }
+    save_picture(w, palette, path, picture_format(filereq_ext));
+}
+
+uint8_t save_picture(Window* w, const _palData* palette, const char* path, PictureFormat format) {
+    if (format == PictureFormat::Unknown)
+        format = ask_picture_format("Which graphics format do you want to use to save %s%s?", path);
+    uint8_t failed = 1;
+    if (w->port && w->port->portBMap) {
+        _metaPort* previous;
+        change_port(w->port, &previous);
+        failed = write_picture(w->port->portBMap, palette, path, format);
+        SetPort(previous);
+    }
+    if (failed) {
+        std::snprintf(msg, kMsgSize, "Error! %s Save Failed", title_of(w));
+        show_err(msg);
+    }
+    return failed;
+}
+
+uint8_t file_existence_check(const char* path) {
+    struct stat info;
+    return stat(path, &info) == 0 && S_ISREG(info.st_mode) ? 1 : 0;
+}

@@ -1,0 +1,180 @@
+// Loading pictures into the application's windows as the user does it: the
+// file requester, the reader by extension or by the answer to a question,
+// the window opened on the picture, and the refusals.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "front_end_session.h"
+#include "imagefiles/file_choice.h"
+#include "support/failing_allocator.h"
+
+namespace {
+
+using namespace front_end_test;
+namespace fs = std::filesystem;
+
+class LoadingTest : public FrontEndTest {
+protected:
+    static Window& import_window() { return windowarray[kImportWindow]; }
+
+    // Proposes path to the requester and accepts it; then what follows.
+    static uint8_t load_through_requester(Window& w, const std::string& path, const std::string& more = "") {
+        std::snprintf(load_name, kFileNameSize, "%s", path.c_str());
+        script("key enter\n" + more);
+        return load_image(&w, load_name, load_palette);
+    }
+
+    // The picture the window shows, through the colours the load gave.
+    static Bytes loaded_colours(const Window& w) {
+        const _bitmap* b = w.port->portBMap;
+        const Picture got{b->pixWidth, b->pixHeight, window_pixels(w),
+                          std::vector<_palData>(load_palette, load_palette + 16)};
+        return got.rgb();
+    }
+
+    static void expect_closed_and_released(const Window& w) {
+        EXPECT_FALSE(w.flags & WIN_OPEN);
+        EXPECT_EQ(w.port, nullptr);
+    }
+};
+
+TEST_F(LoadingTest, TheExtensionChoosesTheReaderWithoutAQuestion) {
+    const Picture p = test_picture(23, 9, 16);
+    const struct {
+        const char* name;
+        const char* converter;
+    } cases[] = {{"PIC.PCC", "ppmtopcx"}, {"PIC.Lbm", "ppmtoilbm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        netpbm_file(p, c.converter, path);
+        open_with(windowarray[kOutputWindow], test_picture(5, 4, 16));
+
+        ASSERT_EQ(load_through_requester(import_window(), path), 0) << shown();
+        EXPECT_EQ(std::string(load_name), path);
+        EXPECT_FALSE(windowarray[kOutputWindow].flags & WIN_OPEN) << "every other window closed";
+        const Window& w = import_window();
+        ASSERT_TRUE(w.flags & WIN_OPEN);
+        EXPECT_EQ(w.port->portBMap->pixWidth, 23);
+        EXPECT_EQ(w.port->portBMap->pixHeight, 9);
+        EXPECT_TRUE(loaded_colours(w) == p.rgb()) << "pixels and palette as netpbm wrote them";
+        EXPECT_EQ(screen_in_box(w), window_pixels(w)) << "the picture is on the screen";
+        EXPECT_EQ(shown(), "");
+    }
+}
+
+TEST_F(LoadingTest, OtherExtensionsAskWhichKindOfFileItIs) {
+    const Picture p = test_picture(13, 5, 16);
+    const std::string path = file("PIC.GIF");
+    netpbm_file(p, "ppmtopcx", path);
+    const std::string question = "Which kind of graphics file is PIC.GIF?";
+
+    ASSERT_EQ(load_through_requester(import_window(), path, answer(question, " LBM ", " PCX ", 1)), 0)
+        << shown();
+    EXPECT_TRUE(loaded_colours(import_window()) == p.rgb());
+
+    EXPECT_EQ(load_through_requester(import_window(), path, answer(question, " LBM ", " PCX ", 0)), 1);
+    EXPECT_EQ(shown(), path + " isn't IFF\n");
+    expect_closed_and_released(import_window());
+}
+
+TEST_F(LoadingTest, CancellingClosesOnlyTheWindowThatWasToReceiveThePicture) {
+    open_with(windowarray[kSourceWindow], test_picture(6, 6, 16));
+    open_with(windowarray[kOutputWindow], test_picture(5, 4, 16));
+    script("key c\n");
+    EXPECT_EQ(load_image(&windowarray[kSourceWindow], load_name, output_palette), 1);
+    EXPECT_FALSE(windowarray[kSourceWindow].flags & WIN_OPEN);
+    EXPECT_TRUE(windowarray[kOutputWindow].flags & WIN_OPEN);
+    EXPECT_EQ(shown(), "You did not select a file to load\n");
+}
+
+TEST_F(LoadingTest, AnEmptySearchPatternBecomesStarDotStarAndAnotherIsKept) {
+    const struct {
+        const char* before;
+        const char* after;
+    } cases[] = {{"", "*.*"}, {"*.PCX", "*.PCX"}};
+    for (const auto& c : cases) {
+        std::strcpy(filereq_pattern, c.before);
+        script("key c\n");
+        load_image(&import_window(), load_name, load_palette);
+        EXPECT_STREQ(filereq_pattern, c.after);
+    }
+}
+
+TEST_F(LoadingTest, TheFilterListsDirectoriesAndPicturesInAnyCase) {
+    const struct {
+        const char* name;
+        uint8_t attributes;
+        uint8_t listed;
+    } cases[] = {
+        {".", kAttrDirectory, 0},    {"..", kAttrDirectory, 1},  {"PICS", kAttrDirectory, 1},
+        {"A.PCX", kAttrArchive, 1},  {"a.pcx", kAttrArchive, 1}, {"B.bbm", kAttrArchive, 1},
+        {"c.LBM", kAttrArchive, 1},  {"d.Pcc", kAttrArchive, 1}, {"README", kAttrArchive, 0},
+        {"E.GIF", kAttrArchive, 0},  {"F.CUT", kAttrArchive, 0}, {"G.PCX.BAK", kAttrArchive, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(graphics_file_filter(c.name, c.attributes), c.listed) << c.name;
+}
+
+TEST_F(LoadingTest, PicturesThatEndEarlyAreRefusedWithTheReadersMessage) {
+    const Picture p = test_picture(31, 12, 16);
+    // A PCX cut off in the middle of its rows.
+    const std::string pcx = file("CUT.PCX");
+    netpbm_file(p, "ppmtopcx", pcx);
+    Bytes bytes = read_file(pcx);
+    bytes.resize(128 + (bytes.size() - 128) / 2);
+    write_file(pcx, bytes);
+    // An ILBM whose BODY holds half the bytes its rows need; the rest of
+    // them still follow it in the file.
+    const std::string lbm = file("CUT.LBM");
+    netpbm_file(p, "ppmtoilbm -nocompress", lbm);
+    bytes = read_file(lbm);
+    const auto body = std::search(bytes.begin(), bytes.end(), std::begin("BODY"), std::end("BODY") - 1);
+    ASSERT_NE(body, bytes.end());
+    const size_t length_at = size_t(body - bytes.begin()) + 4;
+    const uint32_t half = pictures_test::be32(bytes, length_at) / 2;
+    for (int i = 0; i < 4; ++i) bytes[length_at + size_t(i)] = uint8_t(half >> (24 - 8 * i));
+    write_file(lbm, bytes);
+
+    const struct {
+        const std::string& path;
+        PictureFormat format;
+        std::string message;
+    } cases[] = {{pcx, PictureFormat::Pcx, "Could not read " + pcx}, {lbm, PictureFormat::Ilbm, lbm + " isn't IFF"}};
+    for (const auto& c : cases) {
+        open_with(windowarray[kOutputWindow], test_picture(5, 4, 16));
+        EXPECT_EQ(load_picture(&import_window(), c.path.c_str(), c.format, load_palette), 1) << c.path;
+        EXPECT_EQ(shown(), c.message + "\n");
+        expect_closed_and_released(import_window());
+        EXPECT_FALSE(windowarray[kOutputWindow].flags & WIN_OPEN);
+    }
+}
+
+TEST_F(LoadingTest, NoMemoryForTheBitmapIsReportedAndNothingIsKept) {
+    const Picture p = test_picture(333, 3, 16);
+    const std::string path = file("WIDE.PCX");
+    netpbm_file(p, "ppmtopcx", path);
+    const FailingAllocator rows_fail(-1, 333);  // each row of the bitmap is 333 bytes
+    EXPECT_EQ(load_picture(&import_window(), path.c_str(), PictureFormat::Pcx, load_palette), 1);
+    EXPECT_EQ(shown(), "Not enough memory to load the image\n");
+    expect_closed_and_released(import_window());
+    EXPECT_EQ(rows_fail.live(), 0u) << "the port made for the picture is released";
+}
+
+TEST_F(LoadingTest, ALongPathArrivesWholeAndOneThatDoesNotFitIsRefused) {
+    fs::path dir = dir_.path();
+    while (dir.string().size() < 200) dir /= std::string(40, 'd');
+    fs::create_directories(dir);
+    const std::string path = (dir / (std::string(150, 'p') + ".pcx")).string();
+    ASSERT_GT(path.size(), 350u);
+    netpbm_file(test_picture(7, 3, 16), "ppmtopcx", path);
+    ASSERT_EQ(load_through_requester(import_window(), path), 0) << shown();
+    EXPECT_EQ(std::string(load_name), path);
+
+    char small[100] = "kept";
+    EXPECT_FALSE(take_selection(small, sizeof small));
+    EXPECT_STREQ(small, "kept");
+    EXPECT_EQ(shown(), "That file name is too long\n");
+}
+
+}  // namespace

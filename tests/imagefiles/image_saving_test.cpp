@@ -1,0 +1,205 @@
+// Saving a window as the user does it: the requester, the questions, the
+// three formats as other programs read them back, and saves that fail
+// without harming the file they were to replace.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "front_end_session.h"
+#include "imagefiles/image_saving.h"
+
+namespace {
+
+using namespace front_end_test;
+namespace fs = std::filesystem;
+
+const Bytes kOldFile = {'o', 'l', 'd', ' ', 'c', 'h', 'a', 'r', 't'};
+
+struct Format {
+    PictureFormat format;
+    const char* ext;
+    const char* failure;  // the messages of a failed save
+};
+const Format kFormats[] = {
+    {PictureFormat::Ilbm, ".LBM", "Error! Output Save Failed\n"},
+    {PictureFormat::Pcx, ".PCX", "Error writing image\nError! Output Save Failed\n"},
+    {PictureFormat::Cut, ".CUT", "Error! Output Save Failed\n"},
+};
+
+class SavingTest : public FrontEndTest {
+protected:
+    static Window& chart() { return windowarray[kOutputWindow]; }
+
+    // Proposes path to the requester and accepts it; then what follows.
+    void save_through_requester(const std::string& path, const std::string& more = "") {
+        std::snprintf(save_name, kFileNameSize, "%s", path.c_str());
+        script("key enter\n" + more);
+        file_image(&chart(), picture_.palette.data(), save_name);
+    }
+    void open_chart(int width, int height) {
+        picture_ = test_picture(width, height, 16);
+        open_with(chart(), picture_);
+    }
+    uint8_t save(const std::string& path, PictureFormat format) {
+        return save_picture(&chart(), picture_.palette.data(), path.c_str(), format);
+    }
+
+    Picture picture_;
+};
+
+TEST_F(SavingTest, EachFormatReadsBackAsOtherProgramsAndOurLoadSeeIt) {
+    open_chart(37, 11);
+    for (const char* name : {"CHART.LBM", "CHART.PCX", "CHART.CUT"}) {
+        save_through_requester(file(name));
+        EXPECT_EQ(std::string(save_name), file(name));
+    }
+    EXPECT_EQ(shown(), "");
+
+    for (const auto& [name, tool] : {std::pair{"CHART.LBM", "ilbmtoppm"}, std::pair{"CHART.PCX", "pcxtoppm"}}) {
+        const std::string ppm = file(name) + ".ppm";
+        ASSERT_EQ(run(std::string(tool) + " " + file(name) + " >" + ppm), 0) << tool;
+        const support::RgbImage image = read_ppm(ppm);
+        EXPECT_EQ(image.width, 37) << tool;
+        EXPECT_EQ(image.height, 11) << tool;
+        EXPECT_TRUE(image.pixels == picture_.rgb()) << tool << ": pixels and palette";
+    }
+    // A CUT has no palette: ImageMagick shows its indices as grey levels.
+    const std::string grey = file("CHART.grey");
+    ASSERT_EQ(run("convert " + file("CHART.CUT") + " -depth 8 gray:" + grey), 0);
+    EXPECT_TRUE(read_file(grey) == Bytes(picture_.indices.begin(), picture_.indices.end()));
+
+    for (const auto& [name, format] : {std::pair{"CHART.LBM", PictureFormat::Ilbm}, std::pair{"CHART.PCX", PictureFormat::Pcx}}) {
+        Window& w = windowarray[kImportWindow];
+        ASSERT_EQ(load_picture(&w, file(name).c_str(), format, load_palette), 0) << shown();
+        EXPECT_EQ(window_pixels(w), picture_.indices) << name;
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_EQ(load_palette[i].palRed, picture_.palette[size_t(i)].palRed) << name << " colour " << i;
+            EXPECT_EQ(load_palette[i].palBlue, picture_.palette[size_t(i)].palBlue) << name << " colour " << i;
+        }
+    }
+}
+
+TEST_F(SavingTest, ANameWithoutAKnownExtensionAsksForTheFormat) {
+    open_chart(9, 4);
+    const struct {
+        const char* name;
+        int answer;
+        Bytes start;
+    } cases[] = {{"CHART", 0, {'F', 'O', 'R', 'M'}}, {"PLAN.GIF", 1, {10, 5, 1}}};
+    for (const auto& c : cases) {
+        const std::string question = std::string("Which graphics format do you want to use to save ") + c.name + "?";
+        save_through_requester(file(c.name), answer(question, " LBM ", " PCX ", c.answer));
+        const Bytes f = read_file(file(c.name));
+        ASSERT_GE(f.size(), c.start.size()) << c.name;
+        EXPECT_TRUE(Bytes(f.begin(), f.begin() + long(c.start.size())) == c.start) << c.name;
+    }
+    EXPECT_EQ(shown(), "");
+}
+
+TEST_F(SavingTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo) {
+    open_chart(9, 4);
+    const std::string path = file("CHART.PCX");
+    write_file(path, kOldFile);
+    chmod(path.c_str(), 0640);
+    const std::string question =
+        path + " already exists.  Do you want to replace it with the Output window contents?";
+
+    save_through_requester(path, answer(question, "No, don't replace", "Yes, replace it", 0));
+    EXPECT_TRUE(read_file(path) == kOldFile);
+    EXPECT_EQ(shown(), "") << "nothing more is shown";
+
+    save_through_requester(path, answer(question, "No, don't replace", "Yes, replace it", 1));
+    EXPECT_EQ(read_file(path).at(0), 10) << "a PCX now";
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms(0640)) << "the file keeps its permissions";
+    EXPECT_EQ(listing(dir_.path()), std::vector<std::string>{"CHART.PCX"});
+    EXPECT_EQ(shown(), "");
+}
+
+TEST_F(SavingTest, NothingToSaveOrNoNameChosen) {
+    file_image(&chart(), picture_.palette.data(), save_name);
+    EXPECT_EQ(shown(), "There is no Output to save\n");
+    open_chart(9, 4);
+    script("key c\n");
+    file_image(&chart(), picture_.palette.data(), save_name);
+    EXPECT_EQ(shown(), "No filename was chosen.  The save was not done\n");
+}
+
+// Each fault below fails the save in every format; the old file stays as it
+// was and no temporary file is left beside it.
+
+TEST_F(SavingTest, AFullDiskLeavesTheOldFile) {
+    open_chart(200, 120);
+    for (const Format& f : kFormats) {
+        const std::string path = file(std::string("CHART") + f.ext);
+        write_file(path, kOldFile);
+        rlimit saved;
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit small = saved;
+        small.rlim_cur = 1000;  // far less than the picture needs
+        const auto previous = signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const uint8_t failed = save(path, f.format);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previous);
+
+        EXPECT_EQ(failed, 1) << f.ext;
+        EXPECT_EQ(shown(), f.failure);
+        EXPECT_TRUE(read_file(path) == kOldFile) << f.ext;
+        EXPECT_EQ(listing(dir_.path()), std::vector<std::string>{"CHART" + std::string(f.ext)});
+        fs::remove(path);
+    }
+    // Without the limit the same save is whole.
+    EXPECT_EQ(save(file("CHART.PCX"), PictureFormat::Pcx), 0);
+}
+
+TEST_F(SavingTest, AReadOnlyDirectoryLeavesTheOldFile) {
+    constexpr int kCannotDropPrivileges = 77;
+    open_chart(9, 4);
+    const fs::path shelf = dir_.path() / "shelf";
+    fs::create_directory(shelf);
+    fs::permissions(dir_.path(), fs::perms(0755));
+    for (const Format& f : kFormats) {
+        const std::string path = (shelf / (std::string("CHART") + f.ext)).string();
+        write_file(path, kOldFile);
+        fs::permissions(path, fs::perms(0666));  // only the directory stands in the way
+    }
+    fs::permissions(shelf, fs::perms(0555));
+    for (const Format& f : kFormats) {
+        const std::string path = (shelf / (std::string("CHART") + f.ext)).string();
+        // The save runs in a child: one run by root drops to an ordinary
+        // user first, as permissions do not bind root.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(kCannotDropPrivileges);
+            _exit(save(path, f.format));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == kCannotDropPrivileges) GTEST_SKIP() << "root could not become another user";
+        EXPECT_EQ(WEXITSTATUS(status), 1) << f.ext;
+        EXPECT_EQ(shown(), f.failure);
+        EXPECT_TRUE(read_file(path) == kOldFile) << f.ext;
+    }
+    EXPECT_EQ(listing(shelf), (std::vector<std::string>{"CHART.CUT", "CHART.LBM", "CHART.PCX"}));
+    fs::permissions(shelf, fs::perms(0755));
+}
+
+TEST_F(SavingTest, AFileWhereTheDirectoryShouldBeIsLeftAlone) {
+    open_chart(9, 4);
+    const std::string plain = file("plain");
+    write_file(plain, kOldFile);
+    for (const Format& f : kFormats) {
+        EXPECT_EQ(save(plain + "/CHART" + f.ext, f.format), 1) << f.ext;
+        EXPECT_EQ(shown(), f.failure);
+    }
+    EXPECT_TRUE(read_file(plain) == kOldFile);
+    EXPECT_EQ(listing(dir_.path()), std::vector<std::string>{"plain"});
+}
+
+}  // namespace
