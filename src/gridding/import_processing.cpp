@@ -38,9 +38,9 @@ uint8_t most_frequent_color(int16_t x0, int16_t y0, int16_t w, int16_t h) {
     return static_cast<uint8_t>(best);
 }
 
-// The kept colour a colour index of the import becomes. A map entry outside
-// the kept colours (pixel values 0 and 1 of a gridded source loaded since the
-// analysis map below kept colour 0) counts as kept colour 0.
+// The kept colour a colour index of the import becomes. An entry that names
+// no kept colour (the map of a loaded gridded source holds -2 and -1 for
+// pixel values 0 and 1) counts as kept colour 0, inside the counts' table.
 int kept_color_of(uint8_t color) {
     const int k = colormap.map[colormap.rank[color]] & 0xFF;
     return k < kMaxKeptColors ? k : 0;
