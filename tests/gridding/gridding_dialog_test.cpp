@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "stderr_messages.h"
 #include "support/png_reader.h"
 #include "support/screen_session.h"
 #include "support/screen_text.h"
@@ -24,16 +25,6 @@ std::string text(const Dimensions& d) {
     return std::to_string(d.stitches_x) + " x " + std::to_string(d.stitches_y) + " stitches of " +
            std::to_string(d.stitch_size_x) + " x " + std::to_string(d.stitch_size_y);
 }
-
-// While it lives, messages go to standard error, where text() reads them.
-struct StderrMessages {
-    StderrMessages() {
-        messages_on_stderr = true;
-        testing::internal::CaptureStderr();
-    }
-    ~StderrMessages() { messages_on_stderr = false; }
-    std::string text() { return testing::internal::GetCapturedStderr(); }
-};
 
 // Where the dialog's gadgets and texts stand: the requester lays out the
 // same texts the same way every time.

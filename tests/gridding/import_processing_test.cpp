@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/out_config.h"
+#include "stderr_messages.h"
 #include "support/failing_allocator.h"
 #include "support/png_reader.h"
 #include "support/screen_session.h"
@@ -25,16 +26,6 @@ bool operator==(const Dimensions& a, const Dimensions& b) {
 
 uint8_t& pixel(Window& w, int x, int y) { return w.port->portBMap->rowTable[0][y][x]; }
 uint8_t& source_pixel(int x, int y) { return pixel(windowarray[kSourceWindow], x, y); }
-
-// While it lives, messages go to standard error, where text() reads them.
-struct StderrMessages {
-    StderrMessages() {
-        messages_on_stderr = true;
-        testing::internal::CaptureStderr();
-    }
-    ~StderrMessages() { messages_on_stderr = false; }
-    std::string text() { return testing::internal::GetCapturedStderr(); }
-};
 
 class ImportProcessing : public support::ScreenSession {
 protected:
