@@ -108,7 +108,10 @@ Window* dual_xy_requester(const char* heading, const char* text1, const char* te
     PenColor(15);
     TextAlign(0, 1);
 
-    const int pairs_y = box.Ymax - body_height();
+    // The window grows upwards by the lines of the longer text, and so does
+    // the place of the texts: their fields stay clear of the buttons.
+    const int extra_lines = std::max<int>({rows1, rows2, 1}) - 1;
+    const int pairs_y = box.Ymax - body_height() - extra_lines * cY;
     setxy(&g[XY_FIRST_X], lines1, rows1, box.Xmin + 1, pairs_y);
     setxy(&g[XY_SECOND_X], lines2, rows2, std::min(box.Xmax - w2, box.Xmax - kMinColumn),
           pairs_y);

@@ -1,10 +1,13 @@
 // The XY requester: layout, its keys, its fields, and what it allocates.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dialog_session.h"
 #include "support/failing_allocator.h"
+#include "support/screen_text.h"
 #include "toolkit/window.h"
 #include "toolkit/xy_requester.h"
 
@@ -42,6 +45,72 @@ TEST_F(XyTest, ShortTextsGiveColumnsOf85PixelsCentredOnTheScreen)
     EXPECT_STREQ(g[XY_NO_GRID].text, "No Grid");
     EXPECT_EQ(g[XY_NO_GRID].next, nullptr);
     remove_dual_xy(w);
+}
+
+// The lines of a text as the screen shows them, read from the column at x:
+// the baseline of the first, found by looking down the window, then the rest.
+std::vector<std::string> lines_on_screen(const Window* w, int x, const std::vector<std::string>& lines, int* first)
+{
+    const support::Ink ink = support::screen_ink(15);
+    *first = -1;
+    for (int y = w->box.Ymin; y <= w->box.Ymax && *first < 0; ++y)
+        if (support::read_text(ink, x, y, static_cast<int>(lines[0].size())) == lines[0])
+            *first = y;
+    std::vector<std::string> shown;
+    for (size_t i = 0; *first >= 0 && i < lines.size(); ++i)
+        shown.push_back(support::read_text(ink, x, *first + static_cast<int>(i) * cY,
+                                           static_cast<int>(lines[i].size())));
+    return shown;
+}
+
+bool frames_meet(const Gadget& a, const Gadget& b)
+{
+    _rect fa = a.rect, fb = b.rect;
+    InsetRect(&fa, -2, -1);  // the bevel around each gadget
+    InsetRect(&fb, -2, -1);
+    return fa.Xmin <= fb.Xmax && fb.Xmin <= fa.Xmax && fa.Ymin <= fb.Ymax && fb.Ymin <= fa.Ymax;
+}
+
+TEST_F(XyTest, TextsOfSeveralLinesStandBetweenHeadingAndFieldsAndNothingOverlaps)
+{
+    const std::vector<std::vector<std::string>> texts = {
+        {"Across"}, {"Stitches", "across"}, {"How many", "stitches", "across"}, {"Four", "lines", "of", "text"}};
+    for (const auto& first : texts)
+        for (const auto& second : {texts[0], texts[3]}) {
+            auto joined = [](const std::vector<std::string>& lines) {
+                std::string text;
+                for (const std::string& line : lines)
+                    text += (text.empty() ? "" : "\n") + line;
+                return text;
+            };
+            SCOPED_TRACE(joined(first) + " | " + joined(second));
+            Window* w = dual_xy_requester("Grid", joined(first).c_str(), joined(second).c_str());
+            ASSERT_NE(w, nullptr);
+            const Gadget* g = w->gadgets;
+            const _rect& box = w->box;
+            const int heading_baseline = w->frame.Ymin + cY + 1;
+            const int w2 = std::max(85, static_cast<int>(second[0].size()) * cX + 5);
+            const struct {
+                const std::vector<std::string>& lines;
+                int x;
+                const Gadget& field;
+            } columns[] = {{first, box.Xmin + 1, g[XY_FIRST_X]},
+                           {second, std::min(box.Xmax - w2, box.Xmax - 85), g[XY_SECOND_X]}};
+            for (const auto& column : columns) {
+                int baseline = -1;
+                EXPECT_EQ(lines_on_screen(w, column.x, column.lines, &baseline), column.lines);
+                EXPECT_GT(baseline - cY + 1, heading_baseline) << "below the heading";
+                const int last = baseline + static_cast<int>(column.lines.size() - 1) * cY;
+                EXPECT_LT(last, column.field.rect.Ymin - 1) << "above the pair's fields";
+            }
+            for (int i = 0; i < 7; ++i) {
+                EXPECT_GE(g[i].rect.Ymin - 1, box.Ymin) << i;
+                EXPECT_LE(g[i].rect.Ymax + 1, box.Ymax) << i;
+                for (int j = i + 1; j < 7; ++j)
+                    EXPECT_FALSE(frames_meet(g[i], g[j])) << "gadgets " << i << " and " << j;
+            }
+            remove_dual_xy(w);
+        }
 }
 
 TEST_F(XyTest, LongHeadingWidensTheWindow)

@@ -1,0 +1,121 @@
+#include "gridding/gridding_dialog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/graphics/kit.h"
+#include "toolkit/gadget.h"
+#include "toolkit/graphics_restore.h"
+#include "toolkit/message.h"
+#include "toolkit/metastuf.h"
+#include "toolkit/window.h"
+#include "toolkit/xy_requester.h"
+
+namespace {
+
+constexpr int kFields = 4;
+
+void erase_screen() {
+    SetPort(theport);
+    HideCursor();
+    EraseRect(&screenR);
+    ShowCursor();
+}
+
+// A value too long for the field shows as the largest the field holds, so
+// that the text never runs past the field's buffer.
+void show_number(Gadget* field, long value) {
+    long largest = 1;
+    for (int i = 0; i < field->max_chars; ++i) largest *= 10;
+    std::snprintf(field->text, field->max_chars + 1, "%ld", std::min(value, largest - 1));
+}
+
+// The number the user typed into a field; nothing below 1 is taken.
+long edited_value(Gadget* field) {
+    long value = std::atol(field->text);
+    if (value < 1) {
+        value = 1;
+        show_number(field, value);
+    }
+    return value;
+}
+
+// Stores the fields that pass their check, in order, up to the first that fails.
+void store_fields(Gadget* fields, Dimensions* d) {
+    int16_t* const values[kFields] = {&d->stitches_x, &d->stitches_y, &d->stitch_size_x, &d->stitch_size_y};
+    static const char* const names[kFields] = {"stitches X", "stitches Y", "stitch size X", "stitch size Y"};
+    for (int i = 0; i < kFields; ++i) {
+        const long value = std::atol(fields[i].text);
+        if (edit_dim(static_cast<int>(value), names[i])) return;
+        *values[i] = static_cast<int16_t>(value);
+    }
+}
+
+}  // namespace
+
+uint8_t edit_dim(int value, const char* name) {
+    if (value > 0) return 0;
+    std::snprintf(msg, sizeof msg, "The %s dimension is invalid", name);
+    show_err(msg);
+    last_gad = nullptr;  // the dialog stays open
+    return 1;
+}
+
+uint8_t set_stitch_size(Dimensions* d) {
+    graphics_defaults(nullptr);
+    erase_screen();
+    restore_screen = 1;
+
+    Window* w = dual_xy_requester("Gridding", "Stitches", "Stitch Size");
+    if (!w) return 1;
+    Gadget* g = w->gadgets;
+    show_number(&g[XY_FIRST_X], d->stitches_x);
+    show_number(&g[XY_FIRST_Y], d->stitches_y);
+    show_number(&g[XY_SECOND_X], d->stitch_size_x);
+    show_number(&g[XY_SECOND_Y], d->stitch_size_y);
+    g[XY_FIRST_X].key = g[XY_SECOND_X].key = 'x';
+    g[XY_FIRST_Y].key = g[XY_SECOND_Y].key = 'y';
+    for (int i = 0; i < kFields; ++i) set_gadget(&g[i], -1, -1);
+
+    uint8_t answer = 0;
+    for (;;) {
+        wait_for_gadget(g);
+        switch (gadget_selected) {
+        case XY_FIRST_X:
+            show_number(&g[XY_SECOND_X], d->width / edited_value(&g[XY_FIRST_X]));
+            break;
+        case XY_FIRST_Y:
+            show_number(&g[XY_SECOND_Y], d->height / edited_value(&g[XY_FIRST_Y]));
+            break;
+        case XY_SECOND_X:
+            show_number(&g[XY_FIRST_X], d->width / edited_value(&g[XY_SECOND_X]));
+            break;
+        case XY_SECOND_Y:
+            show_number(&g[XY_FIRST_Y], d->height / edited_value(&g[XY_SECOND_Y]));
+            break;
+        case XY_OK:
+            store_fields(g, d);
+            break;
+        case XY_CANCEL:
+            answer = 1;
+            break;
+        case XY_NO_GRID:
+            // One stitch per pixel.
+            show_number(&g[XY_SECOND_X], 1);
+            show_number(&g[XY_SECOND_Y], 1);
+            show_number(&g[XY_FIRST_Y], d->height);
+            show_number(&g[XY_FIRST_X], d->width);
+            break;
+        default:
+            show_err("Unknown XY gadget selection");
+            break;
+        }
+        if (last_gad == &g[XY_OK] || last_gad == &g[XY_CANCEL]) break;
+        for (int i = 0; i < kFields; ++i) refresh_gadget(&g[i]);
+    }
+
+    remove_dual_xy(w);
+    erase_screen();
+    return answer;
+}

@@ -1,0 +1,202 @@
+#include "gridding/import_processing.h"
+
+#include <cstdio>
+
+#include "model/min_max.h"
+#include "model/out_config.h"
+#include "model/shared_state.h"
+#include "platform/graphics/kit.h"
+#include "toolkit/message.h"
+#include "toolkit/metastuf.h"
+#include "toolkit/window.h"
+
+int32_t usage_counts[kMaxKeptColors];
+
+namespace {
+
+constexpr int16_t kArrowPointer = 0;
+constexpr int16_t kBusyPointer = 5;
+constexpr int kColorIndices = 256;
+
+// The usage report's layout: ten entries a column, a swatch and its text each.
+constexpr int kEntriesPerColumn = 10;
+constexpr _rect kFirstSwatch = {5, 5, 21, 17};
+constexpr int16_t kEntryStep = 14;
+
+// The colour index found most often in the w x h block at (x0, y0) of the
+// current port's picture, columns outermost; on a tie the lowest index.
+// Counters of 32 bits: a block of a big picture can hold more than 32767
+// pixels of one colour.
+uint8_t most_frequent_color(int16_t x0, int16_t y0, int16_t w, int16_t h) {
+    int32_t histogram[kColorIndices] = {};
+    for (int x = x0; x < x0 + w; ++x)
+        for (int y = y0; y < y0 + h; ++y)
+            ++histogram[GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)) & 0xFF];
+    int best = 0;
+    for (int c = 1; c < kColorIndices; ++c)
+        if (histogram[c] > histogram[best]) best = c;
+    return static_cast<uint8_t>(best);
+}
+
+// The kept colour a colour index of the import becomes. An entry that names
+// no kept colour (the map of a loaded gridded source holds -2 and -1 for
+// pixel values 0 and 1) counts as kept colour 0, inside the counts' table.
+int kept_color_of(uint8_t color) {
+    const int k = colormap.map[colormap.rank[color]] & 0xFF;
+    return k < kMaxKeptColors ? k : 0;
+}
+
+void close_image_window(Window& w) { (w.close ? w.close : close_window)(&w); }
+
+void erase_screen() {
+    SetPort(theport);
+    HideCursor();
+    EraseRect(&screenR);
+    ShowCursor();
+}
+
+void show_column(int16_t x0) {
+    const Window& usage = windowarray[kUsageWindow];
+    char line[16];
+    std::snprintf(line, sizeof line, "Column %3d", x0);
+    SetPort(theport);
+    HideCursor();
+    print_at(usage.left, static_cast<int16_t>(usage.top + 10), line);
+    ShowCursor();
+}
+
+// Where stitch i of n starts in a picture dimension of size pixels: the
+// remainder is spread over the stitches instead of being cut off at the end.
+int16_t stitch_start(int16_t size, int i, int16_t n) { return static_cast<int16_t>(int32_t{size} * i / n); }
+
+void draw_report_entries(int kept) {
+    const int32_t total = int32_t{reduced.stitches_x} * reduced.stitches_y;
+    _rect swatch = kFirstSwatch;
+    char text[32];
+    for (int k = 0; k < kept; ++k) {
+        PenColor(k + kKeptColorBase);
+        PaintRect(&swatch);
+        PenColor(15);
+        FrameRect(&swatch);
+        std::snprintf(text, sizeof text, "%3ld%% %5ld", static_cast<long>(usage_percent(usage_counts[k], total)),
+                      static_cast<long>(usage_counts[k]));
+        print_at(static_cast<int16_t>(swatch.Xmax + 5), static_cast<int16_t>(swatch.Ymax - 2), text);
+        OffsetRect(&swatch, 0, kEntryStep);
+        if (k % kEntriesPerColumn == kEntriesPerColumn - 1) {
+            const int x = (k + 1) / kEntriesPerColumn * cX * 14;
+            swatch = {static_cast<int16_t>(x + 2), kFirstSwatch.Ymin, static_cast<int16_t>(x + 18),
+                      kFirstSwatch.Ymax};
+        }
+    }
+}
+
+void wait_for_close_box(const Window& w) {
+    for (;;) {
+        get_event_pt();
+        if ((evnt.eventState & kButtonLeft) && PtInRect(&Pt, &w.close_box)) break;
+    }
+    // The press ends here: it must not go on to whatever lies under the box.
+    wait_for_release();
+}
+
+}  // namespace
+
+int32_t usage_percent(int32_t count, int32_t total) {
+    if (total <= 0) return 0;
+    // Wide enough for the count of a picture of millions of stitches.
+    return static_cast<int32_t>((int64_t{count} * 100 + 5) / total);
+}
+
+uint8_t make_gridded_source() {
+    if (colormap.count == 0) {
+        show_err("No kept colors! Nothing to process.");
+        return 1;
+    }
+    if (import.stitches_x < 1 || import.stitches_y < 1 || import.width / import.stitches_x == 0 ||
+        import.height / import.stitches_y == 0) {
+        show_err("Import image is too small for grid size");
+        return 1;
+    }
+
+    for (int32_t& count : usage_counts) count = 0;
+    reduced.stitches_x = import.stitches_x;
+    reduced.stitches_y = import.stitches_y;
+    reduced.stitch_size_x = static_cast<int16_t>(import.width / import.stitches_x);
+    reduced.stitch_size_y = static_cast<int16_t>(import.height / import.stitches_y);
+    reduced.width = static_cast<int16_t>(reduced.stitches_x * reduced.stitch_size_x);
+    reduced.height = static_cast<int16_t>(reduced.stitches_y * reduced.stitch_size_y);
+    reduced.origin_x = reduced.origin_y = 0;
+    reduced.grid_lines = 0;
+    const bool one_to_one = import.stitch_size_x == 1 && import.stitch_size_y == 1;
+
+    set_pointer(kBusyPointer);
+    Window& source = windowarray[kSourceWindow];
+    close_image_window(source);
+    close_image_window(windowarray[kOutputWindow]);
+    source.width = source.bitmap_width = reduced.width;
+    source.height = source.bitmap_height = reduced.height;
+    if (open_window(&source)) {
+        set_pointer(kArrowPointer);
+        return 1;
+    }
+    erase_screen();
+
+    _metaPort* picture = windowarray[kImportWindow].port;
+    const int16_t sx = reduced.stitch_size_x, sy = reduced.stitch_size_y;
+    for (int16_t i = 0; i < reduced.stitches_x; ++i) {
+        const int16_t x0 = stitch_start(import.width, i, import.stitches_x);
+        show_column(x0);
+        for (int16_t j = 0; j < reduced.stitches_y; ++j) {
+            const int16_t y0 = stitch_start(import.height, j, import.stitches_y);
+            SetPort(picture);
+            // A block never reaches past the picture: pixels outside it are
+            // nobody's colour.
+            const uint8_t color =
+                one_to_one ? static_cast<uint8_t>(GetPixel(x0, y0) & 0xFF)
+                           : most_frequent_color(x0, y0, MIN(import.stitch_size_x, import.width - x0),
+                                                 MIN(import.stitch_size_y, import.height - y0));
+            const int k = kept_color_of(color);
+            ++usage_counts[k];
+
+            // The whole stitch, also in one-to-one mode: with more pixels
+            // than stitches a stitch of the gridded source is larger than one pixel.
+            SetPort(source.port);
+            PenColor(k + kKeptColorBase);
+            const _rect block = {static_cast<int16_t>(i * sx), static_cast<int16_t>(j * sy),
+                                 static_cast<int16_t>(i * sx + sx - 1), static_cast<int16_t>(j * sy + sy - 1)};
+            PaintRect(&block);
+        }
+    }
+
+    SetPort(theport);
+    source.refresh(&source);
+    set_pointer(kArrowPointer);
+    return 0;
+}
+
+uint8_t show_usage_report(bool wait_for_close) {
+    Window& usage = windowarray[kUsageWindow];
+    const int kept = MIN(colormap.count, kMaxKeptColors);
+    usage.width = MAX(138, static_cast<int16_t>((kept + 9) / 10 * cX * 14));
+    usage.height = static_cast<int16_t>(MIN(10, static_cast<int16_t>(kept)) * 15 + 20);
+    usage.left = static_cast<int16_t>(screenR.Xmax - usage.width);
+    if (open_window(&usage)) return 1;
+
+    SetPort(usage.port);
+    HideCursor();
+    draw_report_entries(kept);
+    print_at(1, static_cast<int16_t>(usage.viewport.Ymax - (cY + 1)), "Close this window");
+    print_at(1, static_cast<int16_t>(usage.viewport.Ymax - 1), "to continue");
+    ShowCursor();
+    SetPort(theport);
+
+    if (wait_for_close) wait_for_close_box(usage);
+    close_window(&usage);
+    for (int k = kept; k < kMaxKeptColors; ++k) out_config.color_on[k] = 0;
+    return 0;
+}
+
+uint8_t do_import() {
+    if (make_gridded_source()) return 1;
+    return show_usage_report(true);
+}

@@ -1,0 +1,93 @@
+#include "gridding/gridded_source.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "model/shared_state.h"
+#include "support/screen_session.h"
+
+namespace {
+
+bool same(const _palData& a, const _palData& b) {
+    return a.palRed == b.palRed && a.palGreen == b.palGreen && a.palBlue == b.palBlue;
+}
+
+class GriddedSource : public support::ScreenSession {
+protected:
+    // The gridded source window holds a w x h picture drawn by paint(x, y),
+    // as the loader leaves it.
+    static void load_source(int w, int h, const std::function<int(int, int)>& paint) {
+        Window& source = windowarray[kSourceWindow];
+        source.width = source.bitmap_width = static_cast<int16_t>(w);
+        source.height = source.bitmap_height = static_cast<int16_t>(h);
+        ASSERT_EQ(open_window(&source), 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) source.port->portBMap->rowTable[0][y][x] = static_cast<uint8_t>(paint(x, y));
+        SetPort(theport);
+    }
+};
+
+TEST_F(GriddedSource, GridLinesStitchSizeAndStitchesAreDeducedFromThePixels) {
+    struct Case {
+        const char* name;
+        int width, height;
+        std::function<int(int, int)> paint;
+        int grid_lines, size_x, size_y, stitches_x, stitches_y;
+    };
+    const Case cases[] = {
+        {"black grid lines every 8 pixels", 81, 41, [](int x, int y) { return x % 8 == 0 || y % 8 == 0 ? 0 : 5; },
+         1, 8, 8, 10, 5},
+        // The last run reaches the edge and is not measured: one stitch short.
+        {"runs of 10 in alternating colours", 100, 30, [](int x, int y) { return 3 + (x / 10 + y / 10) % 2; }, 0, 10,
+         10, 9, 2},
+        {"a top row of one colour", 100, 30, [](int x, int y) { return 3 + (y / 6) % 2 + 0 * x; }, 0, 50, 6, 1, 4},
+        // Colour 0 in the corner reads as a grid: row 1 is black right away.
+        {"a first stitch of colour 0", 60, 30, [](int x, int y) { return (x / 10 + y / 10) % 3; }, 1, 1, 1, 59, 29},
+        {"no grid line within reach", 40, 20, [](int x, int y) { return x == 0 || y == 0 ? 0 : 7; }, 1, 22, 12, 1, 1},
+        // A picture one pixel wide has no run to measure: a stitch of one pixel.
+        {"one pixel wide", 1, 20, [](int, int y) { return 3 + (y / 5) % 2; }, 0, 1, 5, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reduced = Dimensions{7, 7, 7, 7, 7, 7, 7, 7, 7};
+        load_source(c.width, c.height, c.paint);
+        guess_inconfig();
+        EXPECT_EQ(reduced.grid_lines, c.grid_lines);
+        EXPECT_EQ(reduced.stitch_size_x, c.size_x);
+        EXPECT_EQ(reduced.stitch_size_y, c.size_y);
+        EXPECT_EQ(reduced.stitches_x, c.stitches_x);
+        EXPECT_EQ(reduced.stitches_y, c.stitches_y);
+        EXPECT_EQ(reduced.width, c.width);
+        EXPECT_EQ(reduced.height, c.height);
+        EXPECT_EQ(reduced.origin_x, 0);
+        EXPECT_EQ(reduced.origin_y, 0);
+    }
+}
+
+TEST_F(GriddedSource, PixelValuesStandForKeptColoursAndTheFixedColoursAreShown) {
+    colormap.count = 6;
+    colormap.rank[20] = 3;
+    colormap.map[20] = 4;
+    for (_palData& entry : output_palette) entry = {0x1234, 0x5678, 0x9ABC};
+    load_source(9, 9, [](int x, int y) { return x % 4 == 0 || y % 4 == 0 ? 0 : 6; });
+    guess_inconfig();
+
+    for (int v = 0; v < kMaxKeptColors; ++v) {
+        EXPECT_EQ(colormap.rank[v], v);
+        EXPECT_EQ(colormap.map[v], v - 2);
+    }
+    EXPECT_EQ(colormap.rank[20], 3) << "only indices 0 to 19";
+    EXPECT_EQ(colormap.map[20], 4);
+    EXPECT_EQ(colormap.count, 6) << "the number of colours stays";
+
+    const int fixed[][2] = {{0, 0}, {1, 7}, {14, 8}, {15, 15}};
+    for (const auto& [entry, standard] : fixed) EXPECT_TRUE(same(output_palette[entry], default_palette[standard])) << entry;
+    _palData shown[16];
+    read_palette(shown, 0, 15);
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(same(shown[i], output_palette[i])) << i;
+    EXPECT_EQ(output_palette[2].palRed, 0x1234) << "the loaded colours stay";
+}
+
+}  // namespace
