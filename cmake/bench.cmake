@@ -5,3 +5,8 @@ add_executable(bench_idle bench/idle_bench.cpp)
 target_link_libraries(bench_idle PRIVATE tessivar_lib)
 add_executable(bench_pictures bench/pictures_bench.cpp)
 target_link_libraries(bench_pictures PRIVATE tessivar_lib)
+# bench_import times import processing in memory and through tessivar-chart
+# beside ImageMagick's mode filter and sampling on the same file.
+add_executable(bench_import bench/import_bench.cpp)
+target_link_libraries(bench_import PRIVATE tessivar_lib)
+target_compile_definitions(bench_import PRIVATE TESSIVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -6,3 +6,8 @@ target_link_libraries(tessivar-pic PRIVATE tessivar_lib)
 # (pictures/) and writes them with the program's own writers.
 add_executable(tessivar-pictures ${CMAKE_SOURCE_DIR}/src/tools/tessivar_pictures.cpp)
 target_link_libraries(tessivar-pictures PRIVATE tessivar_lib)
+
+# tessivar-chart: a picture to a gridded source (and its usage report)
+# without a person at the screen, through the editor's own routines.
+add_executable(tessivar-chart ${CMAKE_SOURCE_DIR}/src/tools/tessivar_chart.cpp)
+target_link_libraries(tessivar-chart PRIVATE tessivar_lib)

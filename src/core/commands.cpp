@@ -1,5 +1,6 @@
 #include "core/commands.h"
 #include <algorithm>
+#include "core/picture_commands.h"
 #include "core/startup.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
@@ -52,24 +53,24 @@ struct Command {
 
 // Rows without a handler are commands of tools still to come: they do nothing.
 constexpr Command kCommands[] = {
-    {0x0101, nullptr},                // Load Gridded Source
-    {0x0102, nullptr},                // Load Ungridded Import
-    {0x0103, nullptr},                // Save Output Brush
-    {0x0104, nullptr},                // Save Gridded Source
-    {0x0105, nullptr},                // Source Grid Size
-    {0x0106, nullptr},                // Choose Symbols
-    {0x0107, open_palette_command},   // Touch Up Palette
-    {0x0108, magnify_command},        // Magnify
-    {0x0109, nullptr},                // Change Colors
-    {0x010A, show_about},             // About
-    {0x010B, quit_program},           // Quit
-    {0x0201, nullptr},                // Generate Output
-    {0x0202, nullptr},                // Process Import
-    {0x0301, nullptr},                // Print Ungridded (Import)
-    {0x0302, nullptr},                // Print Gridded (Source) Brush
-    {0x0303, nullptr},                // Print Output Brush
-    {0x0304, nullptr},                // Print Symbol Map
-    {0x0305, nullptr},                // Change Printer
+    {0x0101, load_gridded_source_command},   // Load Gridded Source
+    {0x0102, load_ungridded_import_command}, // Load Ungridded Import
+    {0x0103, save_output_command},           // Save Output Brush
+    {0x0104, save_source_command},           // Save Gridded Source
+    {0x0105, source_grid_size_command},      // Source Grid Size
+    {0x0106, nullptr},                       // Choose Symbols
+    {0x0107, open_palette_command},          // Touch Up Palette
+    {0x0108, magnify_command},               // Magnify
+    {0x0109, nullptr},                       // Change Colors
+    {0x010A, show_about},                    // About
+    {0x010B, quit_program},                  // Quit
+    {0x0201, nullptr},                       // Generate Output
+    {0x0202, process_import_command},        // Process Import
+    {0x0301, nullptr},                       // Print Ungridded (Import)
+    {0x0302, nullptr},                       // Print Gridded (Source) Brush
+    {0x0303, nullptr},                       // Print Output Brush
+    {0x0304, nullptr},                       // Print Symbol Map
+    {0x0305, nullptr},                       // Change Printer
 };
 
 }  // namespace

@@ -1,0 +1,80 @@
+#include "core/picture_commands.h"
+
+#include <cstring>
+
+#include "gridding/color_analysis.h"
+#include "gridding/color_reduction_dialog.h"
+#include "gridding/gridded_source.h"
+#include "gridding/gridding_dialog.h"
+#include "gridding/import_processing.h"
+#include "imagefiles/image_loading.h"
+#include "imagefiles/image_saving.h"
+#include "model/shared_state.h"
+#include "toolkit/file_requester.h"
+#include "toolkit/metastuf.h"
+
+namespace {
+
+// Saved files carry blue as colour 1 while the screen shows it light grey.
+class BlueColorOne {
+public:
+    BlueColorOne() { output_palette[1] = default_palette[1]; }
+    ~BlueColorOne() { output_palette[1] = default_palette[7]; }
+    BlueColorOne(const BlueColorOne&) = delete;
+    BlueColorOne& operator=(const BlueColorOne&) = delete;
+};
+
+void remember_loaded_name() { std::memcpy(save_name, load_name, sizeof save_name); }
+
+// Colour reduction, then gridding, until the Gridding dialog says OK;
+// cancelling the colour reduction ends it.
+void reduce_grid_and_process() {
+    do {
+        if (set_impconfig() != 0) return;
+        result = set_stitch_size(&import);
+        if (result == 0) do_import();
+    } while (result != 0);
+}
+
+}  // namespace
+
+void load_gridded_source_command() {
+    filereq_filter = graphics_file_filter;
+    windowarray[kSourceWindow].title = "Source";
+    if (load_image(&windowarray[kSourceWindow], load_name, output_palette) != 0) return;
+    remember_loaded_name();
+    guess_inconfig();
+    set_stitch_size(&reduced);
+}
+
+void load_ungridded_import_command() {
+    filereq_filter = graphics_file_filter;
+    windowarray[kSourceWindow].title = "Reduced";
+    if (load_image(&windowarray[kImportWindow], load_name, load_palette) != 0) return;
+    remember_loaded_name();
+    guess_impconfig();
+    reduce_grid_and_process();
+}
+
+void process_import_command() {
+    if (set_impconfig() != 0) return;
+    if (set_stitch_size(&import) != 0) return;
+    do_import();
+}
+
+void source_grid_size_command() { set_stitch_size(&reduced); }
+
+void save_output_command() {
+    BlueColorOne blue;
+    file_image(&windowarray[kOutputWindow], output_palette, save_name);
+}
+
+void save_source_command() {
+    BlueColorOne blue;
+    file_image(&windowarray[kSourceWindow], output_palette, save_name);
+}
+
+uint8_t save_chart_window(Window* w, const char* path, PictureFormat format) {
+    BlueColorOne blue;
+    return save_picture(w, output_palette, path, format);
+}

@@ -1,0 +1,21 @@
+// The commands that bring pictures in and out: load a gridded source or an
+// import picture (with its colour reduction, gridding and processing),
+// process the import again, change the source's grid, and save the chart or
+// the gridded source.
+#pragma once
+#include <cstdint>
+
+#include "imagefiles/picture_format.h"
+
+struct Window;
+
+void load_gridded_source_command();
+void load_ungridded_import_command();
+void save_output_command();
+void save_source_command();
+void source_grid_size_command();
+void process_import_command();
+
+// Saves window 2 or 3 to path without questions, with colour 1 blue as the
+// save commands write it. 0 saved, 1 failed (shown).
+uint8_t save_chart_window(Window* w, const char* path, PictureFormat format);

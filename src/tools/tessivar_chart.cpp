@@ -1,0 +1,190 @@
+// tessivar-chart: the road from a picture to a gridded source without a
+// person at the screen, through the same routines as the editor's menus, on
+// the headless display.
+//   tessivar-chart [-e:N] IN [--colors N] [--stitches WxH | --stitch-size WxH]
+//                  [--source OUT] [--usage] [--gridded]
+// Exit status: 0 done; 1 the system refused (its message on standard error);
+// 2 a usage error.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "core/picture_commands.h"
+#include "gridding/color_analysis.h"
+#include "gridding/gridded_source.h"
+#include "gridding/import_processing.h"
+#include "imagefiles/image_loading.h"
+#include "imagefiles/picture_format.h"
+#include "model/shared_state.h"
+#include "platform/graphics/grafix.h"
+#include "startup/device_tables.h"
+#include "startup/metainit.h"
+#include "toolkit/message.h"
+#include "toolkit/metastuf.h"
+
+namespace {
+
+constexpr int kRefused = 1;
+constexpr int kUsageError = 2;
+
+constexpr const char* kUsage =
+    "usage: tessivar-chart [-e:N] IN [--colors N] [--stitches WxH | --stitch-size WxH]\n"
+    "                      [--source OUT] [--usage] [--gridded]";
+
+struct Pair {
+    int16_t x, y;
+};
+
+struct Options {
+    std::string display = "-e:7";
+    const char* in = nullptr;
+    std::optional<int> colors;
+    std::optional<Pair> stitches;
+    std::optional<Pair> stitch_size;
+    const char* source = nullptr;
+    bool usage = false;
+    bool gridded = false;
+};
+
+int usage_error(const std::string& why) {
+    std::fprintf(stderr, "tessivar-chart: %s\n%s\n", why.c_str(), kUsage);
+    return kUsageError;
+}
+
+std::optional<int> number(const char* text, int lowest, int highest) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < lowest || value > highest) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<Pair> pair(const char* text) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return std::nullopt;
+    const std::string across(text, x);
+    const auto w = number(across.c_str(), 1, 32767);
+    const auto h = number(x + 1, 1, 32767);
+    if (!w || !h) return std::nullopt;
+    return Pair{static_cast<int16_t>(*w), static_cast<int16_t>(*h)};
+}
+
+PictureFormat format_of_path(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    const char* slash = std::strrchr(path, '/');
+    if (!dot || (slash && dot < slash)) return PictureFormat::Unknown;
+    return picture_format(dot);
+}
+
+// Reads the arguments; an empty text when they are good, else the reason.
+std::string read_options(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (arg.rfind("--", 0) != 0 && arg.size() > 1 && arg[0] == '-' && !o.in) {
+            std::string name = arg.substr(1);
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (!match_switch(display_table, name.c_str())) return "unknown display switch " + arg;
+            o.display = arg;
+        } else if (arg == "--colors" && has_value) {
+            o.colors = number(argv[++i], 0, kMaxKeptColors);
+            if (!o.colors) return "--colors takes a number from 0 to 20";
+        } else if ((arg == "--stitches" || arg == "--stitch-size") && has_value) {
+            auto& target = arg == "--stitches" ? o.stitches : o.stitch_size;
+            target = pair(argv[++i]);
+            if (!target) return arg + " takes WxH, both from 1 to 32767";
+        } else if (arg == "--source" && has_value) {
+            o.source = argv[++i];
+        } else if (arg == "--usage") {
+            o.usage = true;
+        } else if (arg == "--gridded") {
+            o.gridded = true;
+        } else if (arg.rfind("-", 0) != 0 && !o.in) {
+            o.in = argv[i];
+        } else {
+            return "unexpected argument " + arg;
+        }
+    }
+    if (!o.in) return "no picture given";
+    const PictureFormat in = format_of_path(o.in);
+    if (in != PictureFormat::Ilbm && in != PictureFormat::Pcx) return "IN must be .lbm, .bbm, .pcx or .pcc";
+    if (o.source && format_of_path(o.source) == PictureFormat::Unknown)
+        return "--source must be .lbm, .bbm, .pcx, .pcc or .cut";
+    if (o.stitches && o.stitch_size) return "--stitches and --stitch-size exclude each other";
+    if (o.gridded && (o.colors || o.usage)) return "--colors and --usage need an import picture, not --gridded";
+    return {};
+}
+
+// The kit and the toolkit as the editor starts them, on the headless
+// display, with messages on standard error since nobody can click them away.
+void start_graphics(const std::string& display) {
+    setenv("METADISPLAY", "headless", 1);
+    unsetenv("METAEVENTS");
+    static std::string switches = display + ";";
+    static char name[] = "tessivar-chart";
+    static char* argv[] = {name, switches.data(), nullptr};
+    SetCmdLine(2, argv);
+    meta_init(2, argv);
+    messages_on_stderr = true;
+}
+
+// The grid as the Gridding dialog leaves it when one pair of its fields is
+// typed: the partner pair follows from the image's size.
+void set_grid(Dimensions& d, const Options& o) {
+    if (o.stitches) {
+        d.stitches_x = o.stitches->x;
+        d.stitches_y = o.stitches->y;
+        d.stitch_size_x = static_cast<int16_t>(d.width / d.stitches_x);
+        d.stitch_size_y = static_cast<int16_t>(d.height / d.stitches_y);
+    } else if (o.stitch_size) {
+        d.stitch_size_x = o.stitch_size->x;
+        d.stitch_size_y = o.stitch_size->y;
+        d.stitches_x = static_cast<int16_t>(d.width / d.stitch_size_x);
+        d.stitches_y = static_cast<int16_t>(d.height / d.stitch_size_y);
+    }
+}
+
+void print_usage_lines() {
+    const int32_t total = int32_t{reduced.stitches_x} * reduced.stitches_y;
+    for (int k = 0; k < colormap.count; ++k) {
+        const _palData& c = load_palette[colormap.sorted[colormap.kept[k]]];
+        std::printf("%d %d %d %d %ld %ld\n", k, c.palRed >> 8, c.palGreen >> 8, c.palBlue >> 8,
+                    static_cast<long>(usage_counts[k]), static_cast<long>(usage_percent(usage_counts[k], total)));
+    }
+}
+
+int run_import(const Options& o) {
+    if (o.colors) colormap.count = static_cast<uint8_t>(*o.colors);
+    if (load_picture(&windowarray[kImportWindow], o.in, format_of_path(o.in), load_palette) != 0) return kRefused;
+    guess_impconfig();
+    set_grid(import, o);
+    if (make_gridded_source() != 0 || show_usage_report(false) != 0) return kRefused;
+    if (o.usage) print_usage_lines();
+    return 0;
+}
+
+int run_gridded(const Options& o) {
+    if (load_picture(&windowarray[kSourceWindow], o.in, format_of_path(o.in), output_palette) != 0) return kRefused;
+    guess_inconfig();
+    set_grid(reduced, o);
+    std::printf("stitches %d %d size %d %d lines %d\n", reduced.stitches_x, reduced.stitches_y,
+                reduced.stitch_size_x, reduced.stitch_size_y, reduced.grid_lines);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const std::string why = read_options(argc, argv, options); !why.empty()) return usage_error(why);
+    start_graphics(options.display);
+    int status = options.gridded ? run_gridded(options) : run_import(options);
+    if (status == 0 && options.source &&
+        save_chart_window(&windowarray[kSourceWindow], options.source, format_of_path(options.source)) != 0)
+        status = kRefused;
+    std::fflush(stdout);
+    meta_stop();
+    return status;
+}

@@ -1,0 +1,159 @@
+// tessivar-chart takes a picture made by netpbm through colour analysis,
+// gridding and processing, reports the usage, writes the gridded source that
+// netpbm reads back, deduces the grid of that source, and refuses what the
+// editor refuses with its own words.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/ppm_reader.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+const std::string kTool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
+
+using Rgb = std::array<int, 3>;
+
+// Seven colours in 10 x 10 blocks, 4 across and 2 down:
+//   A A B C
+//   D E F G
+// with pixels of B strewn into C, D, E and G (10, 20, 5 and 40 of them), so
+// the counts rank A 200, B 175, F 100, E 95, C 90, D 80, G 60, every block
+// keeps its own colour as the most frequent, and G, nearly A, is the colour
+// that six kept colours leave out.
+constexpr Rgb A{200, 40, 40}, B{40, 40, 200}, C{40, 200, 40}, D{240, 240, 240}, E{20, 20, 20},
+    F{232, 232, 32}, G{204, 44, 44};
+
+std::string make_picture(const support::TempDir& dir) {
+    const Rgb blocks[2][4] = {{A, A, B, C}, {D, E, F, G}};
+    const int strewn[2][4] = {{0, 0, 0, 10}, {20, 5, 0, 40}};
+    std::string ppm = "P6\n40 20\n255\n";
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const int bx = x / 10, by = y / 10;
+            const int nth = (y % 10) * 10 + x % 10;
+            const Rgb& c = nth < strewn[by][bx] ? B : blocks[by][bx];
+            for (int v : c) ppm += static_cast<char>(v);
+        }
+    const std::string ppm_path = dir.write("blocks.ppm", ppm);
+    const std::string pcx = dir.file("blocks.pcx");
+    EXPECT_EQ(std::system(("ppmtopcx -planes 4 " + ppm_path + " > " + pcx + " 2>/dev/null").c_str()), 0);
+    return pcx;
+}
+
+support::RunResult run_tool(std::vector<std::string> args) {
+    support::RunOptions options;
+    options.program = kTool;
+    options.args = std::move(args);
+    return support::RunProgram(options);
+}
+
+support::RgbImage netpbm_read(const std::string& converter, const std::string& path) {
+    support::RunOptions options;
+    options.program = "/bin/sh";
+    options.args = {"-c", converter + " '" + path + "' 2>/dev/null"};
+    support::RgbImage image;
+    EXPECT_TRUE(support::ParsePpm(support::RunProgram(options).out, image)) << converter << " " << path;
+    return image;
+}
+
+std::string usage_line(int k, const Rgb& c, int count, int percent) {
+    return std::to_string(k) + " " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " " +
+           std::to_string(c[2]) + " " + std::to_string(count) + " " + std::to_string(percent) + "\n";
+}
+
+TEST(ChartTool, ReducesGridsReportsAndSavesAsTheMenusDo) {
+    support::TempDir dir;
+    const std::string picture = make_picture(dir);
+    const std::string source = dir.file("source.pcx");
+    const support::RunResult run = run_tool({picture, "--stitches", "4x2", "--usage", "--source", source});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Kept colours in rank order; G's stitch became A. Of 8 stitches 3 is
+    // (300 + 5) / 8 = 38 percent, 1 is 13.
+    EXPECT_EQ(run.out, usage_line(0, A, 3, 38) + usage_line(1, B, 1, 13) + usage_line(2, F, 1, 13) +
+                           usage_line(3, E, 1, 13) + usage_line(4, C, 1, 13) + usage_line(5, D, 1, 13));
+
+    const support::RgbImage saved = netpbm_read("pcxtoppm", source);
+    ASSERT_EQ(saved.width, 40);
+    ASSERT_EQ(saved.height, 20);
+    const Rgb expected[2][4] = {{A, A, B, C}, {D, E, F, A}};
+    for (int by = 0; by < 2; ++by)
+        for (int bx = 0; bx < 4; ++bx)
+            for (int y = by * 10; y < by * 10 + 10; ++y)
+                for (int x = bx * 10; x < bx * 10 + 10; ++x) {
+                    const support::Rgb p = saved.at(x, y);
+                    ASSERT_EQ((Rgb{p.r, p.g, p.b}), expected[by][bx]) << "pixel " << x << ", " << y;
+                }
+
+    // Read back as a gridded source: runs of 10 along the top row and the
+    // left column, one fewer stitch than there are, as the editor deduces.
+    const support::RunResult gridded = run_tool({source, "--gridded"});
+    ASSERT_EQ(gridded.status, 0) << gridded.err;
+    EXPECT_EQ(gridded.out, "stitches 3 1 size 10 10 lines 0\n");
+}
+
+TEST(ChartTool, MoreKeptColoursAndAStitchSizeInIlbm) {
+    support::TempDir dir;
+    const std::string picture = make_picture(dir);
+    const std::string source = dir.file("source.lbm");
+    const support::RunResult run =
+        run_tool({"-e:7", picture, "--colors", "7", "--stitch-size", "20x20", "--usage", "--source", source});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // 2 x 1 stitches of 20 x 20 pixels: each samples its own 20 x 20 block;
+    // A's 200 pixels win the left one, and in the right one B (10 strewn in
+    // C, 40 in G, its own 100) outnumbers the rest. One stitch of two is
+    // (100 + 5) / 2 = 52 percent, none is 2.
+    ASSERT_FALSE(run.out.empty());
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), usage_line(0, A, 1, 52));
+    EXPECT_NE(run.out.find(usage_line(1, B, 1, 52)), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(usage_line(6, G, 0, 2)), std::string::npos) << "G is kept now: " << run.out;
+    const support::RgbImage saved = netpbm_read("ilbmtoppm", source);
+    ASSERT_EQ(saved.width, 40);
+    ASSERT_EQ(saved.height, 20);
+    const support::Rgb left = saved.at(5, 15), right = saved.at(35, 5);
+    EXPECT_EQ((Rgb{left.r, left.g, left.b}), A);
+    EXPECT_EQ((Rgb{right.r, right.g, right.b}), B);
+}
+
+TEST(ChartTool, RefusalsAndUsageErrors) {
+    support::TempDir dir;
+    const std::string picture = make_picture(dir);
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string message;  // expected in standard error
+    };
+    const Case cases[] = {
+        {{picture, "--stitches", "41x2"}, 1, "Import image is too small for grid size"},
+        {{picture, "--colors", "0"}, 1, "No kept colors! Nothing to process."},
+        {{dir.file("missing.pcx")}, 1, ""},
+        {{picture, "--source", dir.file("out.gif")}, 2, "--source must be"},
+        {{dir.file("picture.gif")}, 2, "IN must be"},
+        {{picture, "--stitches", "4x2", "--stitch-size", "2x2"}, 2, "exclude each other"},
+        {{picture, "--colors", "21"}, 2, "--colors takes"},
+        {{picture, "--stitches", "0x2"}, 2, "--stitches takes"},
+        {{picture, "--gridded", "--usage"}, 2, "need an import picture"},
+        {{"-q:9", picture}, 2, "unknown display switch"},
+        {{}, 2, "no picture given"},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (const std::string& a : c.args) joined += a + " ";
+        SCOPED_TRACE(joined);
+        const support::RunResult run = run_tool(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        if (c.status == 1) {
+            EXPECT_FALSE(run.err.empty()) << "the system's own message";
+        }
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    EXPECT_FALSE(std::ifstream(dir.file("out.gif")).good()) << "nothing written on a usage error";
+}
+
+}  // namespace
