@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "support/run_program.h"
+
 namespace support {
 
 bool ParsePpm(std::string_view bytes, RgbImage& image) {
@@ -22,6 +24,15 @@ bool ParsePpm(std::string_view bytes, RgbImage& image) {
     const std::string_view pixels = bytes.substr(pos + 1);  // one blank ends the header
     image.pixels.assign(pixels.begin(), pixels.end());
     return image.pixels.size() == size_t(image.width) * image.height * 3;
+}
+
+RgbImage DecodeWithNetpbm(const std::string& converter, const std::string& path) {
+    RunOptions options;
+    options.program = "/bin/sh";
+    options.args = {"-c", converter + " '" + path + "' 2>/dev/null"};
+    RgbImage image;
+    if (!ParsePpm(RunProgram(options).out, image)) return {};
+    return image;
 }
 
 }  // namespace support

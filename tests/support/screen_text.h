@@ -2,10 +2,12 @@
 // screen: each character cell is matched against the font's glyphs.
 //   support::read_text(support::screen_ink(15), x, baseline, 5) -> "Usage"
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "platform/graphics/kit.h"
+#include "support/png_reader.h"
 #include "toolkit/metastuf.h"
 
 namespace support {
@@ -40,6 +42,30 @@ inline std::string read_text(const Ink& ink, int x, int baseline, int chars) {
         text += found;
     }
     return text;
+}
+
+// Whether a screenshot shows text in the ink colour with its character cells
+// inside area (left, top, right, bottom, inclusive), at any place.
+inline bool shows_text(const RgbImage& shot, Rgb ink, _rect area, const std::string& text) {
+    const fontRcd* font = BuiltinFont();
+    const int w = font->chWidth, h = font->chHeight;
+    auto matches = [&](int left, int top) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const uint8_t* glyph = font->glyphs + static_cast<uint8_t>(text[i]) * font->glyphBytes;
+            for (int row = 0; row < h; ++row)
+                for (int col = 0; col < w; ++col) {
+                    const bool inked = shot.at(left + int(i) * w + col, top + row) == ink;
+                    if (inked != bool(glyph[row * font->rowBytes + col / 8] & (0x80 >> (col % 8)))) return false;
+                }
+        }
+        return true;
+    };
+    const int right = std::min<int>(area.Xmax, shot.width - 1) - int(text.size()) * w + 1;
+    const int bottom = std::min<int>(area.Ymax, shot.height - 1) - h + 1;
+    for (int top = std::max<int>(area.Ymin, 0); top <= bottom; ++top)
+        for (int left = std::max<int>(area.Xmin, 0); left <= right; ++left)
+            if (matches(left, top)) return true;
+    return false;
 }
 
 }  // namespace support

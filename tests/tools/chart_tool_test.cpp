@@ -4,11 +4,11 @@
 // editor refuses with its own words.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/blocks_picture.h"
 #include "support/ppm_reader.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -17,49 +17,15 @@ namespace {
 
 const std::string kTool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
 
-using Rgb = std::array<int, 3>;
+using namespace support::blocks;
 
-// Seven colours in 10 x 10 blocks, 4 across and 2 down:
-//   A A B C
-//   D E F G
-// with pixels of B strewn into C, D, E and G (10, 20, 5 and 40 of them), so
-// the counts rank A 200, B 175, F 100, E 95, C 90, D 80, G 60, every block
-// keeps its own colour as the most frequent, and G, nearly A, is the colour
-// that six kept colours leave out.
-constexpr Rgb A{200, 40, 40}, B{40, 40, 200}, C{40, 200, 40}, D{240, 240, 240}, E{20, 20, 20},
-    F{232, 232, 32}, G{204, 44, 44};
-
-std::string make_picture(const support::TempDir& dir) {
-    const Rgb blocks[2][4] = {{A, A, B, C}, {D, E, F, G}};
-    const int strewn[2][4] = {{0, 0, 0, 10}, {20, 5, 0, 40}};
-    std::string ppm = "P6\n40 20\n255\n";
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 40; ++x) {
-            const int bx = x / 10, by = y / 10;
-            const int nth = (y % 10) * 10 + x % 10;
-            const Rgb& c = nth < strewn[by][bx] ? B : blocks[by][bx];
-            for (int v : c) ppm += static_cast<char>(v);
-        }
-    const std::string ppm_path = dir.write("blocks.ppm", ppm);
-    const std::string pcx = dir.file("blocks.pcx");
-    EXPECT_EQ(std::system(("ppmtopcx -planes 4 " + ppm_path + " > " + pcx + " 2>/dev/null").c_str()), 0);
-    return pcx;
-}
+std::string make_picture(const support::TempDir& dir) { return support::make_blocks_pcx(dir); }
 
 support::RunResult run_tool(std::vector<std::string> args) {
     support::RunOptions options;
     options.program = kTool;
     options.args = std::move(args);
     return support::RunProgram(options);
-}
-
-support::RgbImage netpbm_read(const std::string& converter, const std::string& path) {
-    support::RunOptions options;
-    options.program = "/bin/sh";
-    options.args = {"-c", converter + " '" + path + "' 2>/dev/null"};
-    support::RgbImage image;
-    EXPECT_TRUE(support::ParsePpm(support::RunProgram(options).out, image)) << converter << " " << path;
-    return image;
 }
 
 std::string usage_line(int k, const Rgb& c, int count, int percent) {
@@ -78,7 +44,7 @@ TEST(ChartTool, ReducesGridsReportsAndSavesAsTheMenusDo) {
     EXPECT_EQ(run.out, usage_line(0, A, 3, 38) + usage_line(1, B, 1, 13) + usage_line(2, F, 1, 13) +
                            usage_line(3, E, 1, 13) + usage_line(4, C, 1, 13) + usage_line(5, D, 1, 13));
 
-    const support::RgbImage saved = netpbm_read("pcxtoppm", source);
+    const support::RgbImage saved = support::DecodeWithNetpbm("pcxtoppm", source);
     ASSERT_EQ(saved.width, 40);
     ASSERT_EQ(saved.height, 20);
     const Rgb expected[2][4] = {{A, A, B, C}, {D, E, F, A}};
@@ -112,7 +78,7 @@ TEST(ChartTool, MoreKeptColoursAndAStitchSizeInIlbm) {
     EXPECT_EQ(run.out.substr(0, run.out.find('\n') + 1), usage_line(0, A, 1, 52));
     EXPECT_NE(run.out.find(usage_line(1, B, 1, 52)), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(usage_line(6, G, 0, 2)), std::string::npos) << "G is kept now: " << run.out;
-    const support::RgbImage saved = netpbm_read("ilbmtoppm", source);
+    const support::RgbImage saved = support::DecodeWithNetpbm("ilbmtoppm", source);
     ASSERT_EQ(saved.width, 40);
     ASSERT_EQ(saved.height, 20);
     const support::Rgb left = saved.at(5, 15), right = saved.at(35, 5);

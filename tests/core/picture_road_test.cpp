@@ -1,0 +1,146 @@
+// The road of a picture through the whole program, as a user takes it with
+// mouse and keyboard on the headless display: Load Ungridded Import through
+// the file requester, the colour reduction (un-keep and re-keep a colour, map
+// a dropped one by hand), the Gridding dialog, the Usage report, Save
+// Gridded Source to a new name, and Load Gridded Source of that file with
+// its grid deduced.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/blocks_picture.h"
+#include "support/png_reader.h"
+#include "support/ppm_reader.h"
+#include "support/run_program.h"
+#include "support/screen_text.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using support::Rgb;
+using support::RgbImage;
+using namespace support::blocks;
+
+constexpr Rgb kWhite{0xFF, 0xFF, 0xFF};
+
+Rgb rgb(const support::blocks::Rgb& c) {
+    return {static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])};
+}
+
+// String fields overwrite from their first character: a user clears them.
+std::string retype(const std::string& text) {
+    std::string keys;
+    for (int i = 0; i < 16; ++i) keys += "key delete\n";
+    return keys + "type " + text + "\nkey enter\n";
+}
+
+// The file requester: the file name field by its key, then ACCEPT.
+std::string choose_file(const std::string& name) { return "wait 50\nkey f\nwait 5\n" + retype(name) + "wait 5\nkey enter\nwait 100\n"; }
+
+// The colour reduction dialog on the 640 x 480 screen: its window at (10, 0)
+// without a title, 242 x 172, holds the 20 x 20 grid of 9 x 5 cells centred
+// in it and moved 12 right and 10 down, so the grid starts at (53, 46) and
+// the Keep row five pixels above it.
+int cell_x(int rank) { return 53 + 9 * rank + 4; }
+int map_y(int kept) { return 46 + 5 * kept + 2; }
+constexpr int kKeepY = 41;
+
+// A click, then the pointer out of the way of the shots.
+std::string click(int x, int y) {
+    return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\nmove 600 470\n";
+}
+
+// The Gridding requester's four fields, as it centres itself on the screen.
+constexpr _rect kStitchesX{270, 220, 312, 235}, kStitchesY{238, 244, 280, 259};
+constexpr _rect kSizeX{362, 220, 404, 235}, kSizeY{330, 244, 372, 259};
+
+class PictureRoad : public ::testing::Test {
+protected:
+    void SetUp() override { support::make_blocks_pcx(dir_); }
+
+    support::RunResult run(const std::string& script) {
+        support::RunOptions options;
+        options.script = script;
+        options.workingDir = dir_.path().string();
+        return support::RunProgram(options);
+    }
+    std::string shot(const std::string& name) { return "shot " + dir_.file(name) + "\n"; }
+    RgbImage image(const std::string& name) {
+        RgbImage image;
+        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
+        return image;
+    }
+    // The field shows exactly this number.
+    static void expect_field(const RgbImage& shot, _rect field, const std::string& number) {
+        EXPECT_TRUE(support::shows_text(shot, kWhite, field, number)) << number;
+        EXPECT_FALSE(support::shows_text(shot, kWhite, field, number + "0")) << number << " and more";
+    }
+
+    support::TempDir dir_;
+};
+
+TEST_F(PictureRoad, FromAPictureToAGriddedSourceAndBack) {
+    const std::string script =
+        "wait 100\nkey L\n" + choose_file("blocks.pcx") + shot("reduction.png") +
+        // Rank 2 (F) un-kept, then kept again; G, rank 6, dropped and mapped
+        // to A by the analysis, is mapped to B by hand.
+        click(cell_x(2), kKeepY) + shot("unkept.png") + click(cell_x(2), kKeepY) +
+        click(cell_x(6), map_y(1)) + shot("mapped.png") + "key enter\nwait 100\n" +
+        // 4 x 2 stitches; the sizes follow as 40 / 4 and 20 / 2.
+        click(290, 227) + retype("4") + click(258, 251) + retype("2") + shot("gridding.png") +
+        "key enter\nwait 100\n" + shot("usage.png") +
+        // The Usage window's close box: the window is 138 wide at the right edge.
+        click(506, 17) + "wait 30\nkey S\n" + choose_file("grid.pcx") + "key l\n" + choose_file("grid.pcx") +
+        shot("deduced.png") + "key enter\nwait 50\nkey q\n";
+    const support::RunResult result = run(script);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("End of Tessivar Stitch Editor"), std::string::npos);
+
+    // The Keep cell empties and fills again; the hand mapping moves G's mark
+    // from A's row to B's.
+    const RgbImage before = image("reduction.png"), unkept = image("unkept.png"), mapped = image("mapped.png");
+    const Rgb mark = before.at(cell_x(0), map_y(0)), keep_mark = before.at(cell_x(2), kKeepY);
+    EXPECT_EQ(before.at(cell_x(6), map_y(0)), mark) << "G maps to A at first";
+    EXPECT_NE(unkept.at(cell_x(2), kKeepY), keep_mark);
+    EXPECT_EQ(mapped.at(cell_x(2), kKeepY), keep_mark);
+    EXPECT_EQ(mapped.at(cell_x(6), map_y(1)), mark);
+    EXPECT_NE(mapped.at(cell_x(6), map_y(0)), mark);
+
+    const RgbImage gridding = image("gridding.png");
+    expect_field(gridding, kStitchesX, "4");
+    expect_field(gridding, kStitchesY, "2");
+    expect_field(gridding, kSizeX, "10");
+    expect_field(gridding, kSizeY, "10");
+
+    // Six kept colours in rank order A, B, F, E, C, D over 8 stitches: A and
+    // B two each ((200 + 5) / 8 = 25 percent), the rest one ((100 + 5) / 8 = 13).
+    const RgbImage usage = image("usage.png");
+    const support::blocks::Rgb kept[] = {A, B, F, E, C, D};
+    const char* lines[] = {" 25%     2", " 25%     2", " 13%     1", " 13%     1", " 13%     1", " 13%     1"};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const int16_t top = static_cast<int16_t>(27 + 14 * k);
+        EXPECT_TRUE(support::shows_text(usage, kWhite, {520, top, 639, int16_t(top + 14)}, lines[k]));
+        EXPECT_EQ(usage.at(515, 34 + 14 * k), rgb(kept[k])) << "swatch";
+    }
+    EXPECT_TRUE(support::shows_text(usage, kWhite, {500, 100, 639, 140}, "Close this window"));
+
+    // The saved file: one block per stitch in its kept colour, G's as B.
+    const RgbImage saved = support::DecodeWithNetpbm("pcxtoppm", dir_.file("grid.pcx"));
+    ASSERT_EQ(saved.width, 40);
+    ASSERT_EQ(saved.height, 20);
+    const support::blocks::Rgb expected[2][4] = {{A, A, B, C}, {D, E, F, B}};
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(saved.at(x, y), rgb(expected[y / 10][x / 10])) << x << "," << y;
+
+    // Loaded back as a gridded source: runs of 10 pixels give a stitch size
+    // of 10, and one stitch fewer than the picture holds, (40 - 1) / 10 and
+    // (20 - 1) / 10.
+    const RgbImage deduced = image("deduced.png");
+    expect_field(deduced, kStitchesX, "3");
+    expect_field(deduced, kStitchesY, "1");
+    expect_field(deduced, kSizeX, "10");
+    expect_field(deduced, kSizeY, "10");
+}
+
+}  // namespace
