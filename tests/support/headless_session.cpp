@@ -12,11 +12,11 @@
 
 namespace support {
 
-HeadlessSession::HeadlessSession(const std::string& script) {
+HeadlessSession::HeadlessSession(const std::string& script, int16_t display) {
     setenv("METADISPLAY", "headless", 1);
     unsetenv("METAEVENTS");
     unsetenv("METARECORD");
-    if (InitGrafix(-0x232) != 0)
+    if (InitGrafix(static_cast<int16_t>(-display)) != 0)
         throw std::runtime_error(std::string("headless kit did not start: ") + GrafixOpenError());
     InitMouse(0x20);
     MoveCursor(0, 0);
