@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 
-// Fills colormap.intensity for indices 0 to 19 from the display's palette.
+// Fills colormap.intensity for every colour index of the chart (0 to 21)
+// from the display's palette: 1 for a dark colour.
 void determine_intensity();
-// Draws the chart into a new output window. 0 drawn, 1 abandoned with Esc
-// or refused (the reason has been shown).
+// Draws the chart into a new output window, polling for Esc once per chart
+// row, and leaves the screen port current. 0 drawn, 1 abandoned with Esc or
+// refused (the reason has been shown).
 uint8_t do_process();

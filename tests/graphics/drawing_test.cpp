@@ -135,6 +135,28 @@ TEST(Lines, DashedLineLeavesItsGapsUntouched) {
     EXPECT_EQ(b.row(0, 0, 11), "000000000000");
 }
 
+TEST(Lines, ClippedStraightLinesKeepTheDashOfTheirStartAndTheirPenMode) {
+    TestBitmap b(12, 12, 1, 4, 0x5);
+    TestPort p(b);
+    const _rect clip = R(3, 3, 9, 9);
+    ClipRect(&clip);
+    PenColor(0xF);
+    PenMode(2);
+    PenDash(4);
+    MoveTo(0, 4);
+    LineTo(11, 4);  // steps 3 to 9 visible: dashes at 4, 5, 8, 9
+    EXPECT_EQ(b.row(4, 0, 11), "5555AA55AA55");
+    MoveTo(6, 11);
+    LineTo(6, 0);  // upwards from 11: steps 2 to 8 visible, dashes at y 3, 6, 7
+    std::string column;
+    for (int y = 11; y >= 0; --y) column += b.row(y, 6, 6);
+    EXPECT_EQ(column, "5555AA55A555");
+    PenDash(0);
+    MoveTo(7, 0);
+    LineTo(7, 11);
+    for (int y = 0; y < 12; ++y) EXPECT_EQ(b.at(7, y), y >= 3 && y <= 9 ? 0xA : 0x5) << y;
+}
+
 TEST(Frames, OutlineOnlyAndEachPixelOnce) {
     TestBitmap b(6, 5);
     TestPort p(b);

@@ -56,6 +56,16 @@ void Line(const Pen& pen, int x0, int y0, int x1, int y1) {
         kit::FillSpan(kit::Row(pen.bitmap, y0) + visible.x0, visible.width(), pen.color, pen.mode, pen.mask);
         return;
     }
+    // Straight lines visit only their visible pixels, each at its step from (x0, y0).
+    if (x0 == x1 || y0 == y1) {
+        for (int y = visible.y0; y <= visible.y1; ++y) {
+            uint8_t* row = kit::Row(pen.bitmap, y);
+            for (int x = visible.x0; x <= visible.x1; ++x)
+                if (InDash(pen, std::abs(x - x0) + std::abs(y - y0)))
+                    row[x] = kit::Combine(pen.mode, pen.color, row[x], pen.mask);
+        }
+        return;
+    }
     const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
     const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;

@@ -61,14 +61,19 @@ void CopyBoxes(const _bitmap* src, _bitmap* dst, const Box& from, const Box& to,
     const uint8_t mask = kit::PixelMask(dst);
     const bool plainCopy = (mode & 7) == 0 && (kit::PixelMask(src) & ~mask) == 0;
     const int n = target.width();
-    std::vector<uint8_t> line(plainCopy ? 0 : n);
-    const bool upward = src == dst && oy > 0;
+    // Only a copy within one bitmap can combine with pixels it has already
+    // written; it combines from a copy of each source line.
+    const bool sameBitmap = src == dst;
+    std::vector<uint8_t> line(plainCopy || !sameBitmap ? 0 : n);
+    const bool upward = sameBitmap && oy > 0;
     for (int i = 0; i < target.height(); ++i) {
         const int y = upward ? target.y1 - i : target.y0 + i;
         const uint8_t* s = kit::Row(src, y - oy) + target.x0 - ox;
         uint8_t* d = kit::Row(dst, y) + target.x0;
         if (plainCopy) {
             std::memmove(d, s, n);
+        } else if (!sameBitmap) {
+            kit::CombineSpan(d, s, n, mode, mask);
         } else {
             std::memcpy(line.data(), s, n);
             kit::CombineSpan(d, line.data(), n, mode, mask);

@@ -51,6 +51,9 @@ void CombineSpan(uint8_t* dst, const uint8_t* src, int n, int mode, uint8_t mask
         case 2:
             for (int i = 0; i < n; ++i) dst[i] = (dst[i] ^ src[i]) & mask;
             break;
+        case 3:
+            for (int i = 0; i < n; ++i) dst[i] = dst[i] & ~src[i] & mask;
+            break;
         default:
             for (int i = 0; i < n; ++i) dst[i] = Combine(mode, src[i], dst[i], mask);
     }
