@@ -1,5 +1,6 @@
 #include "core/commands.h"
 #include <algorithm>
+#include "core/chart_commands.h"
 #include "core/picture_commands.h"
 #include "core/startup.h"
 #include "editing/magnifier.h"
@@ -58,13 +59,13 @@ constexpr Command kCommands[] = {
     {0x0103, save_output_command},           // Save Output Brush
     {0x0104, save_source_command},           // Save Gridded Source
     {0x0105, source_grid_size_command},      // Source Grid Size
-    {0x0106, nullptr},                       // Choose Symbols
+    {0x0106, choose_symbols_command},        // Choose Symbols
     {0x0107, open_palette_command},          // Touch Up Palette
     {0x0108, magnify_command},               // Magnify
-    {0x0109, nullptr},                       // Change Colors
+    {0x0109, change_colors_command},         // Change Colors
     {0x010A, show_about},                    // About
     {0x010B, quit_program},                  // Quit
-    {0x0201, nullptr},                       // Generate Output
+    {0x0201, generate_output_command},       // Generate Output
     {0x0202, process_import_command},        // Process Import
     {0x0301, nullptr},                       // Print Ungridded (Import)
     {0x0302, nullptr},                       // Print Gridded (Source) Brush

@@ -3,6 +3,7 @@
 // the headless display.
 //   tessivar-chart [-e:N] IN [--colors N] [--stitches WxH | --stitch-size WxH]
 //                  [--source OUT] [--usage] [--gridded]
+//                  [--chart OUT [chart settings...]]
 // Exit status: 0 done; 1 the system refused (its message on standard error);
 // 2 a usage error.
 #include <cctype>
@@ -11,7 +12,10 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "chart/chart_renderer.h"
+#include "chart/output_settings.h"
 #include "core/picture_commands.h"
 #include "gridding/color_analysis.h"
 #include "gridding/gridded_source.h"
@@ -32,7 +36,10 @@ constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
     "usage: tessivar-chart [-e:N] IN [--colors N] [--stitches WxH | --stitch-size WxH]\n"
-    "                      [--source OUT] [--usage] [--gridded]";
+    "                      [--source OUT] [--usage] [--gridded]\n"
+    "                      [--chart OUT [--square WxH] [--symbols] [--numeric] [--no-fill]\n"
+    "                       [--edges-only] [--colorbars] [--no-output-grid] [--no-rules]\n"
+    "                       [--rules XxY] [--dotted] [--numbering 0|1|2|3] [--off K]...]";
 
 struct Pair {
     int16_t x, y;
@@ -47,6 +54,12 @@ struct Options {
     const char* source = nullptr;
     bool usage = false;
     bool gridded = false;
+    const char* chart = nullptr;
+    // The chart settings: texts as the output dialog's fields would hold
+    // them, and the toggles changed from their present state.
+    std::string square_x, square_y, rule_x, rule_y;
+    std::optional<uint8_t> symbols, numeric, fill, edges_only, colorbars, grid_lines, rules, dotted, numbering;
+    std::vector<int> off;
 };
 
 int usage_error(const std::string& why) {
@@ -69,6 +82,15 @@ std::optional<Pair> pair(const char* text) {
     const auto h = number(x + 1, 1, 32767);
     if (!w || !h) return std::nullopt;
     return Pair{static_cast<int16_t>(*w), static_cast<int16_t>(*h)};
+}
+
+// "AxB" of two integers, as texts.
+bool text_pair(const char* text, std::string& a, std::string& b) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    a.assign(text, x);
+    b = x + 1;
+    return number(a.c_str(), -32768, 32767) && number(b.c_str(), -32768, 32767);
 }
 
 PictureFormat format_of_path(const char* path) {
@@ -97,6 +119,36 @@ std::string read_options(int argc, char** argv, Options& o) {
             if (!target) return arg + " takes WxH, both from 1 to 32767";
         } else if (arg == "--source" && has_value) {
             o.source = argv[++i];
+        } else if (arg == "--chart" && has_value) {
+            o.chart = argv[++i];
+        } else if (arg == "--square" && has_value) {
+            if (!text_pair(argv[++i], o.square_x, o.square_y)) return "--square takes WxH";
+        } else if (arg == "--rules" && has_value) {
+            if (!text_pair(argv[++i], o.rule_x, o.rule_y)) return "--rules takes XxY";
+        } else if (arg == "--numbering" && has_value) {
+            const auto mode = number(argv[++i], 0, 3);
+            if (!mode) return "--numbering takes 0, 1, 2 or 3";
+            o.numbering = static_cast<uint8_t>(*mode);
+        } else if (arg == "--off" && has_value) {
+            const auto k = number(argv[++i], 0, kMaxKeptColors - 1);
+            if (!k) return "--off takes a kept colour from 0 to 19";
+            o.off.push_back(*k);
+        } else if (arg == "--symbols") {
+            o.symbols = 1;
+        } else if (arg == "--numeric") {
+            o.numeric = 1;
+        } else if (arg == "--no-fill") {
+            o.fill = 0;
+        } else if (arg == "--edges-only") {
+            o.edges_only = 1;
+        } else if (arg == "--colorbars") {
+            o.colorbars = 1;
+        } else if (arg == "--no-output-grid") {
+            o.grid_lines = 0;
+        } else if (arg == "--no-rules") {
+            o.rules = 0;
+        } else if (arg == "--dotted") {
+            o.dotted = 1;
         } else if (arg == "--usage") {
             o.usage = true;
         } else if (arg == "--gridded") {
@@ -112,6 +164,12 @@ std::string read_options(int argc, char** argv, Options& o) {
     if (in != PictureFormat::Ilbm && in != PictureFormat::Pcx) return "IN must be .lbm, .bbm, .pcx or .pcc";
     if (o.source && format_of_path(o.source) == PictureFormat::Unknown)
         return "--source must be .lbm, .bbm, .pcx, .pcc or .cut";
+    if (o.chart && format_of_path(o.chart) == PictureFormat::Unknown)
+        return "--chart must be .lbm, .bbm, .pcx, .pcc or .cut";
+    const bool chart_settings = !o.square_x.empty() || !o.rule_x.empty() || o.symbols || o.numeric || o.fill ||
+                                o.edges_only || o.colorbars || o.grid_lines || o.rules || o.dotted || o.numbering ||
+                                !o.off.empty();
+    if (chart_settings && !o.chart) return "the chart settings need --chart OUT";
     if (o.stitches && o.stitch_size) return "--stitches and --stitch-size exclude each other";
     if (o.gridded && (o.colors || o.usage)) return "--colors and --usage need an import picture, not --gridded";
     return {};
@@ -174,6 +232,37 @@ int run_gridded(const Options& o) {
     return 0;
 }
 
+// The chart settings stored and checked as the output dialog's OK does it;
+// then the chart drawn by the renderer and saved as Save Output Brush does.
+int make_chart(const Options& o) {
+    char square_x[8], square_y[8], rule_x[8], rule_y[8];
+    OutputChoice choice = current_output_choice(square_x, square_y, rule_x, rule_y);
+    if (!o.square_x.empty()) {
+        choice.square_x = o.square_x.c_str();
+        choice.square_y = o.square_y.c_str();
+    }
+    if (!o.rule_x.empty()) {
+        choice.rule_x = o.rule_x.c_str();
+        choice.rule_y = o.rule_y.c_str();
+    }
+    auto set = [](uint8_t& flag, const std::optional<uint8_t>& value) {
+        if (value) flag = *value;
+    };
+    set(choice.symbols, o.symbols);
+    set(choice.numeric, o.numeric);
+    set(choice.fill_colors, o.fill);
+    set(choice.edges_only, o.edges_only);
+    set(choice.colorbars, o.colorbars);
+    set(choice.grid_lines, o.grid_lines);
+    set(choice.grid_rules, o.rules);
+    set(choice.dotted, o.dotted);
+    set(choice.numbering, o.numbering);
+    for (int k : o.off) choice.color_on[k] = 0;
+    store_out_config(choice);
+    if (do_process() != 0) return kRefused;
+    return save_chart_window(&windowarray[kOutputWindow], o.chart, format_of_path(o.chart)) == 0 ? 0 : kRefused;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -184,6 +273,7 @@ int main(int argc, char** argv) {
     if (status == 0 && options.source &&
         save_chart_window(&windowarray[kSourceWindow], options.source, format_of_path(options.source)) != 0)
         status = kRefused;
+    if (status == 0 && options.chart) status = make_chart(options);
     std::fflush(stdout);
     meta_stop();
     return status;
