@@ -1,0 +1,50 @@
+// The printer kit: printer definition tables, the choice of a printer, and
+// printing of an image (pulled pixel by pixel through a callback) and text
+// lines as PostScript or PDF pages, delivered to a file, a device or CUPS.
+// Failures are kept in the kit's error state (perr_query, perr_msg).
+#pragma once
+#include <cstdint>
+
+// The image pixel (x, y) as a palette index.
+using PrinterPixelCallback = int16_t (*)(int16_t x, int16_t y);
+// Called between bands of a page; -1 aborts the current prt_win.
+using PrinterStatusCallback = int16_t (*)();
+
+// Printer definition tables.
+int16_t pset_pdt(const char* path);  // the table used from now on
+int16_t pdt_pcnt();                  // printers in the table, -1 on error
+int16_t pdt_pcur();                  // the table's current printer (1..), below 1 none, -1 error
+int16_t pdt_setpcur(int16_t n);      // stores n as current: 0, or -1 and error 8
+int16_t pr_select(int16_t n);        // loads printer n (below 1: the current one); 0 or -1
+
+// The printer loaded by pr_select.
+const char* pqry_name();
+char pqry_model();                   // colour model letter: R, G, K, M or Y
+int32_t pqry_width(int16_t res);     // printable width in dots at resolution res (0..2)
+int32_t pqry_height(int16_t res);
+
+// A print.
+int16_t pset_io(int16_t how);        // 1 local, 3 network
+int16_t pr_open(const char* port);   // "LPT1" or "LPT2"; 0 open
+int16_t pset_res(int16_t res);       // resolution 0..2
+int16_t pset_rgb(int16_t count, int16_t first, const uint8_t* rgb);  // 3 bytes a colour
+int16_t pal_cvt(int16_t code);       // 32 grey, 80 one bit, 16 CMY, 64 CMYK
+int16_t pqry_xscl(int16_t pixels_per_inch);  // percent: one image pixel as large as one device pixel
+int16_t pqry_yscl(int16_t pixels_per_inch);
+int16_t pset_scl(int16_t x_percent, int16_t y_percent);
+int16_t pset_pxl(PrinterPixelCallback pixel);
+int16_t pset_cksts(PrinterStatusCallback status);
+// Bands of the page being printed: finished so far and in all.
+void pqry_bands(int32_t* done, int32_t* total);
+int16_t prt_win(int16_t left, int16_t top, int16_t right, int16_t bottom);
+int16_t ptxt_bold(int16_t on);
+int16_t ptxt_underline(int16_t on);
+int16_t pg_newline(int16_t lines);
+int16_t pwrt_ln(const char* text);
+int16_t pg_eject();
+int16_t pr_close();
+
+// The error state.
+int16_t perr_query();                // 0 none
+const char* perr_msg();
+void perr_clear();
