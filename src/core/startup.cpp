@@ -30,11 +30,6 @@ constexpr const char* kAboutText =
     "and choose a symbol for each colour; then print\n"
     "the chart or save it as an IFF, PCX or CUT picture.";
 
-void free_glyph_fonts() {
-    free_localbits(&symbols_font.bitmap);
-    free_localbits(&numbers_font.bitmap);
-}
-
 void show_title_picture() {
     HideCursor();
     if (iff_read(kTitlePicture, 0, utility_palette) == 0) {
@@ -58,14 +53,27 @@ void start_up(int argc, char** argv) {
     EraseRect(&screenR);
     ShowCursor();
 
-    if (image_to_bitmap(&numbers_image, &numbers_font) != 0 ||
-        image_to_bitmap(&symbols_image, &symbols_font) != 0) {
-        free_glyph_fonts();
+    if (build_glyph_fonts() != 0) {
         meta_stop();
         std::exit(2);
     }
     result = init_menus(program_menus);
+    set_output_defaults();
+}
 
+void free_glyph_fonts() {
+    free_localbits(&symbols_font.bitmap);
+    free_localbits(&numbers_font.bitmap);
+}
+
+uint8_t build_glyph_fonts() {
+    if (image_to_bitmap(&numbers_image, &numbers_font) == 0 && image_to_bitmap(&symbols_image, &symbols_font) == 0)
+        return 0;
+    free_glyph_fonts();
+    return 1;
+}
+
+void set_output_defaults() {
     for (int i = 0; i < kOutputPaletteSize; ++i)
         output_palette[i] = i < 16 ? default_palette[i] : _palData{0, 0, 0};
     output.stitch_size_x = 8;

@@ -1,12 +1,20 @@
 // The beginning and the end of a run: start-up with the title picture, the
 // About message and Quit.
 #pragma once
+#include <cstdint>
 
 // Starts graphics with the program's arguments, shows "title.bbm" for three
 // seconds when it can be read, builds the glyph fonts, puts up the menu bar
 // and sets the output defaults. Ends the process when graphics cannot start
 // (meta_init's status) or the glyph fonts cannot be built (status 2).
 void start_up(int argc, char** argv);
+
+// The two glyph fonts' bitmaps; 1 (and neither kept) when there is no memory.
+uint8_t build_glyph_fonts();
+void free_glyph_fonts();
+// The chart's first settings: the standard colours in output_palette, squares
+// of 8 x 8 pixels with grid lines.
+void set_output_defaults();
 
 // The About command: the program's own panel, dismissed with a click.
 void show_about();

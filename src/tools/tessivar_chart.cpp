@@ -17,6 +17,8 @@
 #include "chart/chart_renderer.h"
 #include "chart/output_settings.h"
 #include "core/picture_commands.h"
+#include "core/startup.h"
+#include "core/window_operations.h"
 #include "gridding/color_analysis.h"
 #include "gridding/gridded_source.h"
 #include "gridding/import_processing.h"
@@ -28,6 +30,7 @@
 #include "startup/metainit.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"
+#include "toolkit/window.h"
 
 namespace {
 
@@ -186,6 +189,12 @@ void start_graphics(const std::string& display) {
     SetCmdLine(2, argv);
     meta_init(2, argv);
     messages_on_stderr = true;
+    bind_window_operations();
+    if (build_glyph_fonts() != 0) {
+        show_err("No memory for the glyph fonts");
+        std::exit(kRefused);
+    }
+    set_output_defaults();
 }
 
 // The grid as the Gridding dialog leaves it when one pair of its fields is
@@ -275,6 +284,8 @@ int main(int argc, char** argv) {
         status = kRefused;
     if (status == 0 && options.chart) status = make_chart(options);
     std::fflush(stdout);
+    close_all_windows();
+    free_glyph_fonts();
     meta_stop();
     return status;
 }

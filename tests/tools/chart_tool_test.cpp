@@ -86,6 +86,51 @@ TEST(ChartTool, MoreKeptColoursAndAStitchSizeInIlbm) {
     EXPECT_EQ((Rgb{right.r, right.g, right.b}), B);
 }
 
+TEST(ChartTool, ChartsWithTheSettingsCheckedAsTheOutputDialogChecksThem) {
+    support::TempDir dir;
+    const std::string picture = make_picture(dir);
+    // 1 x 1 squares with the grid and numbering of the start values: both
+    // are refused with the dialog's messages, in their order, and the chart
+    // is still made, one pixel per stitch; kept colour 1 (B) switched off.
+    const std::string small = dir.file("small.pcx");
+    const support::RunResult run =
+        run_tool({picture, "--stitches", "4x2", "--chart", small, "--square", "1x1", "--off", "1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "Squares are too small for an output grid\nGrid is too small for row/column numbers\n");
+    const support::RgbImage chart = support::DecodeWithNetpbm("pcxtoppm", small);
+    ASSERT_EQ(chart.width, 4);
+    ASSERT_EQ(chart.height, 2);
+    const Rgb expected[2][4] = {{A, A, {255, 255, 255}, C}, {D, E, F, A}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const support::Rgb p = chart.at(x, y);
+            EXPECT_EQ((Rgb{p.r, p.g, p.b}), expected[y][x]) << x << "," << y;
+        }
+
+    // A gridded source charted without fill: 8 x 8 squares with the grid,
+    // symbols in black on white, no numbering: 3 x 1 stitches as deduced.
+    const std::string source = dir.file("source.pcx"), unfilled = dir.file("unfilled.lbm");
+    ASSERT_EQ(run_tool({picture, "--stitches", "4x2", "--source", source}).status, 0);
+    const support::RunResult gridded =
+        run_tool({source, "--gridded", "--chart", unfilled, "--no-fill", "--symbols", "--numbering", "0"});
+    ASSERT_EQ(gridded.status, 0) << gridded.err;
+    EXPECT_EQ(gridded.out, "stitches 3 1 size 10 10 lines 0\n");
+    const support::RgbImage plain = support::DecodeWithNetpbm("ilbmtoppm", unfilled);
+    ASSERT_EQ(plain.width, 3 * 8 + 1);
+    ASSERT_EQ(plain.height, 8 + 1);
+    int black = 0, other = 0;
+    for (int y = 1; y < 8; ++y)
+        for (int x = 1; x < 8; ++x) {
+            const support::Rgb p = plain.at(x, y);
+            const Rgb c{p.r, p.g, p.b};
+            black += c == Rgb{0, 0, 0};
+            other += c != Rgb{0, 0, 0} && c != Rgb{255, 255, 255};
+        }
+    EXPECT_GT(black, 0) << "a black symbol";
+    EXPECT_EQ(other, 0) << "no fill";
+    for (int x = 0; x <= 24; ++x) EXPECT_EQ(plain.at(x, 0), (support::Rgb{0, 0, 0})) << "the top grid line at " << x;
+}
+
 TEST(ChartTool, RefusalsAndUsageErrors) {
     support::TempDir dir;
     const std::string picture = make_picture(dir);
@@ -106,6 +151,11 @@ TEST(ChartTool, RefusalsAndUsageErrors) {
         {{picture, "--gridded", "--usage"}, 2, "need an import picture"},
         {{"-q:9", picture}, 2, "unknown display switch"},
         {{}, 2, "no picture given"},
+        {{picture, "--chart", dir.file("c.pcx"), "--numbering", "4"}, 2, "--numbering takes"},
+        {{picture, "--chart", dir.file("c.pcx"), "--off", "20"}, 2, "--off takes"},
+        {{picture, "--chart", dir.file("c.txt")}, 2, "--chart must be"},
+        {{picture, "--symbols"}, 2, "need --chart"},
+        {{picture, "--chart", dir.file("c.pcx"), "--square", "8by8"}, 2, "--square takes"},
     };
     for (const Case& c : cases) {
         std::string joined;
