@@ -15,36 +15,20 @@
 #include "support/run_program.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
+#include "support/user_script.h"
 
 namespace {
 
 using support::Rgb;
 using support::RgbImage;
 using namespace support::blocks;
+using namespace support::user;
 
 constexpr Rgb kWhite{0xFF, 0xFF, 0xFF}, kBlack{0, 0, 0};
 
-Rgb rgb(const support::blocks::Rgb& c) {
-    return {static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])};
-}
-
-// String fields overwrite from their first character: a user clears them.
-std::string retype(const std::string& text) {
-    std::string keys;
-    for (int i = 0; i < 16; ++i) keys += "key delete\n";
-    return keys + "type " + text + "\nkey enter\nwait 5\n";
-}
-std::string choose_file(const std::string& name) {
-    return "wait 50\nkey f\nwait 5\n" + retype(name) + "key enter\nwait 100\n";
-}
-std::string click(int x, int y) {
-    return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\nmove 600 470\n";
-}
-
 // Load Gridded Source, the Gridding dialog corrected to 4 x 2 stitches.
 std::string load_source(const std::string& name) {
-    return "key l\n" + choose_file(name) + click(290, 227) + retype("4") + click(258, 251) + retype("2") +
-           "key enter\nwait 50\n";
+    return "key l\n" + choose_file(name) + set_stitches("4", "2") + "key enter\nwait 50\n";
 }
 
 // Whether glyph index of a stored glyph strip has ink at (col, row).
@@ -98,7 +82,7 @@ protected:
 
 // Stitch colours of the source, by row and column, and their kept colours
 // (in rank order A B F E C D).
-const support::blocks::Rgb kSource[2][4] = {{A, A, B, C}, {D, E, F, A}};
+const support::blocks::Colour kSource[2][4] = {{A, A, B, C}, {D, E, F, A}};
 const int kKept[2][4] = {{0, 0, 1, 4}, {5, 3, 2, 0}};
 
 TEST_F(ChartRoad, SymbolsNumberingRulesAndColourBarsWhereTheLayoutPutsThem) {
@@ -127,7 +111,7 @@ TEST_F(ChartRoad, SymbolsNumberingRulesAndColourBarsWhereTheLayoutPutsThem) {
             // The symbol of kept colour k is symbol k; dark colours (A, B,
             // E) get white ink, light ones black; 5 x 5 in the middle of the
             // 7 x 7 inside.
-            const support::blocks::Rgb& c = kSource[row][col];
+            const support::blocks::Colour& c = kSource[row][col];
             const int kept = kKept[row][col];
             const bool dark = (c[0] + c[1] + c[2]) * 256 < 98301;
             expect_glyph(chart, symbols_image, 5, kept, left + 2, top + 6, dark ? kWhite : kBlack, fill);
@@ -209,10 +193,10 @@ TEST_F(ChartRoad, ChosenSymbolsAndMixedColoursShowInTheNextChartWhichLoadsBackAs
         EXPECT_TRUE(support::shows_text(deduced, kWhite, area, number)) << number;
         EXPECT_FALSE(support::shows_text(deduced, kWhite, area, number + "0")) << number;
     };
-    field({270, 220, 312, 235}, "4");
-    field({238, 244, 280, 259}, "2");
-    field({362, 220, 404, 235}, "8");
-    field({330, 244, 372, 259}, "8");
+    field(kStitchesX, "4");
+    field(kStitchesY, "2");
+    field(kSizeX, "8");
+    field(kSizeY, "8");
 }
 
 TEST_F(ChartRoad, EscAbandonsALargeChart) {

@@ -14,28 +14,16 @@
 #include "support/run_program.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
+#include "support/user_script.h"
 
 namespace {
 
 using support::Rgb;
 using support::RgbImage;
 using namespace support::blocks;
+using namespace support::user;
 
 constexpr Rgb kWhite{0xFF, 0xFF, 0xFF};
-
-Rgb rgb(const support::blocks::Rgb& c) {
-    return {static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])};
-}
-
-// String fields overwrite from their first character: a user clears them.
-std::string retype(const std::string& text) {
-    std::string keys;
-    for (int i = 0; i < 16; ++i) keys += "key delete\n";
-    return keys + "type " + text + "\nkey enter\n";
-}
-
-// The file requester: the file name field by its key, then ACCEPT.
-std::string choose_file(const std::string& name) { return "wait 50\nkey f\nwait 5\n" + retype(name) + "wait 5\nkey enter\nwait 100\n"; }
 
 // The colour reduction dialog on the 640 x 480 screen: its window at (10, 0)
 // without a title, 242 x 172, holds the 20 x 20 grid of 9 x 5 cells centred
@@ -44,15 +32,6 @@ std::string choose_file(const std::string& name) { return "wait 50\nkey f\nwait 
 int cell_x(int rank) { return 53 + 9 * rank + 4; }
 int map_y(int kept) { return 46 + 5 * kept + 2; }
 constexpr int kKeepY = 41;
-
-// A click, then the pointer out of the way of the shots.
-std::string click(int x, int y) {
-    return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\nmove 600 470\n";
-}
-
-// The Gridding requester's four fields, as it centres itself on the screen.
-constexpr _rect kStitchesX{270, 220, 312, 235}, kStitchesY{238, 244, 280, 259};
-constexpr _rect kSizeX{362, 220, 404, 235}, kSizeY{330, 244, 372, 259};
 
 class PictureRoad : public ::testing::Test {
 protected:
@@ -87,7 +66,7 @@ TEST_F(PictureRoad, FromAPictureToAGriddedSourceAndBack) {
         click(cell_x(2), kKeepY) + shot("unkept.png") + click(cell_x(2), kKeepY) +
         click(cell_x(6), map_y(1)) + shot("mapped.png") + "key enter\nwait 100\n" +
         // 4 x 2 stitches; the sizes follow as 40 / 4 and 20 / 2.
-        click(290, 227) + retype("4") + click(258, 251) + retype("2") + shot("gridding.png") +
+        set_stitches("4", "2") + shot("gridding.png") +
         "key enter\nwait 100\n" + shot("usage.png") +
         // The Usage window's close box: the window is 138 wide at the right edge.
         click(506, 17) + "wait 30\nkey S\n" + choose_file("grid.pcx") + "key l\n" + choose_file("grid.pcx") +
@@ -115,7 +94,7 @@ TEST_F(PictureRoad, FromAPictureToAGriddedSourceAndBack) {
     // Six kept colours in rank order A, B, F, E, C, D over 8 stitches: A and
     // B two each ((200 + 5) / 8 = 25 percent), the rest one ((100 + 5) / 8 = 13).
     const RgbImage usage = image("usage.png");
-    const support::blocks::Rgb kept[] = {A, B, F, E, C, D};
+    const support::blocks::Colour kept[] = {A, B, F, E, C, D};
     const char* lines[] = {" 25%     2", " 25%     2", " 13%     1", " 13%     1", " 13%     1", " 13%     1"};
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
@@ -129,7 +108,7 @@ TEST_F(PictureRoad, FromAPictureToAGriddedSourceAndBack) {
     const RgbImage saved = support::DecodeWithNetpbm("pcxtoppm", dir_.file("grid.pcx"));
     ASSERT_EQ(saved.width, 40);
     ASSERT_EQ(saved.height, 20);
-    const support::blocks::Rgb expected[2][4] = {{A, A, B, C}, {D, E, F, B}};
+    const support::blocks::Colour expected[2][4] = {{A, A, B, C}, {D, E, F, B}};
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(saved.at(x, y), rgb(expected[y / 10][x / 10])) << x << "," << y;
 

@@ -10,14 +10,14 @@ namespace support {
 
 std::string make_blocks_pcx(const TempDir& dir, const std::string& name) {
     using namespace blocks;
-    const Rgb grid[2][4] = {{A, A, B, C}, {D, E, F, G}};
+    const Colour grid[2][4] = {{A, A, B, C}, {D, E, F, G}};
     const int strewn[2][4] = {{0, 0, 0, 10}, {20, 5, 0, 40}};
     std::string ppm = "P6\n40 20\n255\n";
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const int bx = x / 10, by = y / 10;
             const int nth = (y % 10) * 10 + x % 10;
-            const Rgb& c = nth < strewn[by][bx] ? B : grid[by][bx];
+            const Colour& c = nth < strewn[by][bx] ? B : grid[by][bx];
             for (int v : c) ppm += static_cast<char>(v);
         }
     const std::string ppm_path = dir.write(name + ".ppm", ppm);

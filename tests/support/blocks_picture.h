@@ -10,15 +10,21 @@
 #include <array>
 #include <string>
 
+#include "support/png_reader.h"
+
 namespace support {
 
 class TempDir;
 
 namespace blocks {
-using Rgb = std::array<int, 3>;
-constexpr Rgb A{200, 40, 40}, B{40, 40, 200}, C{40, 200, 40}, D{240, 240, 240}, E{20, 20, 20},
+using Colour = std::array<int, 3>;
+constexpr Colour A{200, 40, 40}, B{40, 40, 200}, C{40, 200, 40}, D{240, 240, 240}, E{20, 20, 20},
     F{232, 232, 32}, G{204, 44, 44};
 constexpr int kWidth = 40, kHeight = 20;
+// As a screenshot's or a decoded file's pixel.
+inline support::Rgb rgb(const Colour& c) {
+    return {static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])};
+}
 }  // namespace blocks
 
 // Writes the picture as dir/name (a 4-plane PCX by ppmtopcx); returns its path.

@@ -18,6 +18,7 @@ namespace {
 const std::string kTool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
 
 using namespace support::blocks;
+using Rgb = Colour;
 
 std::string make_picture(const support::TempDir& dir) { return support::make_blocks_pcx(dir); }
 

@@ -1,0 +1,36 @@
+// Event-script lines for the whole program on the 640 x 480 headless display,
+// as a user types and clicks.
+#pragma once
+#include <string>
+
+#include "platform/graphics/kit_types.h"
+
+namespace support::user {
+
+// String fields overwrite from their first character: a user clears them,
+// types and ends the field with Enter.
+inline std::string retype(const std::string& text) {
+    std::string keys;
+    for (int i = 0; i < 16; ++i) keys += "key delete\n";
+    return keys + "type " + text + "\nkey enter\nwait 5\n";
+}
+
+// The file requester: the file name field by its key, then ACCEPT.
+inline std::string choose_file(const std::string& name) {
+    return "wait 50\nkey f\nwait 5\n" + retype(name) + "key enter\nwait 100\n";
+}
+
+// A click, then the pointer out of the way of the shots.
+inline std::string click(int x, int y) {
+    return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\nmove 600 470\n";
+}
+
+// The Gridding requester's four fields, as it centres itself on the screen,
+// and a point inside each of the two stitch fields.
+constexpr _rect kStitchesX{270, 220, 312, 235}, kStitchesY{238, 244, 280, 259};
+constexpr _rect kSizeX{362, 220, 404, 235}, kSizeY{330, 244, 372, 259};
+inline std::string set_stitches(const std::string& across, const std::string& down) {
+    return click(290, 227) + retype(across) + click(258, 251) + retype(down);
+}
+
+}  // namespace support::user
