@@ -1,0 +1,38 @@
+// The printer kit's state, shared by its operations: the table in use, the
+// printer loaded from it, the settings of a print and the error state.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/printer/printer_kit.h"
+#include "platform/printer/printer_table.h"
+
+namespace printer {
+
+constexpr int kOkay = 0;
+constexpr int kOutOfPaper = 1;
+constexpr int kTimedOut = 2;
+constexpr int kIoError = 3;
+constexpr int kInitializationFailure = 4;
+constexpr int kBusy = 5;
+constexpr int kBadStateValue = 14;
+constexpr int kInvalidSetValue = 16;
+constexpr int kWriteProtected = 19;
+constexpr int kDiskError = 21;
+
+struct KitState {
+    std::string table_path;
+    PrinterDefinition printer;
+    bool printer_loaded = false;
+
+    int error = kOkay;
+};
+
+KitState& Kit();
+
+// Records the error and returns -1, the failing operations' result.
+int16_t Fail(int error);
+
+}  // namespace printer
