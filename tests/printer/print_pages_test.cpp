@@ -91,12 +91,6 @@ void ExpectPage(const Raster& raster, const Window& w, int xs, int ys, int limit
     EXPECT_EQ(wrong, 0) << what;
 }
 
-int PdfPages(const std::string& file) {
-    const auto info = printer_test::Run("/usr/bin/pdfinfo", {file});
-    const size_t at = info.out.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(info.out.substr(at + 6));
-}
-
 TEST(PrintPages, PdfPixelsLandWhereTheScalePutsThemAcrossBands) {
     support::TempDir dir;
     const std::string target = dir.file("chart.pdf");
@@ -119,7 +113,7 @@ TEST(PrintPages, PdfPixelsLandWhereTheScalePutsThemAcrossBands) {
     ASSERT_EQ(pr_close(), 0);
     EXPECT_EQ(perr_query(), 0);
 
-    EXPECT_EQ(PdfPages(target), 1);
+    EXPECT_EQ(printer_test::PdfPages(target), 1);
     const auto pages = printer_test::RenderPages(target, "ppmraw", kDpi);
     ASSERT_EQ(pages.size(), 1u);
     // The text starts a blank line below the image's 140th row.

@@ -81,6 +81,13 @@ inline support::RunResult Run(const std::string& program, std::vector<std::strin
     return support::RunProgram(options);
 }
 
+// The page count pdfinfo reports; -1 when it finds none.
+inline int PdfPages(const std::string& file) {
+    const auto info = Run("/usr/bin/pdfinfo", {file});
+    const size_t at = info.out.find("Pages:");
+    return at == std::string::npos || info.status != 0 ? -1 : std::stoi(info.out.substr(at + 6));
+}
+
 // Every page of file rendered by Ghostscript (device pbmraw, pgmraw, ppmraw
 // or pamcmyk32) at dpi, without anti-aliasing.
 inline std::vector<Raster> RenderPages(const std::string& file, const std::string& device, int dpi) {
