@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/printer/colour_models.h"
+#include "platform/printer/print_job.h"
 #include "platform/printer/printer_kit.h"
 #include "platform/printer/printer_table.h"
 
@@ -26,6 +28,19 @@ struct KitState {
     std::string table_path;
     PrinterDefinition printer;
     bool printer_loaded = false;
+
+    int connection = 1;  // 1 local, 3 network
+    int res = 2;
+    std::array<Rgb, 256> rgb{};                 // the print palette
+    std::array<DeviceColour, 256> device{};     // converted for the model
+    int x_scale = 100, y_scale = 100;
+    PrinterPixelCallback pixel = nullptr;
+    PrinterStatusCallback status = nullptr;
+    std::unique_ptr<PrintJob> job;
+    BandProgress bands;
+    bool in_window = false;  // prt_win is running (its status callback may call back)
+    bool bold = false, underline = false;
+    std::string detail;  // what lp said when it failed
 
     int error = kOkay;
 };

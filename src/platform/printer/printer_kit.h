@@ -36,15 +36,33 @@ int16_t pset_pxl(PrinterPixelCallback pixel);
 int16_t pset_cksts(PrinterStatusCallback status);
 // Bands of the page being printed: finished so far and in all.
 void pqry_bands(int32_t* done, int32_t* total);
+// Prints image pixels left..right, top..bottom (inclusive) below what the
+// page already holds, pixel (x, y) covering dots floor(x' x scale / 100) up
+// to floor((x' + 1) x scale / 100), x' = x - left (and likewise down). A page
+// takes whole pixels only: of a window wider than the printable width x 100
+// / x scale pixels (or higher than what is left of the page), the columns
+// (rows) beyond are not printed. So windows cut from an image in strips of
+// exactly that width, each ending where the next begins (its right edge the
+// next one's left), print every pixel once: the shared edge goes with the
+// next window, and the image's last column with the last one.
+// 0, or -1: an error (in the error state) or an abort by the status
+// callback (no error); either drops the print, and nothing of it is handed on.
 int16_t prt_win(int16_t left, int16_t top, int16_t right, int16_t bottom);
 int16_t ptxt_bold(int16_t on);
 int16_t ptxt_underline(int16_t on);
 int16_t pg_newline(int16_t lines);
+// Prints one line of Courier below what the page holds and moves to the
+// next; a line that does not fit starts a new page. The print's first line
+// is its title (for CUPS and the PDF's information).
 int16_t pwrt_ln(const char* text);
 int16_t pg_eject();
+// Ends the print and hands it on: a file by rename, a device by writing it
+// out, CUPS through lp (given a minute).
 int16_t pr_close();
 
 // The error state.
 int16_t perr_query();                // 0 none
 const char* perr_msg();
 void perr_clear();
+// What lp said when handing a print to CUPS failed; empty otherwise.
+const char* perr_detail();
