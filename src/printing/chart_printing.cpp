@@ -192,7 +192,8 @@ void print_window(Window* w) {
     }
     // Whole, however long the file's path: msg would cut it.
     const std::string print_as = std::string(load_name) + " " + title;
-    result = print_port(w->port, print_as.c_str(), 1, w->palette, static_cast<int16_t>(1 << w->port->portBMap->pixPlanes));
+    const auto colors = static_cast<int16_t>(1 << w->port->portBMap->pixPlanes);
+    result = print_port(w->port, print_as.c_str(), 1, w->palette, colors);
 }
 
 void print_symbol_map() {
