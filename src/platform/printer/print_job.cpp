@@ -185,7 +185,7 @@ int PrintJob::FillBand(const WindowRequest& request, const Area& area, int top_d
     return document_->AddBand(band) ? 0 : kIoError;
 }
 
-int PrintJob::NewLines(int lines, int) {
+int PrintJob::NewLines(int lines) {
     if (lines < 0) return kInvalidSetValue;
     cursor_ += lines * kTextLineHeight;
     return 0;
