@@ -145,6 +145,10 @@ TEST(PrintPages, PageStripsPrintEveryPixelOnce) {
             windows.push_back({x, y, std::min(260, x + 130), std::min(150, y + 150)});
             ASSERT_EQ(prt_win(static_cast<int16_t>(x), static_cast<int16_t>(y), windows.back().right,
                               windows.back().bottom), 0);
+            // Below the fifth window, full height, a line of text has no room left.
+            if (windows.size() == 5) {
+                ASSERT_EQ(pwrt_ln("Symbol (Map)"), 0);
+            }
             ASSERT_EQ(pg_eject(), 0);
         }
     ASSERT_EQ(pr_close(), 0);
@@ -154,9 +158,14 @@ TEST(PrintPages, PageStripsPrintEveryPixelOnce) {
     EXPECT_NE(ps.find("/RunLengthDecode filter"), std::string::npos);
 
     const auto pages = printer_test::RenderPages(target, "ppmraw", kDpi);
-    ASSERT_EQ(pages.size(), 6u);
-    for (size_t i = 0; i < pages.size(); ++i)
-        ExpectPage(pages[i], windows[i], 250, 300, 550, ("page " + std::to_string(i + 1)).c_str());
+    ASSERT_EQ(pages.size(), 7u);
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const size_t page = i < 5 ? i : i + 1;
+        ExpectPage(pages[page], windows[i], 250, 300, 550, ("page " + std::to_string(page + 1)).c_str());
+    }
+    const auto text = printer_test::Run("/usr/bin/gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=txtwrite",
+                                                        "-dFirstPage=6", "-dLastPage=6", "-sOutputFile=-", target});
+    EXPECT_NE(text.out.find("Symbol (Map)"), std::string::npos) << text.out;
 }
 
 // What each model prints for a palette entry, in the rendering device's samples.

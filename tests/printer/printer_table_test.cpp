@@ -75,6 +75,9 @@ TEST(PrinterTable, RefusesMalformedTables) {
         {head + "current = 2\n" + kPrinter, 7},                         // beyond the printers
         {head + "current = -1\n" + kPrinter, 7},
         {head + "current = x\n" + kPrinter, 7},
+        {head + "current = 1\ncurrent = 1\n" + kPrinter, 7},            // a key twice
+        {head + "format = 1\n" + kPrinter, 7},
+        {head + kPrinter + "name = Q\n", 7},
         {head + "[printers]\n", 7},                                     // unknown section
         {head + "name = P\n", 7},                                       // key outside a printer
         {head + kPrinter + "model = C\n", 7},                           // unknown model

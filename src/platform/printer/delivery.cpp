@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/printer/kit_errors.h"
+
 extern char** environ;
 
 namespace printer {
 namespace {
-
-constexpr int kOutOfPaper = 1, kTimedOut = 2, kIoError = 3, kBusy = 5;
 
 std::string ExpandPath(const std::string& pattern, const std::tm& when) {
     std::string path;

@@ -7,22 +7,12 @@
 #include <string>
 
 #include "platform/printer/colour_models.h"
+#include "platform/printer/kit_errors.h"
 #include "platform/printer/print_job.h"
 #include "platform/printer/printer_kit.h"
 #include "platform/printer/printer_table.h"
 
 namespace printer {
-
-constexpr int kOkay = 0;
-constexpr int kOutOfPaper = 1;
-constexpr int kTimedOut = 2;
-constexpr int kIoError = 3;
-constexpr int kInitializationFailure = 4;
-constexpr int kBusy = 5;
-constexpr int kBadStateValue = 14;
-constexpr int kInvalidSetValue = 16;
-constexpr int kWriteProtected = 19;
-constexpr int kDiskError = 21;
 
 struct KitState {
     std::string table_path;

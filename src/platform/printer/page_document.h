@@ -42,7 +42,7 @@ public:
     virtual bool AddBand(const BandImage& band) = 0;
     virtual bool AddText(const TextLine& line) = 0;
     virtual bool EndPage() = 0;
-    // Ends the document; title goes into its information.
+    // Ends the document; a PDF keeps the title in its document information.
     virtual bool Finish(std::string_view title) = 0;
 };
 

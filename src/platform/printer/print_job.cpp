@@ -9,12 +9,11 @@
 #include <ctime>
 #include <filesystem>
 
+#include "platform/printer/kit_errors.h"
+
 namespace printer {
 namespace {
 
-constexpr int kIoError = 3;
-constexpr int kInvalidSetValue = 16;
-constexpr int kInvalidGraphicsParameter = 26;
 constexpr int kBandRows = 64;                       // dot rows of a band at most
 constexpr size_t kBandBytes = 1 << 20;              // and bytes
 constexpr std::chrono::seconds kLpDeadline{60};
@@ -59,7 +58,7 @@ int PrintJob::Open(const PrinterDefinition& printer, const std::string& destinat
     std::tm when{};
     localtime_r(&now, &when);
     Destination target;
-    if (!ParseDestination(destination, when, target)) return 4;  // initialization failure
+    if (!ParseDestination(destination, when, target)) return kInitializationFailure;
     job.reset(new PrintJob(printer, target));
     std::string directory = std::filesystem::temp_directory_path().string(), name = "tessivar-print";
     if (target.kind == Destination::Kind::File) {
@@ -186,7 +185,7 @@ int PrintJob::FillBand(const WindowRequest& request, const Area& area, int top_d
     return document_->AddBand(band) ? 0 : kIoError;
 }
 
-int PrintJob::NewLines(int lines, int) {
+int PrintJob::NewLines(int lines) {
     if (lines < 0) return kInvalidSetValue;
     cursor_ += lines * kTextLineHeight;
     return 0;

@@ -45,7 +45,7 @@ public:
     // Each 0, or the kit's error number (then the job is spoilt: destroy it).
     // PrintWindow also returns kAborted when the status callback said -1.
     int PrintWindow(const WindowRequest& request, BandProgress& progress);
-    int NewLines(int lines, int res);
+    int NewLines(int lines);
     int WriteLine(std::string_view text, bool bold, bool underline, int res);
     int EjectPage();
     // Ends the document and delivers it; detail gets lp's message.

@@ -140,7 +140,7 @@ int16_t ptxt_underline(int16_t on) {
 
 int16_t pg_newline(int16_t lines) {
     if (!printer::HaveJob()) return -1;
-    return printer::JobResult(Kit().job->NewLines(lines, Kit().res));
+    return printer::JobResult(Kit().job->NewLines(lines));
 }
 
 int16_t pwrt_ln(const char* text) {

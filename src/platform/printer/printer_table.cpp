@@ -84,8 +84,11 @@ bool ParsePrinterKey(std::string_view key, std::string_view value, PrinterDefini
                      unsigned& seen) {
     static constexpr std::string_view kKeys[] = {"name", "model", "language", "media", "margins",
                                                  "res", "lpt1", "lpt2", "network"};
-    for (unsigned i = 0; i < std::size(kKeys); ++i)
-        if (key == kKeys[i]) seen |= 1u << i;
+    for (unsigned i = 0; i < std::size(kKeys); ++i) {
+        if (key != kKeys[i]) continue;
+        if (seen & 1u << i) return false;  // twice
+        seen |= 1u << i;
+    }
     if (key == "name") {
         printer.name = value;
         return !value.empty();
@@ -136,7 +139,7 @@ void ForEachLine(std::string_view text, Visit line) {
 int ParsePrinterTable(std::string_view text, PrinterTable& table) {
     table = {};
     enum class Section { None, Table, Printer } section = Section::None;
-    bool valid = true, format_seen = false, table_seen = false;
+    bool valid = true, format_seen = false, current_seen = false, table_seen = false;
     unsigned seen = 0;
     auto finish_printer = [&] {
         if (section == Section::Printer && !IsComplete(table.printers.back(), seen)) valid = false;
@@ -165,12 +168,13 @@ int ParsePrinterTable(std::string_view text, PrinterTable& table) {
         if (section == Section::Printer) {
             valid = ParsePrinterKey(key, value, table.printers.back(), seen);
         } else if (section == Section::Table && key == "format") {
+            valid = value == "1" && !format_seen;
             format_seen = true;
-            valid = value == "1";
         } else if (section == Section::Table && key == "current") {
             const auto current = WholeNumber(value);
             table.current = current.value_or(0);
-            valid = value.empty() || (current && *current >= 0);
+            valid = (value.empty() || (current && *current >= 0)) && !current_seen;
+            current_seen = true;
         } else {
             valid = false;
         }

@@ -8,13 +8,9 @@
 #include <string_view>
 #include <vector>
 
-namespace printer {
+#include "platform/printer/kit_errors.h"
 
-// Kit error numbers of the table operations.
-constexpr int kTableNotFound = 6;
-constexpr int kTableNotValid = 7;
-constexpr int kPrinterOutOfRange = 8;
-constexpr int kNoInstalledPrinter = 9;
+namespace printer {
 
 struct Resolution {
     int x_dpi = 0, y_dpi = 0;
