@@ -244,6 +244,9 @@ Gadget* do_scroller(Window* w)
 
 Gadget* wait_for_scroller(Window* w)
 {
+    // No line could ever be chosen.
+    if (total_of(w) == 0)
+        return nullptr;
     for (;;) {
         get_event_pt();
         if (Gadget* chosen = do_scroller(w))

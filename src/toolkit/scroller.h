@@ -25,7 +25,8 @@ constexpr int kScrollerFirstLine = 4;
 // Opens a scroller on rect (its outer rectangle) showing lines (may be null)
 // from the first; null when it cannot be made.
 Window* display_scroller(const _rect* rect, Text* lines, uint8_t save_under);
-// Waits until a line is chosen; returns its line gadget.
+// Waits until a line is chosen; returns its line gadget, or null at once for
+// an empty list.
 Gadget* wait_for_scroller(Window* scroller);
 // Handles the press of the left button now in evnt when it lies inside the
 // scroller (paging, dragging or choosing); the chosen line gadget, or null

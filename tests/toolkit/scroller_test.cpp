@@ -184,6 +184,8 @@ TEST_F(ScrollerTest, EmptyListShowsBlankLinesAndAThumbThatStays)
     page(true);
     EXPECT_EQ(thumb().rect.Ymin, before.Ymin);
     EXPECT_EQ(top(), 0);
+    // Nothing is scripted: waiting for a choice would never end.
+    EXPECT_EQ(wait_for_scroller(scroller_), nullptr);
 }
 
 TEST_F(ScrollerTest, RemovingReleasesEverything)

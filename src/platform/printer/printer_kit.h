@@ -25,10 +25,16 @@ int32_t pqry_height(int16_t res);
 
 // A print.
 int16_t pset_io(int16_t how);        // 1 local, 3 network
-int16_t pr_open(const char* port);   // "LPT1" or "LPT2"; 0 open
+// Opens a print to where the printer's table entry for the connection and
+// port says: 0, or -1 with 3 when its spool cannot be made (a target
+// directory missing or read-only), 4 for another port or no destination,
+// 9 when no printer is loaded. A print left unfinished is dropped.
+int16_t pr_open(const char* port);
 int16_t pset_res(int16_t res);       // resolution 0..2
 int16_t pset_rgb(int16_t count, int16_t first, const uint8_t* rgb);  // 3 bytes a colour
-int16_t pal_cvt(int16_t code);       // 32 grey, 80 one bit, 16 CMY, 64 CMYK
+// The printer's model decides the samples printed; pal_cvt with the model's
+// code converts the palette now (anything else: -1 and error 16).
+int16_t pal_cvt(int16_t code);       // 32 grey (G), 80 one bit (K), 16 CMY (M), 64 CMYK (Y)
 int16_t pqry_xscl(int16_t pixels_per_inch);  // percent: one image pixel as large as one device pixel
 int16_t pqry_yscl(int16_t pixels_per_inch);
 int16_t pset_scl(int16_t x_percent, int16_t y_percent);
@@ -36,15 +42,34 @@ int16_t pset_pxl(PrinterPixelCallback pixel);
 int16_t pset_cksts(PrinterStatusCallback status);
 // Bands of the page being printed: finished so far and in all.
 void pqry_bands(int32_t* done, int32_t* total);
+// Prints image pixels left..right, top..bottom (inclusive) below what the
+// page already holds, pixel (x, y) covering dots floor(x' x scale / 100) up
+// to floor((x' + 1) x scale / 100), x' = x - left (and likewise down). A page
+// takes whole pixels only: of a window wider than the printable width x 100
+// / x scale pixels (or higher than what is left of the page), the columns
+// (rows) beyond are not printed. So windows cut from an image in strips of
+// exactly that width, each ending where the next begins (its right edge the
+// next one's left), print every pixel once: the shared edge goes with the
+// next window, and the image's last column with the last one (a loop over
+// such strips runs while x <= the image's last column).
+// 0, or -1: an error (in the error state) or an abort by the status
+// callback (no error); either drops the print, and nothing of it is handed on.
 int16_t prt_win(int16_t left, int16_t top, int16_t right, int16_t bottom);
 int16_t ptxt_bold(int16_t on);
 int16_t ptxt_underline(int16_t on);
 int16_t pg_newline(int16_t lines);
+// Prints one line of Courier below what the page holds and moves to the
+// next; a line that does not fit starts a new page. The print's first line
+// is its title (for CUPS and the PDF's information).
 int16_t pwrt_ln(const char* text);
 int16_t pg_eject();
+// Ends the print and hands it on: a file by rename, a device by writing it
+// out, CUPS through lp (given a minute).
 int16_t pr_close();
 
 // The error state.
 int16_t perr_query();                // 0 none
 const char* perr_msg();
 void perr_clear();
+// What lp said when handing a print to CUPS failed; empty otherwise.
+const char* perr_detail();

@@ -1,0 +1,81 @@
+// One print from pr_open to pr_close: the pages are written to a spool file
+// as they come, band by band, and the finished file is handed on to its
+// destination only at the end; a job destroyed before that removes its spool.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printer/colour_models.h"
+#include "platform/printer/delivery.h"
+#include "platform/printer/page_document.h"
+#include "platform/printer/printer_kit.h"
+#include "platform/printer/printer_table.h"
+
+namespace printer {
+
+struct WindowRequest {
+    int left = 0, top = 0, right = 0, bottom = 0;  // image pixels, inclusive
+    int res = 2;
+    int x_scale = 100, y_scale = 100;              // percent
+    const std::array<DeviceColour, 256>* palette = nullptr;
+    PrinterPixelCallback pixel = nullptr;
+    PrinterStatusCallback status = nullptr;
+};
+
+struct BandProgress {
+    int32_t done = 0, total = 0;
+};
+
+class PrintJob {
+public:
+    static constexpr int kAborted = -1;
+
+    // 0 with the job, or the kit's error number.
+    static int Open(const PrinterDefinition& printer, const std::string& destination,
+                    std::unique_ptr<PrintJob>& job);
+    ~PrintJob();
+    PrintJob(const PrintJob&) = delete;
+    PrintJob& operator=(const PrintJob&) = delete;
+
+    // Each 0, or the kit's error number (then the job is spoilt: destroy it).
+    // PrintWindow also returns kAborted when the status callback said -1.
+    int PrintWindow(const WindowRequest& request, BandProgress& progress);
+    int NewLines(int lines);
+    int WriteLine(std::string_view text, bool bold, bool underline, int res);
+    int EjectPage();
+    // Ends the document and delivers it; detail gets lp's message.
+    int Close(std::string& detail);
+
+private:
+    PrintJob(const PrinterDefinition& printer, Destination destination);
+    bool EnsurePage();
+    bool NextPage();
+    // The printable area of resolution res: its corner in whole dots and size.
+    struct Area {
+        int left, top, width, height;
+        double x_dpi, y_dpi;
+    };
+    Area AreaOf(int res) const;
+    int FillBand(const WindowRequest& request, const Area& area, int top_dot, int rows, int first_row,
+                 const std::vector<int>& column_of_dot, const std::vector<int>& row_of_dot);
+
+    PrinterDefinition printer_;
+    Destination destination_;
+    std::string spool_;      // empty once handed on
+    std::FILE* file_ = nullptr;
+    std::unique_ptr<PageDocument> document_;
+    std::string title_;      // the first line of text
+    bool page_open_ = false;
+    bool in_window_ = false, eject_requested_ = false;
+    double cursor_ = 0;      // points below the printable area's top
+    std::vector<uint8_t> band_;
+    std::vector<int16_t> image_row_;  // palette indices of the image row last read
+    int image_row_number_ = -1;
+};
+
+}  // namespace printer

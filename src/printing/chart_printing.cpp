@@ -1,0 +1,213 @@
+#include "printing/chart_printing.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "chart/symbol_selection.h"
+#include "model/shared_state.h"
+#include "platform/graphics/kit.h"
+#include "platform/printer/printer_kit.h"
+#include "toolkit/local_bits.h"
+#include "toolkit/message.h"
+#include "toolkit/metastuf.h"
+#include "toolkit/tool_memory.h"
+#include "toolkit/two_answer.h"
+#include "toolkit/window.h"
+
+namespace {
+
+constexpr uint8_t kEscScan = 1;
+constexpr int16_t kResolution = 2;
+
+Window* progress_panel;
+std::string print_title;
+int16_t page_number, page_total;
+int32_t last_percent = -1;
+
+// The date line under a title, in the C library's ctime order.
+std::string date_line(std::time_t now) {
+    static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm t{};
+    localtime_r(&now, &t);
+    char text[48];
+    std::snprintf(text, sizeof text, "%s %s %02d %02d:%02d:%02d %4d", kDays[t.tm_wday], kMonths[t.tm_mon], t.tm_mday,
+                  t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+    return text;
+}
+
+int16_t print_pixel(int16_t x, int16_t y) { return static_cast<int16_t>(GetPixel(x, y)); }
+
+// Between bands: the progress panel, and Esc asks whether to stop.
+int16_t print_status() {
+    int32_t done = 0, bands = 0;
+    pqry_bands(&done, &bands);
+    const int32_t percent = bands > 0 ? done * 100 / bands : 0;
+    char text[512];
+    if (percent != last_percent) {
+        std::snprintf(text, sizeof text,
+                      "Printing\n%s\nto a %s %s\nPage %d of %d is %3lu%% done\n\nPress 'Esc' to abort print",
+                      print_title.c_str(), connection_word(), pqry_name(), page_number, page_total,
+                      static_cast<unsigned long>(percent));
+        show_message(&progress_panel, text);
+        last_percent = percent;
+    }
+    while (get_event_pt()) {
+        if (evnt.eventScan != kEscScan) continue;
+        show_message(&progress_panel, nullptr);
+        std::snprintf(text, sizeof text, "Please confirm that you want \nto stop printing\n%s", print_title.c_str());
+        if (two_answer_query(text, "Yes, stop", "No! Continue") == 0) {
+            pg_eject();
+            return -1;
+        }
+    }
+    return 0;
+}
+
+void convert_palette_for(char model) {
+    switch (model) {
+        case 'G': pal_cvt(32); break;
+        case 'K': pal_cvt(80); break;
+        case 'M': pal_cvt(16); break;
+        case 'Y': pal_cvt(64); break;
+        default: break;  // R and unknown letters print the palette as it is
+    }
+}
+
+// The title, and the date when asked, under the last page of a column.
+void print_title_lines(uint8_t with_date, std::time_t now) {
+    ptxt_bold(1);
+    ptxt_underline(1);
+    pg_newline(1);
+    if (pwrt_ln(print_title.c_str()) == 0 && with_date) {
+        ptxt_bold(0);
+        ptxt_underline(0);
+        pwrt_ln(date_line(now).c_str());
+    }
+}
+
+// The image in page strips, column by column, each page its inclusive part
+// of the bounds; the title goes under the last page of each column. Stops at
+// the first failing page.
+int16_t print_pages(const _rect& bounds, int16_t xs, int16_t ys, bool titled, uint8_t with_date, std::time_t now) {
+    const int32_t pw = std::max<int32_t>(1, pqry_width(kResolution) * 100 / xs);
+    const int32_t ph = std::max<int32_t>(1, pqry_height(kResolution) * 100 / ys);
+    const int32_t across = (bounds.Xmax - bounds.Xmin + pw) / pw;
+    const int32_t down = (bounds.Ymax - bounds.Ymin + ph) / ph;
+    page_total = static_cast<int16_t>(across * down);
+    for (int32_t t = 0; t < across; ++t) {
+        const int32_t x = bounds.Xmin + t * pw;
+        for (int32_t i = 1; i <= down; ++i) {
+            const int32_t y = bounds.Ymin + (i - 1) * ph;
+            page_number = static_cast<int16_t>(t * down + i);
+            const int16_t printed = prt_win(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                                            static_cast<int16_t>(std::min<int32_t>(bounds.Xmax, x + pw - 1)),
+                                            static_cast<int16_t>(std::min<int32_t>(bounds.Ymax, y + ph - 1)));
+            if (printed != 0) return printed;
+            if (titled && i == down) print_title_lines(with_date, now);
+            // The eject's result replaces the text lines': they are part of the page.
+            if (const int16_t ejected = pg_eject()) return ejected;
+        }
+    }
+    return 0;
+}
+
+// From the choice of printer to the closed printer.
+int16_t print_image(_metaPort* port, bool titled, uint8_t with_date, std::time_t now, int16_t colors,
+                    const uint8_t* rgb) {
+    const int16_t current = pdt_pcur();
+    if (current < 1) {
+        perr_clear();
+        if (const uint8_t chosen = select_printer()) return chosen;
+    }
+    // Below 1 the kit takes the current printer select_printer just stored.
+    pr_select(current);
+    if (const int16_t opened = open_printer()) return opened;
+    pset_res(kResolution);
+    pset_rgb(colors, 0, rgb);
+    convert_palette_for(pqry_model());
+    const _bitmap* bitmap = port->portBMap;
+    const int16_t xs = pqry_xscl(bitmap->pixResX), ys = pqry_yscl(bitmap->pixResY);
+    if (xs < 1 || ys < 1) return 1;
+    pset_scl(xs, ys);
+    pset_pxl(print_pixel);
+    pset_cksts(print_status);
+
+    _metaPort* previous;
+    change_port(port, &previous);
+    int16_t status = print_pages(port->portRect, xs, ys, titled, with_date, now);
+    SetPort(previous);
+    // A failed or stopped print is not handed on.
+    if (status == 0) status = pr_close();
+    show_message(&progress_panel, nullptr);
+    return status;
+}
+
+}  // namespace
+
+uint8_t print_port(_metaPort* port, const char* title, uint8_t with_date, const _palData* palette, int16_t colors) {
+    if (!port || !port->portBMap) return 1;
+    const std::time_t now = std::time(nullptr);
+    print_title = title ? title : "";
+    colors = std::max<int16_t>(colors, 0);
+    auto* rgb = static_cast<uint8_t*>(tool_malloc(std::max<size_t>(1, size_t(colors) * 3)));
+    if (!rgb) {
+        mem_err("palette for printing");
+        return 1;
+    }
+    if (!palette && colors > 0) {
+        tool_free(rgb);
+        return 1;
+    }
+    for (int i = 0; i < colors; ++i) {
+        rgb[i * 3] = static_cast<uint8_t>(palette[i].palRed >> 8);
+        rgb[i * 3 + 1] = static_cast<uint8_t>(palette[i].palGreen >> 8);
+        rgb[i * 3 + 2] = static_cast<uint8_t>(palette[i].palBlue >> 8);
+    }
+    const int16_t status = print_image(port, title != nullptr, with_date, now, colors, rgb);
+    tool_free(rgb);
+    print_title.clear();
+    AHprint_error();
+    return static_cast<uint8_t>(status);
+}
+
+void AHprint_error() {
+    const int16_t error = perr_query();
+    if (!error) return;
+    show_message(&progress_panel, nullptr);
+    std::snprintf(msg, kMsgSize, "Print error %d -- %s", error, perr_msg());
+    show_err(msg);
+    perr_clear();
+}
+
+void print_window(Window* w) {
+    const char* title = w->title ? w->title : "";
+    if (!(w->flags & WIN_OPEN) || !w->port || !w->port->portBMap) {
+        std::snprintf(msg, kMsgSize, "There is no %s to print", title);
+        show_err(msg);
+        return;
+    }
+    // Whole, however long the file's path: msg would cut it.
+    const std::string print_as = std::string(load_name) + " " + title;
+    const auto colors = static_cast<int16_t>(1 << w->port->portBMap->pixPlanes);
+    result = print_port(w->port, print_as.c_str(), 1, w->palette, colors);
+}
+
+void print_symbol_map() {
+    _metaPort* const previous = CurrentPort();
+    _metaPort* port = activate_new_port();
+    if (!port) return;
+    if (init_port_bitmap(port, screenR.Xmax + 1, screenR.Ymax + 1) != 0) {
+        mem_err("Symbol Map bitmap");
+    } else {
+        select_symbols(1);
+        print_port(port, "Symbol Map", 1, output_palette, static_cast<int16_t>(1 << port->portBMap->pixPlanes));
+        free_localbits(&port->portBMap);
+    }
+    // The new port was current; it goes now.
+    SetPort(previous);
+    free_port(port);
+}
