@@ -144,7 +144,7 @@ TEST(ChartTool, RefusalsAndUsageErrors) {
         {{picture, "--colors", "0"}, 1, "No kept colors! Nothing to process."},
         {{dir.file("missing.pcx")}, 1, ""},
         {{picture, "--source", dir.file("out.gif")}, 2, "--source must be"},
-        {{dir.file("picture.gif")}, 2, "IN must be"},
+        {{dir.file("picture.tif")}, 2, "IN must be"},
         {{picture, "--stitches", "4x2", "--stitch-size", "2x2"}, 2, "exclude each other"},
         {{picture, "--colors", "21"}, 2, "--colors takes"},
         {{picture, "--stitches", "0x2"}, 2, "--stitches takes"},
