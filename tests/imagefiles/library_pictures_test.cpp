@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -130,16 +129,15 @@ TEST_F(LibraryPicturesTest, APngWeSavedIsReadByImageMagickWithOurPixelsAndPalett
     const Bytes text = read_file(listing);
     const std::string verbose(text.begin(), text.end());
     // The lines of its "Colormap:" section: "  5: (r,g,b) #RRGGBB name".
-    const std::regex entry(R"(^\s*(\d+): \(\s*(\d+),\s*(\d+),\s*(\d+)\))");
     std::map<int, std::array<int, 3>> colormap;
     std::istringstream lines(verbose.substr(verbose.find("Colormap:") + 9));
     std::string line;
     std::getline(lines, line);
-    std::smatch m;
-    while (std::getline(lines, line) && std::regex_search(line, m, entry))
-        colormap[std::stoi(m[1])] = {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+    int i = 0, r = 0, g = 0, b = 0;
+    while (std::getline(lines, line) && std::sscanf(line.c_str(), " %d: (%d,%d,%d)", &i, &r, &g, &b) == 4)
+        colormap[i] = {r, g, b};
     ASSERT_EQ(colormap.size(), 16u) << verbose;
-    for (int i = 0; i < 16; ++i) {
+    for (i = 0; i < 16; ++i) {
         const _palData& c = p.palette[size_t(i)];
         EXPECT_EQ(colormap[i], (std::array<int, 3>{c.palRed >> 8, c.palGreen >> 8, c.palBlue >> 8})) << "entry " << i;
     }
