@@ -13,3 +13,8 @@ target_link_libraries(bench_import PRIVATE tessivar_lib)
 target_compile_definitions(bench_import PRIVATE TESSIVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
 add_executable(bench_render bench/render_bench.cpp)
 target_link_libraries(bench_render PRIVATE tessivar_lib)
+# bench_modern times loading a 4000 x 3000 JPEG reduced to 16 colours beside
+# ImageMagick's -colors 16 +dither on the same file.
+add_executable(bench_modern bench/modern_bench.cpp)
+target_link_libraries(bench_modern PRIVATE tessivar_lib)
+target_compile_definitions(bench_modern PRIVATE TESSIVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")

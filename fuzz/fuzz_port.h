@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "imagefiles/picture_file.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/local_bits.h"
 
@@ -38,6 +39,18 @@ inline const char* input_file(const uint8_t* data, size_t size) {
     static const std::string path = "/proc/self/fd/" + std::to_string(fd);
     if (fd < 0 || ftruncate(fd, 0) != 0 || pwrite(fd, data, size, 0) != ssize_t(size)) std::abort();
     return path.c_str();
+}
+
+// A picture of the libraries' formats read, reduced to the display's colours
+// (dithered every other time) and drawn into the port. The pixel limit is
+// small, so that a header's promise is no reason for the fuzzer's memory
+// limit to stop the run.
+inline void read_library_picture(const uint8_t* data, size_t size, PictureFormat format) {
+    constexpr uint64_t kFuzzPixels = uint64_t(1) << 20;
+    const char* name = input_file(data, size);
+    dither_pictures = size % 2 == 1;
+    IndexedPicture picture;
+    if (read_picture_file(name, format, QueryColors() + 1, picture, kFuzzPixels)) put_indexed_picture(picture);
 }
 
 }  // namespace fuzz

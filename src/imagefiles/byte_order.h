@@ -1,5 +1,5 @@
 // Fixed-order 16- and 32-bit fields of picture files: IFF is big-endian,
-// PCX and CUT are little-endian.
+// PCX, CUT and BMP are little-endian.
 #pragma once
 #include <cstdint>
 
@@ -8,6 +8,9 @@ inline uint32_t get_be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 inline uint16_t get_le16(const uint8_t* p) { return uint16_t(p[1] << 8 | p[0]); }
+inline uint32_t get_le32(const uint8_t* p) {
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0];
+}
 
 inline void put_be16(uint8_t* p, uint16_t v) {
     p[0] = uint8_t(v >> 8);

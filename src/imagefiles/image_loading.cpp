@@ -2,12 +2,15 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "imagefiles/file_choice.h"
 #include "imagefiles/iff.h"
+#include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
+#include "imagefiles/picture_file.h"
 #include "model/shared_state.h"
 #include "toolkit/file_requester.h"
 #include "toolkit/local_bits.h"
@@ -39,7 +42,7 @@ uint8_t graphics_file_filter(const char* name, uint8_t attributes) {
     const char* dot = std::strchr(name, '.');
     if (!dot) return 0;
     // Names in any case are ordinary here.
-    static constexpr const char* kListed[] = {"BBM", "LBM", "PCC", "PCX"};
+    static constexpr const char* kListed[] = {"BBM", "LBM", "PCC", "PCX", "PNG", "JPG", "JPEG", "GIF", "BMP", "WEBP"};
     for (const char* listed : kListed)
         if (strcasecmp(dot + 1, listed) == 0) return 1;
     return 0;
@@ -66,13 +69,13 @@ uint8_t load_image(Window* w, char* path, _palData* palette) {
 uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette) {
     close_all_windows();
     set_pointer(0);
-    if (format != PictureFormat::Ilbm && format != PictureFormat::Pcx)
-        format = ask_picture_format("Which kind of graphics file is %s%s?", path);
+    if (!is_loadable(format)) format = ask_picture_format("Which kind of graphics file is %s%s?", path);
 
     _metaPort* previous = CurrentPort();
     _metaPort* const port_before = w->port;
     uint8_t failed = format == PictureFormat::Ilbm ? load_iff_to_window(path, w, palette)
-                                                   : load_pcx_to_window(path, w, palette);
+                     : format == PictureFormat::Pcx ? load_pcx_to_window(path, w, palette)
+                                                    : load_library_picture_to_window(path, format, w, palette);
     SetPort(previous);
     if (!failed) {
         // Opened on the port that holds the picture; the bits come back so
@@ -107,6 +110,27 @@ uint8_t load_pcx_to_window(const char* path, Window* w, _palData* palette) {
     size_window(w, PCXInfo.xmax - PCXInfo.xmin + 1, PCXInfo.ymax - PCXInfo.ymin + 1);
     if (common_window_load_stuff(w) != 0) return 1;
     return uint8_t(pcx_read(path, 0, palette));
+}
+
+uint8_t load_library_picture_to_window(const char* path, PictureFormat format, Window* w, _palData* palette) {
+    const int room = palette == output_palette ? kOutputPaletteSize : kLoadPaletteSize;
+    const int colors = std::min(maxcolor + 1, room);
+    IndexedPicture picture;
+    if (!read_picture_file(path, format, colors, picture)) return 1;
+    msg[0] = '\0';
+    size_window(w, picture.width, picture.height);
+    if (common_window_load_stuff(w) != 0) return 1;
+    if (!put_indexed_picture(picture)) {
+        std::snprintf(msg, kMsgSize, "Not enough memory to load the image");
+        return 1;
+    }
+    const _palData black = {0, 0, 0};
+    std::fill(palette, palette + colors, black);
+    for (size_t i = 0; i < picture.palette.size(); ++i) {
+        const ReducedColor& c = picture.palette[i];
+        palette[i] = {uint16_t(c.r << 8), uint16_t(c.g << 8), uint16_t(c.b << 8)};
+    }
+    return 0;
 }
 
 uint8_t common_window_load_stuff(Window* w) {

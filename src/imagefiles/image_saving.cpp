@@ -10,7 +10,9 @@
 #include "imagefiles/iff.h"
 #include "imagefiles/image_loading.h"
 #include "imagefiles/output_file.h"
+#include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
+#include "imagefiles/png_write.h"
 #include "model/shared_state.h"
 #include "toolkit/file_requester.h"
 #include "toolkit/message.h"
@@ -40,7 +42,9 @@ uint8_t write_picture(_bitmap* bitmap, const _palData* palette, const char* path
         if (WriteBitmapToCUT(bitmap->pixWidth, bitmap->pixHeight, bitmap, file.get()) != 0) return 1;
         return file.commit() ? 0 : 1;
     }
-    case PictureFormat::Unknown:
+    case PictureFormat::Png:
+        return png_write(path, palette, colors_for_depth(depth, kFilePaletteColors)) == 0 ? 0 : 1;
+    default:
         break;
     }
     return 1;
@@ -75,7 +79,7 @@ void file_image(Window* w, const _palData* palette, char* path) {
 }
 
 uint8_t save_picture(Window* w, const _palData* palette, const char* path, PictureFormat format) {
-    if (format == PictureFormat::Unknown)
+    if (!is_savable(format))
         format = ask_picture_format("Which graphics format do you want to use to save %s%s?", path);
     uint8_t failed = 1;
     if (w->port && w->port->portBMap) {

@@ -14,8 +14,8 @@ struct Window;
 // it and receives the choice) and saves w with palette; every outcome has
 // been shown when it returns.
 void file_image(Window* w, const _palData* palette, char* path);
-// The save to a path already chosen, without questions (Unknown asks for the
-// format). 0 saved, 1 failed ("Error! %s Save Failed" has been shown).
+// The save to a path already chosen, without questions (a format that
+// cannot be saved asks for one). 0 saved, 1 failed ("Error! %s Save Failed" has been shown).
 uint8_t save_picture(Window* w, const _palData* palette, const char* path, PictureFormat format);
 // 1 when a normal file (not a directory or special file) of that name exists.
 uint8_t file_existence_check(const char* path);

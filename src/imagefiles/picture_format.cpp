@@ -8,5 +8,24 @@ PictureFormat picture_format(const char* extension) {
     if (is(".bbm") || is(".lbm")) return PictureFormat::Ilbm;
     if (is(".pcc") || is(".pcx")) return PictureFormat::Pcx;
     if (is(".cut")) return PictureFormat::Cut;
+    if (is(".png")) return PictureFormat::Png;
+    if (is(".jpg") || is(".jpeg")) return PictureFormat::Jpeg;
+    if (is(".gif")) return PictureFormat::Gif;
+    if (is(".bmp")) return PictureFormat::Bmp;
+    if (is(".webp")) return PictureFormat::Webp;
     return PictureFormat::Unknown;
+}
+
+bool is_library_format(PictureFormat format) {
+    return format == PictureFormat::Png || format == PictureFormat::Jpeg || format == PictureFormat::Gif ||
+           format == PictureFormat::Bmp || format == PictureFormat::Webp;
+}
+
+bool is_loadable(PictureFormat format) {
+    return format == PictureFormat::Ilbm || format == PictureFormat::Pcx || is_library_format(format);
+}
+
+bool is_savable(PictureFormat format) {
+    return format == PictureFormat::Ilbm || format == PictureFormat::Pcx || format == PictureFormat::Cut ||
+           format == PictureFormat::Png;
 }

@@ -1,8 +1,16 @@
 // Which picture format a file name's extension stands for.
 #pragma once
 
-enum class PictureFormat { Ilbm, Pcx, Cut, Unknown };
+enum class PictureFormat { Ilbm, Pcx, Cut, Png, Jpeg, Gif, Bmp, Webp, Unknown };
 
 // By the extension with its dot (".LBM", ".pcx"), case ignored: .bbm and
-// .lbm ILBM, .pcc and .pcx PCX, .cut CUT, anything else Unknown.
+// .lbm ILBM, .pcc and .pcx PCX, .cut CUT, .png, .jpg and .jpeg, .gif, .bmp,
+// .webp, anything else Unknown.
 PictureFormat picture_format(const char* extension);
+
+// The formats the libraries decode (PNG, JPEG, GIF, BMP, WebP).
+bool is_library_format(PictureFormat format);
+// The formats that can be loaded, and those a window can be saved in (ILBM,
+// PCX, CUT and PNG).
+bool is_loadable(PictureFormat format);
+bool is_savable(PictureFormat format);

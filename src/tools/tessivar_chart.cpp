@@ -1,7 +1,7 @@
 // tessivar-chart: the road from a picture to a gridded source without a
 // person at the screen, through the same routines as the editor's menus, on
 // the headless display.
-//   tessivar-chart [-e:N] IN [--colors N] [--stitches WxH | --stitch-size WxH]
+//   tessivar-chart [-e:N] IN [--dither] [--colors N] [--stitches WxH | --stitch-size WxH]
 //                  [--source OUT] [--usage] [--gridded]
 //                  [--chart OUT [chart settings...]]
 // Exit status: 0 done; 1 the system refused (its message on standard error);
@@ -23,6 +23,7 @@
 #include "gridding/gridded_source.h"
 #include "gridding/import_processing.h"
 #include "imagefiles/image_loading.h"
+#include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
 #include "model/shared_state.h"
 #include "platform/graphics/grafix.h"
@@ -38,7 +39,7 @@ constexpr int kRefused = 1;
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
-    "usage: tessivar-chart [-e:N] IN [--colors N] [--stitches WxH | --stitch-size WxH]\n"
+    "usage: tessivar-chart [-e:N] IN [--dither] [--colors N] [--stitches WxH | --stitch-size WxH]\n"
     "                      [--source OUT] [--usage] [--gridded]\n"
     "                      [--chart OUT [--square WxH] [--symbols] [--numeric] [--no-fill]\n"
     "                       [--edges-only] [--colorbars] [--no-output-grid] [--no-rules]\n"
@@ -152,6 +153,8 @@ std::string read_options(int argc, char** argv, Options& o) {
             o.rules = 0;
         } else if (arg == "--dotted") {
             o.dotted = 1;
+        } else if (arg == "--dither") {
+            dither_pictures = true;
         } else if (arg == "--usage") {
             o.usage = true;
         } else if (arg == "--gridded") {
@@ -164,11 +167,11 @@ std::string read_options(int argc, char** argv, Options& o) {
     }
     if (!o.in) return "no picture given";
     const PictureFormat in = format_of_path(o.in);
-    if (in != PictureFormat::Ilbm && in != PictureFormat::Pcx) return "IN must be .lbm, .bbm, .pcx or .pcc";
-    if (o.source && format_of_path(o.source) == PictureFormat::Unknown)
-        return "--source must be .lbm, .bbm, .pcx, .pcc or .cut";
-    if (o.chart && format_of_path(o.chart) == PictureFormat::Unknown)
-        return "--chart must be .lbm, .bbm, .pcx, .pcc or .cut";
+    if (!is_loadable(in)) return "IN must be .lbm, .bbm, .pcx, .pcc, .png, .jpg, .jpeg, .gif, .bmp or .webp";
+    if (o.source && !is_savable(format_of_path(o.source)))
+        return "--source must be .lbm, .bbm, .pcx, .pcc, .cut or .png";
+    if (o.chart && !is_savable(format_of_path(o.chart)))
+        return "--chart must be .lbm, .bbm, .pcx, .pcc, .cut or .png";
     const bool chart_settings = !o.square_x.empty() || !o.rule_x.empty() || o.symbols || o.numeric || o.fill ||
                                 o.edges_only || o.colorbars || o.grid_lines || o.rules || o.dotted || o.numbering ||
                                 !o.off.empty();

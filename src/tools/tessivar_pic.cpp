@@ -1,8 +1,10 @@
 // tessivar-pic: converts pictures through the program's own readers and
 // writers, on a memory port of a chosen display mode.
-//   tessivar-pic [-e:7|-e:8|...] IN OUT
-// IN is ILBM (.bbm, .lbm) or PCX (.pcc, .pcx); OUT is ILBM, PCX, CUT (.cut)
-// or binary PPM (.ppm), the pixels' colours through the picture's palette.
+//   tessivar-pic [-e:7|-e:8|...] [--dither] IN OUT
+// IN is ILBM (.bbm, .lbm), PCX (.pcc, .pcx), PNG, JPEG (.jpg, .jpeg), GIF,
+// BMP or WebP, the last five reduced to the display's colours (dithered with
+// --dither); OUT is ILBM, PCX, CUT (.cut), indexed PNG (.png) or binary PPM
+// (.ppm), the pixels' colours through the picture's palette.
 #include <strings.h>
 
 #include <cctype>
@@ -15,6 +17,8 @@
 #include "imagefiles/iff.h"
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
+#include "imagefiles/picture_file.h"
+#include "imagefiles/png_write.h"
 #include "platform/graphics/kit.h"
 #include "startup/device_tables.h"
 #include "toolkit/local_bits.h"
@@ -22,7 +26,7 @@
 
 namespace {
 
-enum class Format { Unknown, Iff, Pcx, Cut, Ppm };
+enum class Format { Unknown, Iff, Pcx, Cut, Png, Library, Ppm };
 
 constexpr int kReadFailed = 1;
 constexpr int kOtherFailure = 2;
@@ -36,7 +40,8 @@ Format format_of(const char* path) {
     if (!strcasecmp(ext, "pcc") || !strcasecmp(ext, "pcx")) return Format::Pcx;
     if (!strcasecmp(ext, "cut")) return Format::Cut;
     if (!strcasecmp(ext, "ppm")) return Format::Ppm;
-    return Format::Unknown;
+    if (!strcasecmp(ext, "png")) return Format::Png;
+    return is_library_format(picture_format(dot)) ? Format::Library : Format::Unknown;
 }
 
 int fail(int status, const char* text) {
@@ -80,12 +85,36 @@ bool write_picture(Format format, const char* name, _bitmap* bitmap, const _palD
         const bool ok = WriteBitmapToCUT(bitmap->pixWidth, bitmap->pixHeight, bitmap, file) == 0;
         return std::fclose(file) == 0 && ok;
     }
+    case Format::Png:
+        return png_write(name, palette, depth >= 8 ? 256 : 1 << depth) == 0;
     case Format::Ppm:
         return write_ppm(name, bitmap->pixWidth, bitmap->pixHeight, palette);
+    case Format::Library:
     case Format::Unknown:
         break;
     }
     return false;
+}
+
+// A picture of the libraries' formats, reduced to the display's colours.
+int convert_library_picture(const char* in, const char* out, Format out_format) {
+    const char* dot = std::strrchr(in, '.');
+    IndexedPicture picture;
+    if (!read_picture_file(in, picture_format(dot), QueryColors() + 1, picture)) return fail(kReadFailed, msg);
+    _metaPort* port = activate_new_port();
+    if (!port || init_port_bitmap(port, picture.width, picture.height) != 0)
+        return fail(kOtherFailure, "no memory for the picture");
+    SetPort(port);
+    if (!put_indexed_picture(picture)) return fail(kOtherFailure, "no memory for the picture");
+    _palData palette[256] = {};
+    for (size_t i = 0; i < picture.palette.size(); ++i)
+        palette[i] = {uint16_t(picture.palette[i].r << 8), uint16_t(picture.palette[i].g << 8),
+                      uint16_t(picture.palette[i].b << 8)};
+    const bool written = write_picture(out_format, out, port->portBMap, palette);
+    free_localbits(&port->portBMap);
+    free_port(port);
+    StopGrafix();
+    return written ? 0 : fail(kOtherFailure, "the picture could not be written");
 }
 
 }  // namespace
@@ -96,7 +125,9 @@ int main(int argc, char** argv) {
     int path_count = 0;
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
-        if (arg[0] == '-' && arg[1] != '\0' && path_count == 0) {
+        if (std::strcmp(arg, "--dither") == 0) {
+            dither_pictures = true;
+        } else if (arg[0] == '-' && arg[1] != '\0' && path_count == 0) {
             std::string text(arg + 1);
             for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
             const DeviceRow* row = match_switch(display_table, text.c_str());
@@ -108,18 +139,21 @@ int main(int argc, char** argv) {
             path_count = 3;
         }
     }
-    if (path_count != 2) return fail(kOtherFailure, "usage: tessivar-pic [-e:7|-e:8|...] IN OUT");
+    if (path_count != 2) return fail(kOtherFailure, "usage: tessivar-pic [-e:7|-e:8|...] [--dither] IN OUT");
     const char* in = paths[0];
     const char* out = paths[1];
     const Format in_format = format_of(in);
     const Format out_format = format_of(out);
-    if (in_format != Format::Iff && in_format != Format::Pcx)
-        return fail(kOtherFailure, "IN must be .bbm, .lbm, .pcc or .pcx");
-    if (out_format == Format::Unknown) return fail(kOtherFailure, "OUT must be .lbm, .bbm, .pcx, .pcc, .cut or .ppm");
+    if (in_format != Format::Iff && in_format != Format::Pcx && in_format != Format::Png && in_format != Format::Library)
+        return fail(kOtherFailure, "IN must be .bbm, .lbm, .pcc, .pcx, .png, .jpg, .jpeg, .gif, .bmp or .webp");
+    if (out_format == Format::Unknown || out_format == Format::Library)
+        return fail(kOtherFailure, "OUT must be .lbm, .bbm, .pcx, .pcc, .cut, .png or .ppm");
 
     // A memory port needs the kit but no window.
     setenv("METADISPLAY", "headless", 1);
     if (InitGrafix(int16_t(-display)) != 0) return fail(kOtherFailure, GrafixOpenError());
+
+    if (in_format == Format::Png || in_format == Format::Library) return convert_library_picture(in, out, out_format);
 
     // First the header, against the display's format, for the picture's size.
     const bool iff = in_format == Format::Iff;

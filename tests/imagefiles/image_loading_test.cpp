@@ -66,9 +66,9 @@ TEST_F(LoadingTest, TheExtensionChoosesTheReaderWithoutAQuestion) {
 
 TEST_F(LoadingTest, OtherExtensionsAskWhichKindOfFileItIs) {
     const Picture p = test_picture(13, 5, 16);
-    const std::string path = file("PIC.GIF");
+    const std::string path = file("PIC.TIF");
     netpbm_file(p, "ppmtopcx", path);
-    const std::string question = "Which kind of graphics file is PIC.GIF?";
+    const std::string question = "Which kind of graphics file is PIC.TIF?";
 
     ASSERT_EQ(load_through_requester(import_window(), path, answer(question, " LBM ", " PCX ", 1)), 0)
         << shown();
@@ -111,7 +111,9 @@ TEST_F(LoadingTest, TheFilterListsDirectoriesAndPicturesInAnyCase) {
         {".", kAttrDirectory, 0},    {"..", kAttrDirectory, 1},  {"PICS", kAttrDirectory, 1},
         {"A.PCX", kAttrArchive, 1},  {"a.pcx", kAttrArchive, 1}, {"B.bbm", kAttrArchive, 1},
         {"c.LBM", kAttrArchive, 1},  {"d.Pcc", kAttrArchive, 1}, {"README", kAttrArchive, 0},
-        {"E.GIF", kAttrArchive, 0},  {"F.CUT", kAttrArchive, 0}, {"G.PCX.BAK", kAttrArchive, 0},
+        {"E.GIF", kAttrArchive, 1},  {"F.CUT", kAttrArchive, 0}, {"G.PCX.BAK", kAttrArchive, 0},
+        {"h.png", kAttrArchive, 1},  {"I.Jpg", kAttrArchive, 1}, {"j.JPEG", kAttrArchive, 1},
+        {"k.bmp", kAttrArchive, 1},  {"L.WebP", kAttrArchive, 1}, {"M.TIF", kAttrArchive, 0},
     };
     for (const auto& c : cases) EXPECT_EQ(graphics_file_filter(c.name, c.attributes), c.listed) << c.name;
 }

@@ -28,6 +28,7 @@ const Format kFormats[] = {
     {PictureFormat::Ilbm, ".LBM", "Error! Output Save Failed\n"},
     {PictureFormat::Pcx, ".PCX", "Error writing image\nError! Output Save Failed\n"},
     {PictureFormat::Cut, ".CUT", "Error! Output Save Failed\n"},
+    {PictureFormat::Png, ".PNG", "Error! Output Save Failed\n"},
 };
 
 class SavingTest : public FrontEndTest {
@@ -139,7 +140,7 @@ TEST_F(SavingTest, AFullDiskLeavesTheOldFile) {
         rlimit saved;
         getrlimit(RLIMIT_FSIZE, &saved);
         rlimit small = saved;
-        small.rlim_cur = 1000;  // far less than the picture needs
+        small.rlim_cur = 100;  // far less than the picture needs
         const auto previous = signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         const uint8_t failed = save(path, f.format);
@@ -186,7 +187,7 @@ TEST_F(SavingTest, AReadOnlyDirectoryLeavesTheOldFile) {
         EXPECT_EQ(shown(), f.failure);
         EXPECT_TRUE(read_file(path) == kOldFile) << f.ext;
     }
-    EXPECT_EQ(listing(shelf), (std::vector<std::string>{"CHART.CUT", "CHART.LBM", "CHART.PCX"}));
+    EXPECT_EQ(listing(shelf), (std::vector<std::string>{"CHART.CUT", "CHART.LBM", "CHART.PCX", "CHART.PNG"}));
     fs::permissions(shelf, fs::perms(0755));
 }
 

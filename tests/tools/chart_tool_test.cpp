@@ -4,7 +4,9 @@
 // editor refuses with its own words.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,25 @@ TEST(ChartTool, ReducesGridsReportsAndSavesAsTheMenusDo) {
     const support::RunResult gridded = run_tool({source, "--gridded"});
     ASSERT_EQ(gridded.status, 0) << gridded.err;
     EXPECT_EQ(gridded.out, "stitches 3 1 size 10 10 lines 0\n");
+}
+
+TEST(ChartTool, APngWithDitherAskedForTakesThePcxsRoadToAPngSource) {
+    support::TempDir dir;
+    const std::string pcx = make_picture(dir), png = dir.file("picture.png");
+    ASSERT_EQ(std::system(("convert " + pcx + " " + png).c_str()), 0);
+    const support::RunResult from_pcx = run_tool({pcx, "--stitches", "4x2", "--usage", "--source", dir.file("a.pcx")});
+    const support::RunResult from_png =
+        run_tool({png, "--dither", "--stitches", "4x2", "--usage", "--source", dir.file("b.png")});
+    ASSERT_EQ(from_png.status, 0) << from_png.err;
+    EXPECT_EQ(from_png.out, from_pcx.out) << "the same colours, kept and counted alike";
+    ASSERT_EQ(std::system(("convert " + dir.file("b.png") + " " + dir.file("b.ppm")).c_str()), 0);
+    const support::RgbImage a = support::DecodeWithNetpbm("pcxtoppm", dir.file("a.pcx"));
+    std::ifstream in(dir.file("b.ppm"), std::ios::binary);
+    const std::string b_bytes((std::istreambuf_iterator<char>(in)), {});
+    support::RgbImage b;
+    ASSERT_TRUE(support::ParsePpm(b_bytes, b));
+    EXPECT_EQ(b.width, a.width);
+    EXPECT_TRUE(b.pixels == a.pixels) << "the gridded source as ImageMagick reads our PNG";
 }
 
 TEST(ChartTool, MoreKeptColoursAndAStitchSizeInIlbm) {
@@ -145,7 +166,7 @@ TEST(ChartTool, RefusalsAndUsageErrors) {
         {{picture, "--colors", "0"}, 1, "No kept colors! Nothing to process."},
         {{dir.file("missing.pcx")}, 1, ""},
         {{picture, "--source", dir.file("out.gif")}, 2, "--source must be"},
-        {{dir.file("picture.gif")}, 2, "IN must be"},
+        {{dir.file("picture.tif")}, 2, "IN must be"},
         {{picture, "--stitches", "4x2", "--stitch-size", "2x2"}, 2, "exclude each other"},
         {{picture, "--colors", "21"}, 2, "--colors takes"},
         {{picture, "--stitches", "0x2"}, 2, "--stitches takes"},

@@ -1,0 +1,45 @@
+// Pictures of the formats people have today (PNG, JPEG, GIF, BMP, WebP) as
+// their decoders hand them over, before they are reduced to the display's
+// colours. Every decoder is a pure function over the file's bytes: it checks
+// the file's signature, then the picture's size against a pixel limit before
+// it allocates, then decodes.
+#pragma once
+#include <cstdint>
+#include <span>
+#include <vector>
+
+struct PictureColor {
+    uint8_t r, g, b, a;  // a: 0 transparent, 255 opaque
+};
+
+// Colour indices into a palette (files that have one), or else RGBA pixels;
+// rows top to bottom.
+struct DecodedPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> indices;       // a byte a pixel, with palette
+    std::vector<PictureColor> palette;  // may be shorter than the indices need
+    std::vector<uint8_t> rgba;          // 4 bytes a pixel, when there is no palette
+};
+
+enum class DecodeStatus {
+    Done,
+    NotThisFormat,  // the signature is another format's
+    TooLarge,       // width and height are set to the header's
+    Unsupported,    // a variant of the format that is not read
+    Damaged,
+};
+
+// The kit's coordinates are signed 16-bit; the whole picture must also stay
+// within a pixel count that memory can hold several copies of.
+constexpr uint64_t kMaxPicturePixels = uint64_t(1) << 26;
+constexpr uint64_t kMaxPictureSide = INT16_MAX;
+
+inline bool picture_fits(uint64_t width, uint64_t height, uint64_t max_pixels) {
+    return width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= max_pixels;
+}
+
+DecodeStatus decode_png(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
+DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
+DecodeStatus decode_gif(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
+DecodeStatus decode_bmp(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
+DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);

@@ -1,0 +1,60 @@
+// JPEG pictures through libjpeg-turbo, as RGBA. libjpeg reports a fatal
+// error by calling back; the call back jumps out to the decode, which has
+// made no object since that needs destroying.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "imagefiles/decoded_picture.h"
+
+namespace {
+
+struct ErrorJump {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+[[noreturn]] void jump_out(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1); }
+
+// Warnings (a file cut short is completed in grey) are no reason to refuse.
+void keep_quiet(j_common_ptr) {}
+
+}  // namespace
+
+DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out) {
+    if (file.size() < 3 || file[0] != 0xFF || file[1] != 0xD8 || file[2] != 0xFF) return DecodeStatus::NotThisFormat;
+    jpeg_decompress_struct info;
+    ErrorJump error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jump_out;
+    error.manager.output_message = keep_quiet;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_decompress(&info);
+        return DecodeStatus::Damaged;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    out.width = int(info.image_width);
+    out.height = int(info.image_height);
+    if (!picture_fits(info.image_width, info.image_height, max_pixels)) {
+        jpeg_destroy_decompress(&info);
+        return DecodeStatus::TooLarge;
+    }
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
+        jpeg_destroy_decompress(&info);
+        return DecodeStatus::Unsupported;
+    }
+    info.out_color_space = JCS_EXT_RGBA;
+    jpeg_start_decompress(&info);
+    const size_t stride = size_t(info.output_width) * 4;
+    out.rgba.resize(stride * info.output_height);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = out.rgba.data() + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return DecodeStatus::Done;
+}

@@ -1,0 +1,97 @@
+#include "imagefiles/picture_colors.h"
+
+#include <libimagequant.h>
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+ReducedColor over_white(PictureColor c) {
+    const auto blend = [a = c.a](uint8_t v) { return uint8_t((v * a + 255 * (255 - a) + 127) / 255); };
+    return {blend(c.r), blend(c.g), blend(c.b)};
+}
+
+// Indices past the end of a file's palette are black, as a display shows
+// entries nobody set.
+PictureColor entry(const DecodedPicture& p, uint8_t index) {
+    return index < p.palette.size() ? p.palette[index] : PictureColor{0, 0, 0, 255};
+}
+
+// Every pixel made opaque, 4 bytes each as libimagequant takes them.
+std::vector<uint8_t> opaque_rgba(const DecodedPicture& p) {
+    const size_t n = size_t(p.width) * size_t(p.height);
+    std::vector<uint8_t> rgba(n * 4);
+    for (size_t i = 0; i < n; ++i) {
+        const PictureColor c = p.indices.empty()
+                                   ? PictureColor{p.rgba[4 * i], p.rgba[4 * i + 1], p.rgba[4 * i + 2], p.rgba[4 * i + 3]}
+                                   : entry(p, p.indices[i]);
+        const ReducedColor flat = over_white(c);
+        rgba[4 * i] = flat.r, rgba[4 * i + 1] = flat.g, rgba[4 * i + 2] = flat.b, rgba[4 * i + 3] = 255;
+    }
+    return rgba;
+}
+
+bool keep_indices(const DecodedPicture& p, int colors, IndexedPicture& out) {
+    if (p.indices.empty()) return false;
+    const uint8_t highest = *std::max_element(p.indices.begin(), p.indices.end());
+    if (highest >= colors) return false;
+    out.indices = p.indices;
+    for (int i = 0; i <= highest; ++i) out.palette.push_back(over_white(entry(p, uint8_t(i))));
+    return true;
+}
+
+bool keep_colors(const std::vector<uint8_t>& rgba, int colors, IndexedPicture& out) {
+    const size_t n = rgba.size() / 4;
+    std::unordered_map<uint32_t, uint8_t> index_of;
+    out.indices.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const uint8_t* c = &rgba[4 * i];
+        const uint32_t key = uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2];
+        auto [at, added] = index_of.try_emplace(key, uint8_t(out.palette.size()));
+        if (added) {
+            if (int(out.palette.size()) == colors) {
+                out.palette.clear();
+                return false;
+            }
+            out.palette.push_back({c[0], c[1], c[2]});
+        }
+        out.indices[i] = at->second;
+    }
+    return true;
+}
+
+struct FreeAttr { void operator()(liq_attr* a) const { liq_attr_destroy(a); } };
+struct FreeImage { void operator()(liq_image* i) const { liq_image_destroy(i); } };
+struct FreeResult { void operator()(liq_result* r) const { liq_result_destroy(r); } };
+
+bool quantise(const std::vector<uint8_t>& rgba, int width, int height, int colors, bool dither, IndexedPicture& out) {
+    const std::unique_ptr<liq_attr, FreeAttr> attr(liq_attr_create());
+    if (!attr || liq_set_max_colors(attr.get(), colors) != LIQ_OK) return false;
+    const std::unique_ptr<liq_image, FreeImage> image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
+    if (!image) return false;
+    liq_result* raw = nullptr;
+    if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK) return false;
+    const std::unique_ptr<liq_result, FreeResult> result(raw);
+    // Charts want flat areas: no dithering unless asked for.
+    liq_set_dithering_level(result.get(), dither ? 1.0f : 0.0f);
+    out.indices.resize(rgba.size() / 4);
+    if (liq_write_remapped_image(result.get(), image.get(), out.indices.data(), out.indices.size()) != LIQ_OK)
+        return false;
+    const liq_palette* palette = liq_get_palette(result.get());
+    for (unsigned i = 0; i < palette->count; ++i)
+        out.palette.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
+    return true;
+}
+
+}  // namespace
+
+bool reduce_picture_colors(const DecodedPicture& picture, int colors, bool dither, IndexedPicture& out) {
+    colors = std::clamp(colors, 2, 256);
+    out = {picture.width, picture.height, {}, {}};
+    if (keep_indices(picture, colors, out)) return true;
+    const std::vector<uint8_t> rgba = opaque_rgba(picture);
+    if (keep_colors(rgba, colors, out)) return true;
+    return quantise(rgba, picture.width, picture.height, colors, dither, out);
+}

@@ -1,0 +1,25 @@
+// A decoded picture reduced to the colours a display has: colour indices
+// and a palette of at most that many entries. Transparent parts become
+// white (partly transparent ones are blended over white).
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "imagefiles/decoded_picture.h"
+
+struct ReducedColor {
+    uint8_t r, g, b;
+};
+
+struct IndexedPicture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> indices;        // a byte a pixel, rows top to bottom
+    std::vector<ReducedColor> palette;   // every index used has its entry
+};
+
+// colors: 2 to 256. A palette picture whose indices all fall below colors
+// keeps its indices and colours; another picture of no more than colors
+// distinct colours keeps its colours exactly (numbered as they first occur);
+// any other is quantised with libimagequant, dithered only when asked.
+// False when the quantiser failed (memory).
+bool reduce_picture_colors(const DecodedPicture& picture, int colors, bool dither, IndexedPicture& out);

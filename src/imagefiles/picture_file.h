@@ -1,0 +1,24 @@
+// Pictures of the formats the libraries decode, from their files to the
+// current port: the file read whole, its signature confirmed, the picture
+// decoded and reduced to the colours asked for, then its indices drawn.
+#pragma once
+#include <cstdint>
+
+#include "imagefiles/decoded_picture.h"
+#include "imagefiles/picture_colors.h"
+#include "imagefiles/picture_format.h"
+
+// Whether pictures that need quantising are dithered (off: charts want flat
+// areas).
+extern bool dither_pictures;
+
+// Reads path as format (one that is_library_format), reduced to colors
+// colours. False with the reason in msg: "Can't open %s", "%s is not a %s
+// file", "%s is too large: %d x %d pixels", "%s is a kind of %s file that
+// cannot be read", "Could not read %s", "Not enough memory to load the image".
+bool read_picture_file(const char* path, PictureFormat format, int colors, IndexedPicture& out,
+                       uint64_t max_pixels = kMaxPicturePixels);
+
+// Draws the picture's indices into the current port, its top-left at the
+// port's origin; false when there was no memory for a row.
+bool put_indexed_picture(const IndexedPicture& picture);

@@ -1,0 +1,243 @@
+// PNG, JPEG, GIF, BMP and WebP pictures as ImageMagick writes them, loaded
+// into a window on the headless display and reduced to its 16 colours; the
+// indexed PNG we save, as ImageMagick reads it; and the refusals.
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "front_end_session.h"
+#include "imagefiles/image_saving.h"
+#include "imagefiles/picture_file.h"
+
+namespace {
+
+using namespace front_end_test;
+
+// Five flat colours without smoothed edges, on an odd size.
+const char* const kFlatPicture =
+    "-size 37x23 xc:white +antialias -fill red -draw 'rectangle 2,2 15,10' -fill '#3366cc' "
+    "-draw 'circle 25,12 30,18' -fill '#22aa44' -draw 'rectangle 5,14 20,21' -fill black -draw 'point 36,22'";
+
+// Root mean square of the channel differences, in 8-bit steps.
+double rms_error(const Bytes& a, const Bytes& b) {
+    EXPECT_EQ(a.size(), b.size());
+    double sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += std::pow(double(a[i]) - double(b[i]), 2);
+    return std::sqrt(sum / double(a.size()));
+}
+
+std::set<std::array<uint8_t, 3>> colours_of(const Bytes& rgb) {
+    std::set<std::array<uint8_t, 3>> colours;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) colours.insert({rgb[i], rgb[i + 1], rgb[i + 2]});
+    return colours;
+}
+
+class LibraryPicturesTest : public FrontEndTest {
+protected:
+    static Window& import_window() { return windowarray[kImportWindow]; }
+
+    // ImageMagick's convert with arguments, then the file's RGB as it sees it.
+    Bytes magick(const std::string& arguments, const std::string& out) const {
+        EXPECT_EQ(run("convert " + arguments + " " + out), 0) << arguments;
+        const std::string ppm = out + ".ppm";
+        EXPECT_EQ(run("convert " + out + " -depth 8 " + ppm), 0);
+        return read_ppm(ppm).pixels;
+    }
+
+    // Loads path into the import window; its pixels through the colours the
+    // load gave, empty when it failed.
+    static Bytes load(const std::string& path) {
+        const char* dot = std::strrchr(path.c_str(), '.');
+        Window& w = import_window();
+        if (load_picture(&w, path.c_str(), picture_format(dot), load_palette) != 0) return {};
+        const _bitmap* b = w.port->portBMap;
+        EXPECT_EQ(screen_in_box(w), window_pixels(w)) << "the picture is on the screen";
+        return Picture{b->pixWidth, b->pixHeight, window_pixels(w), std::vector<_palData>(load_palette, load_palette + 16)}
+            .rgb();
+    }
+};
+
+TEST_F(LibraryPicturesTest, EveryFormatImageMagickWritesLoadsAndFlatColoursStayExact) {
+    const std::string source = file("source.png");
+    const Bytes original = magick(kFlatPicture, source);
+    ASSERT_EQ(colours_of(original).size(), 5u);
+    const struct {
+        const char* name;   // the extension in any case chooses the reader
+        const char* options;
+        bool lossless;
+    } cases[] = {
+        {"PIC.PNG", "", true},           {"pic24.Png", "-define png:color-type=2", true},
+        {"PIC.gif", "", true},           {"pic.BMP", "", true},
+        {"pic24.bmp", "-type TrueColor", true}, {"pic.webp", "-define webp:lossless=true", true},
+        {"PIC.JPG", "-quality 90", false},      {"pic.jpeg", "", false},
+        {"lossy.WEBP", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        const Bytes written = magick(source + " " + c.options, path);
+        const Bytes loaded = load(path);
+        EXPECT_EQ(shown(), "");
+        ASSERT_EQ(import_window().port->portBMap->pixWidth, 37);
+        ASSERT_EQ(import_window().port->portBMap->pixHeight, 23);
+        if (c.lossless) {
+            EXPECT_TRUE(loaded == original) << "exactly the five colours, where they were";
+            EXPECT_EQ(colours_of(loaded).size(), 5u);
+        } else {
+            // Reduced to 16 colours; what the file holds, nearly.
+            EXPECT_LT(rms_error(loaded, written), 8.0);
+        }
+    }
+}
+
+TEST_F(LibraryPicturesTest, APhotoReducedTo16ColoursIsNoWorseThanImageMagicksOwn) {
+    const std::string photo = file("photo.png");
+    const Bytes original = magick("-seed 7 -size 320x240 plasma:fractal -blur 0x1", photo);
+    ASSERT_GT(colours_of(original).size(), 1000u);
+    const Bytes theirs = magick(photo + " +dither -colors 16", file("theirs.png"));
+    const Bytes ours = load(photo);
+    ASSERT_FALSE(ours.empty()) << shown();
+    EXPECT_LE(colours_of(ours).size(), 16u);
+    const double our_error = rms_error(ours, original), their_error = rms_error(theirs, original);
+    std::printf("mean error (RMS, 8-bit steps) of 16 colours: ours %.2f, ImageMagick +dither -colors 16 %.2f\n",
+                our_error, their_error);
+    EXPECT_LE(our_error, their_error);
+
+    // Dithering, when asked for, scatters colours within flat areas.
+    dither_pictures = true;
+    const Bytes dithered = load(photo);
+    dither_pictures = false;
+    EXPECT_LE(colours_of(dithered).size(), 16u);
+    EXPECT_FALSE(dithered == ours);
+}
+
+TEST_F(LibraryPicturesTest, APngWeSavedIsReadByImageMagickWithOurPixelsAndPaletteAndLoadsBack) {
+    const Picture p = test_picture(37, 11, 16);
+    Window& chart = windowarray[kOutputWindow];
+    open_with(chart, p);
+    const std::string path = file("CHART.PNG");
+    ASSERT_EQ(save_picture(&chart, p.palette.data(), path.c_str(), picture_format(".PNG")), 0) << shown();
+
+    EXPECT_EQ(run("convert " + path + " " + path + ".ppm"), 0);
+    EXPECT_TRUE(read_ppm(path + ".ppm").pixels == p.rgb()) << "pixels through the palette";
+    const std::string listing = file("identify.txt");
+    ASSERT_EQ(run("identify -verbose " + path + " >" + listing), 0);
+    const Bytes text = read_file(listing);
+    const std::string verbose(text.begin(), text.end());
+    // The lines of its "Colormap:" section: "  5: (r,g,b) #RRGGBB name".
+    std::map<int, std::array<int, 3>> colormap;
+    std::istringstream lines(verbose.substr(verbose.find("Colormap:") + 9));
+    std::string line;
+    std::getline(lines, line);
+    int i = 0, r = 0, g = 0, b = 0;
+    while (std::getline(lines, line) && std::sscanf(line.c_str(), " %d: (%d,%d,%d)", &i, &r, &g, &b) == 4)
+        colormap[i] = {r, g, b};
+    ASSERT_EQ(colormap.size(), 16u) << verbose;
+    for (i = 0; i < 16; ++i) {
+        const _palData& c = p.palette[size_t(i)];
+        EXPECT_EQ(colormap[i], (std::array<int, 3>{c.palRed >> 8, c.palGreen >> 8, c.palBlue >> 8})) << "entry " << i;
+    }
+
+    // Our own load keeps the indices, as a gridded source needs them.
+    Window& source = windowarray[kSourceWindow];
+    ASSERT_EQ(load_picture(&source, path.c_str(), PictureFormat::Png, output_palette), 0) << shown();
+    EXPECT_EQ(window_pixels(source), p.indices);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(output_palette[i].palGreen, p.palette[size_t(i)].palGreen) << i;
+}
+
+TEST_F(LibraryPicturesTest, TransparentPixelsBecomeWhite) {
+    // Opaque red, transparent black, opaque blue / a colour, transparent, a colour.
+    const std::string pam = file("alpha.pam");
+    const std::string head = "P7\nWIDTH 3\nHEIGHT 2\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
+    Bytes bytes(head.begin(), head.end());
+    bytes.insert(bytes.end(), {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 16, 32, 48, 255, 0, 0, 0, 0, 64, 80, 96, 255});
+    write_file(pam, bytes);
+    const Bytes expected = {255, 0, 0, 255, 255, 255, 0, 0, 255, 16, 32, 48, 255, 255, 255, 64, 80, 96};
+    for (const char* name : {"alpha.png", "alpha.gif", "alpha.webp"}) {
+        const std::string path = file(name);
+        ASSERT_EQ(run("convert " + pam + " -define webp:lossless=true " + path), 0);
+        EXPECT_TRUE(load(path) == expected) << name << shown();
+    }
+}
+
+// Files whose header promises more than the kit's 16-bit sizes or the pixel
+// limit hold, each made from one ImageMagick wrote.
+Bytes with_png_size(Bytes png, uint32_t width, uint32_t height) {
+    for (int i = 0; i < 4; ++i) png[16 + size_t(i)] = uint8_t(width >> (24 - 8 * i)), png[20 + size_t(i)] = uint8_t(height >> (24 - 8 * i));
+    const uint32_t crc = uint32_t(crc32(0, png.data() + 12, 17));
+    for (int i = 0; i < 4; ++i) png[29 + size_t(i)] = uint8_t(crc >> (24 - 8 * i));
+    return png;
+}
+
+Bytes with_jpeg_size(Bytes jpeg, uint16_t width, uint16_t height) {
+    for (size_t i = 2; i + 9 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
+            jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
+            break;
+        }
+    return jpeg;
+}
+
+// The first image descriptor's size, after the screen's colour table and
+// any extensions.
+Bytes with_gif_size(Bytes gif, uint16_t width, uint16_t height) {
+    size_t at = 13 + ((gif[10] & 0x80) ? 3u << ((gif[10] & 7) + 1) : 0u);
+    while (gif[at] == 0x21) {
+        at += 2;
+        while (gif[at]) at += gif[at] + 1u;
+        ++at;
+    }
+    gif[at + 5] = uint8_t(width), gif[at + 6] = uint8_t(width >> 8);
+    gif[at + 7] = uint8_t(height), gif[at + 8] = uint8_t(height >> 8);
+    return gif;
+}
+
+Bytes bmp_of_size(int32_t width, int32_t height) {
+    Bytes b(54 + 16, 0);
+    b[0] = 'B', b[1] = 'M', b[10] = 54, b[14] = 40, b[26] = 1, b[28] = 24;
+    for (int i = 0; i < 4; ++i) b[18 + size_t(i)] = uint8_t(width >> 8 * i), b[22 + size_t(i)] = uint8_t(height >> 8 * i);
+    return b;
+}
+
+TEST_F(LibraryPicturesTest, MismatchedSignaturesOversizedHeadersAndDamageAreRefused) {
+    const std::string png = file("good.png"), jpeg = file("good.jpg"), gif = file("good.gif");
+    magick(kFlatPicture, png);
+    magick(png, jpeg);
+    magick(png, gif);
+    netpbm_file(test_picture(5, 4, 16), "ppmtopcx", file("pcx.png"));
+    const Bytes png_bytes = read_file(png);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::string message;  // after the path
+    } cases[] = {
+        {"pcx.png", read_file(file("pcx.png")), " is not a PNG file"},
+        {"png.jpg", png_bytes, " is not a JPEG file"},
+        {"png.gif", png_bytes, " is not a GIF file"},
+        {"png.bmp", png_bytes, " is not a BMP file"},
+        {"png.webp", png_bytes, " is not a WebP file"},
+        {"wide.png", with_png_size(png_bytes, 40000, 10), " is too large: 40000 x 10 pixels"},
+        {"many.png", with_png_size(png_bytes, 30000, 30000), " is too large: 30000 x 30000 pixels"},
+        {"tall.jpg", with_jpeg_size(read_file(jpeg), 20, 50000), " is too large: 20 x 50000 pixels"},
+        {"wide.gif", with_gif_size(read_file(gif), 33000, 2), " is too large: 33000 x 2 pixels"},
+        {"wide.bmp", bmp_of_size(32768, 1), " is too large: 32768 x 1 pixels"},
+        {"many.bmp", bmp_of_size(20000, -20000), " is too large: 20000 x 20000 pixels"},
+        {"short.png", Bytes(png_bytes.begin(), png_bytes.begin() + 60), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        write_file(path, c.bytes);
+        EXPECT_TRUE(load(path).empty());
+        EXPECT_EQ(shown(), (c.message.empty() ? "Could not read " + path : path + c.message) + "\n");
+        EXPECT_FALSE(import_window().flags & WIN_OPEN);
+        EXPECT_EQ(import_window().port, nullptr);
+    }
+}
+
+}  // namespace
