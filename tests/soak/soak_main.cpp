@@ -1,0 +1,70 @@
+// tessivar-soak SEED|FIRST-LAST EVENTS [FAILURE_DIR]: runs the editor once per
+// seed with a random event script of EVENTS input events and prints how each
+// run ended. The script of a failed run is kept in FAILURE_DIR (by default
+// soak-failures in the working directory) as seed-N.events; the same seed
+// and count give the same script again.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/soak_run.h"
+#include "support/soak_script.h"
+
+namespace {
+
+bool parse_seeds(const std::string& text, uint64_t& first, uint64_t& last) {
+    char* end = nullptr;
+    first = std::strtoull(text.c_str(), &end, 10);
+    if (end == text.c_str()) return false;
+    if (*end == '\0') return last = first, true;
+    if (*end != '-') return false;
+    const char* rest = end + 1;
+    last = std::strtoull(rest, &end, 10);
+    return end != rest && *end == '\0' && last >= first;
+}
+
+// Generous for the slowest build: a hang is a run that stops taking events.
+int timeout_seconds(uint64_t events) { return static_cast<int>(120 + events / 50); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint64_t first = 0, last = 0;
+    if (argc < 3 || argc > 4 || !parse_seeds(argv[1], first, last) || std::atoll(argv[2]) <= 0) {
+        std::fprintf(stderr, "usage: %s SEED|FIRST-LAST EVENTS [FAILURE_DIR]\n", argv[0]);
+        return 2;
+    }
+    const uint64_t events = std::strtoull(argv[2], nullptr, 10);
+    const std::filesystem::path failures = argc == 4 ? argv[3] : "soak-failures";
+    int failed = 0;
+    uint64_t total_events = 0;
+    double total_seconds = 0;
+    for (uint64_t seed = first;; ++seed) {
+        support::TempDir dir;
+        const auto files = support::soak::prepare_workspace(dir);
+        const support::soak::Script script = support::soak::generate(seed, events, files);
+        const support::soak::Outcome outcome = support::soak::run(script.text, dir, timeout_seconds(events));
+        total_events += script.events;
+        total_seconds += outcome.seconds;
+        std::printf("seed %llu: %llu events, %.1f s, %s\n", static_cast<unsigned long long>(seed),
+                    static_cast<unsigned long long>(script.events), outcome.seconds,
+                    support::soak::describe(outcome).c_str());
+        if (outcome.ending == support::soak::Ending::Failed) {
+            ++failed;
+            std::filesystem::create_directories(failures);
+            const auto kept = failures / ("seed-" + std::to_string(seed) + ".events");
+            std::ofstream(kept) << script.text;
+            std::printf("seed %llu FAILED: script kept in %s; replay with: scripts/soak %llu %llu\n",
+                        static_cast<unsigned long long>(seed), kept.string().c_str(),
+                        static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events));
+        }
+        std::fflush(stdout);
+        if (seed == last) break;
+    }
+    std::printf("%llu run(s), %llu events, %.1f s, %d failed\n",
+                static_cast<unsigned long long>(last - first + 1), static_cast<unsigned long long>(total_events),
+                total_seconds, failed);
+    return failed ? 1 : 0;
+}

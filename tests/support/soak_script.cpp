@@ -1,0 +1,211 @@
+#include "support/soak_script.h"
+
+#include <array>
+#include <string_view>
+
+namespace support::soak {
+namespace {
+
+// splitmix64: small, and the same numbers on every platform and library.
+class Random {
+public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    uint64_t next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // lo..hi, both included.
+    int between(int lo, int hi) { return lo + static_cast<int>(next() % static_cast<uint64_t>(hi - lo + 1)); }
+    bool chance(int percent) { return between(1, 100) <= percent; }
+    template <typename T, size_t N>
+    const T& pick(const std::array<T, N>& items) { return items[next() % N]; }
+
+private:
+    uint64_t state_;
+};
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr int kBarHeight = 10;  // the menu bar's rows; presses there open menus
+
+// The bar's titles (left and right pixel) and how many items each menu has.
+struct MenuPlace {
+    int left, right, items;
+};
+constexpr std::array<MenuPlace, 3> kMenus = {{{2, 56, 11}, {64, 116, 2}, {124, 160, 5}}};
+constexpr int kQuitMenu = 0, kQuitItem = 10;
+
+// Rough boxes around the gadgets of the dialogs, requesters and questions,
+// where they come up on this screen, and around the title bars near the top.
+struct Box {
+    int left, top, right, bottom;
+};
+constexpr std::array<Box, 31> kGadgets = {{
+    {189, 320, 243, 330}, {256, 320, 310, 330}, {325, 320, 379, 330},  // file requester: ACCEPT, PARENT, CANCEL
+    {212, 215, 310, 292}, {441, 219, 456, 229},                        // its list, its filter toggle
+    {0, 240, 639, 270},                                                // a question's two answers
+    {251, 262, 288, 270}, {339, 262, 394, 270}, {296, 274, 355, 282},  // Gridding: OK, Cancel, No Grid
+    {270, 220, 312, 235}, {238, 244, 280, 259}, {362, 220, 404, 235}, {330, 244, 372, 259},  // its fields
+    {32, 162, 91, 172}, {142, 162, 179, 172}, {190, 162, 245, 172},   // colour reduction: PREVIEW, OK, CANCEL
+    {53, 43, 235, 149},                                                // its kept-colour grid
+    {330, 363, 420, 395}, {433, 363, 553, 395},                        // output dialog: OK, Cancel
+    {275, 162, 296, 345}, {20, 105, 225, 280}, {20, 308, 52, 324},     // its toggles
+    {30, 368, 105, 388}, {146, 368, 221, 388}, {430, 70, 505, 90}, {346, 117, 421, 138},  // its fields
+    {180, 274, 214, 288}, {405, 274, 470, 288}, {174, 217, 470, 265},  // symbol selection: OK, Cancel, table
+    {0, 11, 639, 24},                                                  // title bars and close boxes
+    {414, 400, 612, 414},                                              // colour mixing: + and -
+}};
+
+// The main loop's hot keys, Quit's "q" left out.
+constexpr std::string_view kHotKeys = "lLsSGcpmCagiIboMP";
+// Keys the dialogs, requesters and scrolling take.
+constexpr std::array<std::string_view, 44> kDialogKeys = {
+    "Enter", "Enter", "Esc", "Esc", "c", "o", "n", "x", "y", "X", "Y", "f", "p", "s", "d", "P", "F", "Space",
+    "Tab", "Up", "Down", "Left", "Right", "shift+Up", "shift+Down", "shift+Left", "shift+Right", "Home",
+    "End", "PgUp", "PgDn", "Insert", "Delete", "Backspace", "0", "1", "2", "5", "9", "F1", "F10", "a", "g",
+    "r"};
+// Keys that choose a text field in one of the dialogs.
+constexpr std::string_view kFieldKeys = "fxyXYsdp";
+// What a user might type into a field, "q" and "#" excepted (a script reads
+// " #" as a comment).
+constexpr std::string_view kDigits = "0123456789";
+constexpr std::string_view kTextChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.*?-_/~:; ()";
+
+class Generator {
+public:
+    Generator(uint64_t seed, const std::vector<std::string>& files) : random_(seed), files_(files) {}
+
+    Script run(uint64_t events) {
+        out_ = "wait 100\n";
+        while (events_ < events) action();
+        return {out_ + closing_lines(), events_};
+    }
+
+private:
+    void line(const std::string& text, uint64_t events = 1) {
+        out_ += text;
+        out_ += '\n';
+        events_ += events;
+    }
+    void pause(int lo, int hi) { out_ += "wait " + std::to_string(random_.between(lo, hi)) + "\n"; }
+    void key(std::string_view name) { line("key " + std::string(name)); }
+    void type(const std::string& text) {
+        if (!text.empty()) line("type " + text, text.size());
+    }
+    static std::string point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+    // Mostly on a gadget, or where dialogs, requesters and questions centre
+    // themselves.
+    std::string somewhere() {
+        if (random_.chance(40)) {
+            const Box& box = random_.pick(kGadgets);
+            return point(random_.between(box.left, box.right), random_.between(box.top, box.bottom));
+        }
+        if (random_.chance(55))
+            return point(random_.between(140, 500), random_.between(100, 380));
+        return point(random_.between(0, kWidth - 1), random_.between(kBarHeight, kHeight - 1));
+    }
+
+    std::string text() {
+        const int length = random_.chance(10) ? random_.between(13, 90) : random_.between(1, 6);
+        const std::string_view chars = random_.chance(60) ? kDigits : kTextChars;
+        std::string s;
+        for (int i = 0; i < length; ++i) s += chars[random_.next() % chars.size()];
+        while (!s.empty() && s.back() == ' ') s.pop_back();
+        while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+        return s;
+    }
+
+    void menu_pick() {
+        const int m = random_.between(0, int(kMenus.size()) - 1);
+        const MenuPlace& menu = kMenus[size_t(m)];
+        int item = random_.between(0, menu.items - 1);
+        if (m == kQuitMenu && item == kQuitItem) item = random_.between(0, kQuitItem - 1);
+        const int x = random_.between(menu.left, menu.right);
+        line("move " + point(x, random_.between(1, 8)));
+        line("press left");
+        for (int i = random_.between(0, 2); i > 0; --i)
+            line("move " + point(x + random_.between(0, 100), random_.between(kBarHeight, 120)));
+        if (random_.chance(90)) {
+            line("move " + point(x + random_.between(0, 100), kBarHeight + 10 * item + random_.between(1, 8)));
+        } else {  // let go away from the menu: no command
+            line("move " + point(random_.between(300, 600), random_.between(200, 470)));
+        }
+        line("release left");
+        pause(5, 60);
+    }
+
+    void edit_field() {
+        key(std::string(1, kFieldKeys[random_.next() % kFieldKeys.size()]));
+        pause(5, 10);
+        for (int i = random_.between(0, 16); i > 0; --i) key("Delete");
+        type(text());
+        if (random_.chance(85)) key("Enter");
+        else line("click " + somewhere());
+        pause(5, 30);
+    }
+
+    void choose_file() {
+        key("f");
+        pause(5, 10);
+        for (int i = 0; i < 16; ++i) key("Delete");
+        if (!files_.empty() && random_.chance(85)) type(files_[random_.next() % files_.size()]);
+        else type(text());
+        key("Enter");
+        pause(5, 20);
+        key("Enter");  // ACCEPT
+        pause(20, 200);
+    }
+
+    void drag() {
+        line("move " + somewhere());
+        line("press left");
+        for (int i = random_.between(1, 4); i > 0; --i) line("move " + somewhere());
+        line("release left");
+        pause(1, 30);
+    }
+
+    void action() {
+        const int roll = random_.between(1, 100);
+        if (roll <= 12) menu_pick();
+        else if (roll <= 20) key(std::string(1, kHotKeys[random_.next() % kHotKeys.size()]));
+        else if (roll <= 38) key(random_.pick(kDialogKeys));
+        else if (roll <= 48) edit_field();
+        else if (roll <= 54) choose_file();
+        else if (roll <= 78) line("click " + somewhere());
+        else if (roll <= 83) drag();
+        else if (roll <= 85) {
+            line("move " + somewhere());
+            line("press right");
+            line("release right");
+        } else if (roll <= 90) line("move " + somewhere());
+        else pause(1, 300);
+        if (random_.chance(30)) pause(1, 40);
+    }
+
+    Random random_;
+    const std::vector<std::string>& files_;
+    std::string out_;
+    uint64_t events_ = 0;
+};
+
+}  // namespace
+
+Script generate(uint64_t seed, uint64_t events, const std::vector<std::string>& files) {
+    return Generator(seed, files).run(events);
+}
+
+std::string closing_lines() {
+    // Esc and Enter end fields, lists and questions that take them; a click in
+    // the screen's last corner dismisses a message panel; "c" cancels the
+    // requesters and dialogs (in the main loop the first opens the symbol
+    // selection and the second cancels it); then Quit's key.
+    std::string lines = "# closing\n";
+    for (int i = 0; i < 12; ++i)
+        lines += "wait 50\nkey Esc\nwait 50\nkey Enter\nwait 50\nclick 639 479\nwait 50\nkey c\nwait 50\n"
+                 "key c\nwait 50\nkey q\n";
+    return lines;
+}
+
+}  // namespace support::soak
