@@ -57,6 +57,14 @@ constexpr std::array<Box, 31> kGadgets = {{
     {414, 400, 612, 414},                                              // colour mixing: + and -
 }};
 
+// Rows of buttons (the questions' answers, OK and Cancel of the dialogs, the
+// requester's ACCEPT, PARENT and CANCEL, the mixing panel's + and -). A press
+// swept along a row chooses the last button it passes, wherever the buttons
+// sit on it.
+constexpr std::array<int, 12> kButtonRows = {167, 243, 245, 247, 249, 251, 266, 279, 281, 325, 379, 407};
+// Close boxes where the windows come up: the usage report waits for its own.
+constexpr std::array<std::array<int, 2>, 6> kCloseBoxes = {{{506, 17}, {4, 15}, {13, 15}, {164, 18}, {55, 86}, {24, 15}}};
+
 // The main loop's hot keys, Quit's "q" left out.
 constexpr std::string_view kHotKeys = "lLsSGcpmCagiIboMP";
 // Keys the dialogs, requesters and scrolling take.
@@ -71,6 +79,21 @@ constexpr std::string_view kFieldKeys = "fxyXYsdp";
 // " #" as a comment).
 constexpr std::string_view kDigits = "0123456789";
 constexpr std::string_view kTextChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.*?-_/~:; ()";
+
+// A press swept along row y across the screen, released at its other end.
+std::string sweep_lines(int y, bool rightwards, uint64_t& events) {
+    const int from = rightwards ? 0 : kWidth - 1, step = rightwards ? 24 : -24;
+    std::string lines = "move " + std::to_string(from) + " " + std::to_string(y) + "\npress left\n";
+    events += 2;
+    for (int x = from + step; x >= 0 && x < kWidth; x += step, ++events)
+        lines += "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    ++events;
+    return lines + "release left\n";
+}
+
+// Rows a held press sweeps to reach the close box of a window near the top,
+// wherever across the screen it lies.
+constexpr int kCloseBoxRowTop = 13, kCloseBoxRowBottom = 21;
 
 class Generator {
 public:
@@ -158,6 +181,18 @@ private:
         pause(20, 200);
     }
 
+    void sweep(int y) {
+        out_ += sweep_lines(y, random_.chance(50), events_);
+        pause(5, 30);
+    }
+
+    void close_box() {
+        if (random_.chance(50)) return sweep(random_.between(kCloseBoxRowTop, kCloseBoxRowBottom));
+        const auto& [x, y] = random_.pick(kCloseBoxes);
+        line("click " + point(x + random_.between(-1, 1), y + random_.between(-1, 1)));
+        pause(5, 30);
+    }
+
     void drag() {
         line("move " + somewhere());
         line("press left");
@@ -173,6 +208,8 @@ private:
         else if (roll <= 38) key(random_.pick(kDialogKeys));
         else if (roll <= 48) edit_field();
         else if (roll <= 54) choose_file();
+        else if (roll <= 58) sweep(random_.pick(kButtonRows));
+        else if (roll <= 61) close_box();
         else if (roll <= 78) line("click " + somewhere());
         else if (roll <= 83) drag();
         else if (roll <= 85) {
@@ -197,14 +234,18 @@ Script generate(uint64_t seed, uint64_t events, const std::vector<std::string>& 
 }
 
 std::string closing_lines() {
-    // Esc and Enter end fields, lists and questions that take them; a click in
-    // the screen's last corner dismisses a message panel; "c" cancels the
-    // requesters and dialogs (in the main loop the first opens the symbol
-    // selection and the second cancels it); then Quit's key.
+    // Esc and Enter end fields, lists and questions that take them; the right
+    // button ends colour mixing; a sweep answers a one-line question, another
+    // closes the usage report; a click in the screen's last corner dismisses
+    // a message panel; "c" cancels the requesters and dialogs (in the main
+    // loop the first opens the symbol selection and the second cancels it);
+    // then Quit's key.
+    uint64_t ignored = 0;
     std::string lines = "# closing\n";
     for (int i = 0; i < 12; ++i)
-        lines += "wait 50\nkey Esc\nwait 50\nkey Enter\nwait 50\nclick 639 479\nwait 50\nkey c\nwait 50\n"
-                 "key c\nwait 50\nkey q\n";
+        lines += "wait 50\nkey Esc\nwait 50\nkey Enter\nwait 50\npress right\nrelease right\nwait 50\n" +
+                 sweep_lines(247, true, ignored) + "wait 50\n" + sweep_lines(17, true, ignored) +
+                 "wait 50\nclick 639 479\nwait 50\nkey c\nwait 50\nkey c\nwait 50\nkey q\n";
     return lines;
 }
 

@@ -1,0 +1,37 @@
+// The whole editor under random mouse and keyboard scripts: a few thousand
+// events for fixed seeds end by Quit or by the script running out, never by a
+// crash, a sanitizer report or a hang. scripts/soak runs the long ones.
+#include <gtest/gtest.h>
+
+#include "support/soak_run.h"
+#include "support/soak_script.h"
+
+namespace {
+
+namespace soak = support::soak;
+using soak::Ending;
+using soak::Outcome;
+using soak::Script;
+
+TEST(Soak, ScriptsAreReplayableAndNeverQuitBeforeTheirEnd) {
+    const std::vector<std::string> files = {"A.PCX", "B.LBM"};
+    const Script one = soak::generate(5, 3000, files);
+    EXPECT_EQ(one.text, soak::generate(5, 3000, files).text) << "the same seed gives the same script";
+    EXPECT_NE(one.text, soak::generate(6, 3000, files).text);
+    EXPECT_GE(one.events, 3000u);
+    EXPECT_NE(one.text.find("type A.PCX\n"), std::string::npos) << "the file names are offered";
+    const std::string body = one.text.substr(0, one.text.find("# closing"));
+    EXPECT_EQ(body.find("key q\n"), std::string::npos) << "Quit's key only in the closing lines";
+    EXPECT_EQ(one.text.substr(body.size()), soak::closing_lines());
+}
+
+TEST(Soak, ShortRunsEndCleanly) {
+    for (uint64_t seed : {1, 2, 3}) {
+        support::TempDir dir;
+        const Script script = soak::generate(seed, 3000, soak::prepare_workspace(dir));
+        const Outcome outcome = soak::run(script.text, dir, 300);
+        EXPECT_NE(outcome.ending, Ending::Failed) << "seed " << seed << ": " << soak::describe(outcome);
+    }
+}
+
+}  // namespace
