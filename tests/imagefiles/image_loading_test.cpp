@@ -179,4 +179,75 @@ TEST_F(LoadingTest, ALongPathArrivesWholeAndOneThatDoesNotFitIsRefused) {
     EXPECT_EQ(shown(), "That file name is too long\n");
 }
 
+// Sizes at the ends of what a picture's header can say: the largest that
+// fits the signed 16-bit coordinates loads; none at all, one past, and the
+// header's own largest are refused with the reader's message, and nothing is
+// left open or allocated.
+TEST_F(LoadingTest, HeadersAtTheSizeLimits) {
+    const auto put16 = [](Bytes& b, size_t at, int v, bool big_endian) {
+        b[at + (big_endian ? 1 : 0)] = uint8_t(v & 0xFF);
+        b[at + (big_endian ? 0 : 1)] = uint8_t(v >> 8);
+    };
+    const std::string pcx = file("EDGE.PCX"), lbm = file("EDGE.LBM");
+    netpbm_file(test_picture(5, 3, 16), "ppmtopcx", pcx);
+    netpbm_file(test_picture(5, 3, 16), "ppmtoilbm", lbm);
+    const Bytes pcx_bytes = read_file(pcx), lbm_bytes = read_file(lbm);
+    ASSERT_TRUE(std::equal(lbm_bytes.begin() + 12, lbm_bytes.begin() + 16, "BMHD")) << "w and h at 20 and 22";
+
+    const struct {
+        const char* name;
+        PictureFormat format;
+        int width, height;  // as the header says
+    } refused[] = {
+        {"PCX 0 x 0", PictureFormat::Pcx, 0, 0},
+        {"PCX 32768 x 1", PictureFormat::Pcx, 32768, 1},
+        {"PCX 1 x 32768", PictureFormat::Pcx, 1, 32768},
+        {"PCX 65535 x 65535", PictureFormat::Pcx, 65535, 65535},
+        {"ILBM 0 x 0", PictureFormat::Ilbm, 0, 0},
+        {"ILBM 7 x 0", PictureFormat::Ilbm, 7, 0},
+        {"ILBM 32768 x 1", PictureFormat::Ilbm, 32768, 1},
+        {"ILBM 65535 x 65535", PictureFormat::Ilbm, 65535, 65535},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const bool is_pcx = c.format == PictureFormat::Pcx;
+        const std::string& path = is_pcx ? pcx : lbm;
+        Bytes bytes = is_pcx ? pcx_bytes : lbm_bytes;
+        if (is_pcx) {
+            // xmin, ymin 1 and xmax, ymax = xmin + size - 1 (0 x 0: the right edge left of the left one).
+            put16(bytes, 4, 1, false), put16(bytes, 6, 1, false);
+            put16(bytes, 8, c.width, false), put16(bytes, 10, c.height, false);
+        } else {
+            put16(bytes, 20, c.width, true), put16(bytes, 22, c.height, true);
+        }
+        write_file(path, bytes);
+        open_with(windowarray[kOutputWindow], test_picture(5, 4, 16));
+        EXPECT_EQ(load_picture(&import_window(), path.c_str(), c.format, load_palette), 1);
+        EXPECT_EQ(shown(), path + (is_pcx ? " has a bad header\n" : " isn't IFF\n"));
+        expect_closed_and_released(import_window());
+        EXPECT_FALSE(windowarray[kOutputWindow].flags & WIN_OPEN) << "the windows were closed for the load";
+        EXPECT_TRUE(read_file(path) == bytes) << "the file is left as it was";
+    }
+
+    // The largest that fits, as netpbm writes it.
+    const struct {
+        const char* name;
+        const char* converter;
+        PictureFormat format;
+        int width, height;
+    } loaded[] = {
+        {"PCX 32767 x 1", "ppmtopcx", PictureFormat::Pcx, 32767, 1},
+        {"ILBM 1 x 32767", "ppmtoilbm", PictureFormat::Ilbm, 1, 32767},
+    };
+    for (const auto& c : loaded) {
+        SCOPED_TRACE(c.name);
+        const Picture p = test_picture(c.width, c.height, 16);
+        const std::string path = file(c.format == PictureFormat::Pcx ? "LONG.PCX" : "TALL.LBM");
+        netpbm_file(p, c.converter, path);
+        ASSERT_EQ(load_picture(&import_window(), path.c_str(), c.format, load_palette), 0) << shown();
+        EXPECT_TRUE(loaded_colours(import_window()) == p.rgb()) << "every pixel in its colour";
+        close_window(&import_window());
+    }
+}
+
 }  // namespace
