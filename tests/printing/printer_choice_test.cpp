@@ -1,9 +1,13 @@
 // Choosing the table file and the printer as the user does it: the table
 // file requester, the printer list, and what a choice (or none) does to the
 // table and to the connection and port answers.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "print_session.h"
 
@@ -93,6 +97,95 @@ TEST_F(PrinterChoiceTest, TheRequesterListsTablesInAnyCase) {
                  {"pdt", 0, 0},      {"a.pdt.bak", 0, 0}, {"tables", kAttrDirectory, 1},
                  {".", kAttrDirectory, 0}};
     for (const auto& c : cases) EXPECT_EQ(pdt_file_filter(c.name, c.attributes), c.listed) << c.name;
+}
+
+// Every way a table can stand in the way of a choice, as the user meets it:
+// the kit's error and message once, and the table as it was.
+TEST_F(PrinterChoiceTest, EveryKindOfBadTableIsReportedAndLeftAsItWas) {
+    constexpr int kCannotDropPrivileges = 77;
+    enum class Fault { kNone, kFullDisk, kReadOnlyDirectory };
+    const std::string good = "[table]\nformat = 1\ncurrent = 1\n\n[printer]\nname = P\nmodel = G\nlanguage = ps\n"
+                             "res = 1x1 2x2 3x3\n\n[printer]\nname = Q\nmodel = K\nlanguage = pdf\nres = 1x1 2x2 3x3\n";
+    const struct {
+        const char* name;
+        std::string text;  // of the table file, when there is one
+        std::function<std::string(const support::TempDir&)> place;  // where the table is: its path
+        Fault fault;
+        const char* shown;
+    } cases[] = {
+        {"missing", "", [](const support::TempDir& d) { return d.file("none.pdt"); }, Fault::kNone,
+         "Print error 6 -- PDT not found\n"},
+        {"a directory", "", [](const support::TempDir& d) {
+             fs::create_directory(d.path() / "dir.pdt");
+             return d.file("dir.pdt");
+         }, Fault::kNone, "Print error 7 -- PDT not valid\n"},  // it reads as no text at all
+        {"under a file", "", [](const support::TempDir& d) { return d.write("plain", "x") + "/bd.pdt"; },
+         Fault::kNone, "Print error 6 -- PDT not found\n"},
+        {"empty", "", nullptr, Fault::kNone, "Print error 7 -- PDT not valid\n"},
+        {"not text", std::string("\0\xFF\x01[table]", 10), nullptr, Fault::kNone, "Print error 7 -- PDT not valid\n"},
+        {"an unknown key", good + "colour = 1\n", nullptr, Fault::kNone, "Print error 7 -- PDT not valid\n"},
+        {"a current printer past the last", "[table]\nformat = 1\ncurrent = 3\n" + good.substr(good.find("[printer]")),
+         nullptr, Fault::kNone, "Print error 7 -- PDT not valid\n"},
+        {"no printers", "[table]\nformat = 1\n", nullptr, Fault::kNone, "Print error 9 -- PDT has no installed printer\n"},
+        {"a full disk", good, nullptr, Fault::kFullDisk, "Print error 21 -- Unspecified disk error\n"},
+        {"a read-only directory", good, [](const support::TempDir& d) {
+             fs::create_directory(d.path() / "shelf");
+             return (d.path() / "shelf" / "bd.pdt").string();
+         }, Fault::kReadOnlyDirectory, "Print error 19 -- Attempt to write to write-protected disk\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const support::TempDir dir;
+        const std::string path = c.place ? c.place(dir) : dir.file("bd.pdt");
+        if (!c.text.empty() || !c.place) std::ofstream(path, std::ios::binary) << c.text;
+        if (c.fault == Fault::kReadOnlyDirectory) {
+            fs::permissions(dir.path(), fs::perms(0755));
+            fs::permissions(path, fs::perms(0666));  // only the directory stands in the way
+            fs::permissions(fs::path(path).parent_path(), fs::perms(0555));
+        }
+        std::snprintf(pdt_path, sizeof pdt_path, "%s", path.c_str());
+        // The requester proposes the table; where it is whole, the list comes and the second printer is chosen.
+        script("key enter\n" + list_line(2, 15));
+        uint8_t status = 0;
+        if (c.fault == Fault::kReadOnlyDirectory) {
+            // Permissions do not bind root: the choice is made by an ordinary user in a child.
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(kCannotDropPrivileges);
+                const uint8_t chosen = select_printer();
+                AHprint_error();
+                _exit(chosen == 255 ? 0 : 1);
+            }
+            int exit_status = 0;
+            ASSERT_EQ(waitpid(child, &exit_status, 0), child);
+            ASSERT_TRUE(WIFEXITED(exit_status));
+            if (WEXITSTATUS(exit_status) == kCannotDropPrivileges) GTEST_SKIP() << "root could not become another user";
+            EXPECT_EQ(WEXITSTATUS(exit_status), 0) << "the choice was refused";
+            status = 255;
+            fs::permissions(fs::path(path).parent_path(), fs::perms(0755));
+        } else if (c.fault == Fault::kFullDisk) {
+            rlimit saved;
+            getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit small = saved;
+            small.rlim_cur = 20;  // less than the table
+            const auto previous = signal(SIGXFSZ, SIG_IGN);
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+            status = select_printer();
+            setrlimit(RLIMIT_FSIZE, &saved);
+            signal(SIGXFSZ, previous);
+            AHprint_error();
+        } else {
+            status = select_printer();
+            AHprint_error();
+        }
+        EXPECT_EQ(status, 255);
+        EXPECT_EQ(shown(), c.shown);
+        if (!c.text.empty()) {
+            EXPECT_EQ(read_text_file(path), c.text) << "the table is left as it was";
+            EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1) << "no temporary left";
+        }
+    }
 }
 
 }  // namespace
