@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -127,6 +128,44 @@ TEST_F(SavingTest, NothingToSaveOrNoNameChosen) {
     script("key c\n");
     file_image(&chart(), picture_.palette.data(), save_name);
     EXPECT_EQ(shown(), "No filename was chosen.  The save was not done\n");
+}
+
+// Names as users give them: blanks, letters beyond ASCII, and a path at the
+// longest the name buffer holds. Each saves under exactly that name, netpbm
+// reads it back, and our load sees the same picture.
+TEST_F(SavingTest, NamesWithBlanksOtherLettersAndTheLongestPathSaveAndLoadBack) {
+    open_chart(21, 7);
+    std::vector<std::string> names = {"TWO WORDS.PCX", " LEADING BLANK.LBM", "\xC3\x84RMEL.PCX",  // ÄRMEL
+                                      "na\xC3\xAFve caf\xC3\xA9.LBM", "\xE5\x9B\xB3.PCX"};       // naïve café, 図
+    // The longest path the requester keeps whole: a directory filling its
+    // field (slash included) and a name of the file system's 255 bytes.
+    fs::path deep = dir_.path();
+    const size_t dir_length = size_t(kFilereqDirSize) - 2;
+    while (deep.string().size() + 1 < dir_length)
+        deep /= std::string(std::min<size_t>(100, dir_length - deep.string().size() - 2), 'd');
+    ASSERT_EQ(deep.string().size() + 1, dir_length);
+    fs::create_directories(deep);
+    const std::string longest = (deep / (std::string(251, 'x') + ".PCX")).string();
+    names.push_back(fs::relative(longest, dir_.path()).string());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = file(name);
+        save_through_requester(path);
+        EXPECT_EQ(std::string(save_name), path);
+        EXPECT_EQ(shown(), "");
+        ASSERT_TRUE(fs::exists(path));
+        const bool pcx = name.ends_with(".PCX");
+        const std::string ppm = file("back.ppm");
+        // The name reaches the shell quoted, as it is.
+        ASSERT_EQ(run(std::string(pcx ? "pcxtoppm" : "ilbmtoppm") + " '" + path + "' >" + ppm), 0);
+        EXPECT_TRUE(read_ppm(ppm).pixels == picture_.rgb());
+        Window& w = windowarray[kImportWindow];
+        ASSERT_EQ(load_picture(&w, path.c_str(), pcx ? PictureFormat::Pcx : PictureFormat::Ilbm, load_palette), 0)
+            << shown();
+        EXPECT_EQ(window_pixels(w), picture_.indices);
+        open_chart(21, 7);  // the load closed every window
+        fs::remove(path);
+    }
 }
 
 // Each fault below fails the save in every format; the old file stays as it
