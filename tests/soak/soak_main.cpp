@@ -26,7 +26,7 @@ bool parse_seeds(const std::string& text, uint64_t& first, uint64_t& last) {
 }
 
 // Generous for the slowest build: a hang is a run that stops taking events.
-int timeout_seconds(uint64_t events) { return static_cast<int>(120 + events / 50); }
+int timeout_seconds(uint64_t events) { return static_cast<int>(60 + events / 500); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "support/soak_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -77,7 +78,7 @@ std::vector<std::string> prepare_workspace(const TempDir& dir) {
     fs::create_directory(to / "SUB");
     fs::copy_file(pictures / "meadow.lbm", to / "SUB" / "INNER.LBM");
     make_blocks_pcx(dir, "BLOCKS.PCX");
-    for (const char* name : {"PHOTO.PNG", "ANIMAL.GIF"}) {
+    for (const char* name : {"PHOTO.PNG", "ANIMAL.GIF", "SNAP.JPG", "PAINT.BMP", "LEAF.WEBP"}) {
         const std::string command = "convert '" + (pictures / "sailboat.pcx").string() + "' -resize 50% '" +
                                     dir.file(name) + "' 2>/dev/null";
         [[maybe_unused]] const int ignored = std::system(command.c_str());
@@ -107,9 +108,10 @@ std::vector<std::string> prepare_workspace(const TempDir& dir) {
 
     write_bytes(to / "bd.pdt", kPrinterTable);
     return {"MEADOW.LBM", "SAILBOAT.PCX", "TWO WORDS.PCX", "BLOCKS.PCX", "PHOTO.PNG", "ANIMAL.GIF",
-            "EMPTY.PCX",  "HUGE.PCX",     "SHORT.PCX",     "ZERO.LBM",   "WIDE.LBM",  "NOTES.LBM",
-            "SUB",        "TITLE.BBM",    "title.bbm",     "bd.pdt",     "NEW.PCX",   "NEW.LBM",
-            "NEW.CUT",    "NEW.PNG",      "NEW"};
+            "SNAP.JPG",   "PAINT.BMP",    "LEAF.WEBP",     "EMPTY.PCX",  "HUGE.PCX",  "SHORT.PCX",
+            "ZERO.LBM",   "WIDE.LBM",     "NOTES.LBM",     "SUB",        "TITLE.BBM", "title.bbm",
+            "bd.pdt",     "NEW.PCX",      "NEW.LBM",       "NEW.CUT",    "NEW.PNG",   "NEW",
+            "SUB/NEW.CUT"};
 }
 
 Outcome run(const std::string& script, const TempDir& dir, int timeout_seconds, const std::string& program) {
@@ -151,12 +153,14 @@ std::string describe(const Outcome& outcome) {
     std::string line = outcome.ending == Ending::Failed ? "FAILED: " : "ok: ";
     line += outcome.reason;
     if (outcome.ending == Ending::Failed && !outcome.result.err.empty()) {
-        // The report's first lines say what and where.
+        // The report from its first line to its summary: what, where, and from where.
         const std::string& err = outcome.result.err;
         size_t from = err.find("ERROR:");
         if (from == std::string::npos) from = err.find("runtime error:");
         if (from == std::string::npos) from = err.size() > 2000 ? err.size() - 2000 : 0;
-        line += "\n" + err.substr(from, 3000);
+        size_t to = err.find("SUMMARY:", from);
+        to = to == std::string::npos ? err.size() : err.find('\n', to);
+        line += "\n" + err.substr(from, std::min<size_t>(to - from, 4000));
     }
     return line;
 }

@@ -16,7 +16,7 @@
 namespace support::soak {
 
 // Fills dir with the pictures a user might open: the bundled ones, a netpbm
-// PCX, ImageMagick's PNG and GIF, broken and boundary files (0 x 0 and
+// PCX, ImageMagick's PNG, GIF, JPEG, BMP and WebP, broken and boundary files (0 x 0 and
 // 65535 x 65535 in their headers, truncated, not a picture at all), names
 // with a blank and with a non-ASCII letter, a subdirectory, and bd.pdt, a
 // printer table whose every printer writes files into dir. Returns the names
