@@ -1,5 +1,5 @@
 // The whole editor under random mouse and keyboard scripts: a few thousand
-// events for fixed seeds end by Quit or by the script running out, never by a
+// events for fixed seeds (in three display modes) end by Quit or by the script running out, never by a
 // crash, a sanitizer report or a hang. scripts/soak runs the long ones.
 #include <gtest/gtest.h>
 
@@ -28,9 +28,10 @@ TEST(Soak, ScriptsAreReplayableAndNeverQuitBeforeTheirEnd) {
 TEST(Soak, ShortRunsEndCleanly) {
     for (uint64_t seed : {1, 2, 3}) {
         support::TempDir dir;
-        const Script script = soak::generate(seed, 3000, soak::prepare_workspace(dir));
-        const Outcome outcome = soak::run(script.text, dir, 300);
-        EXPECT_NE(outcome.ending, Ending::Failed) << "seed " << seed << ": " << soak::describe(outcome);
+        const soak::DisplayMode& mode = soak::display_mode(seed);
+        const Script script = soak::generate(seed, 3000, soak::prepare_workspace(dir), mode.screen);
+        const Outcome outcome = soak::run(script.text, dir, mode, 300);
+        EXPECT_NE(outcome.ending, Ending::Failed) << "seed " << seed << " (" << mode.switches << "): " << soak::describe(outcome);
     }
 }
 

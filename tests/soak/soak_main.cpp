@@ -1,6 +1,6 @@
 // tessivar-soak SEED|FIRST-LAST EVENTS [FAILURE_DIR]: runs the editor once per
-// seed with a random event script of EVENTS input events and prints how each
-// run ended. The script of a failed run is kept in FAILURE_DIR (by default
+// seed with a random event script of EVENTS input events, in the display mode
+// the seed gives, and prints how each run ended. The script of a failed run is kept in FAILURE_DIR (by default
 // soak-failures in the working directory) as seed-N.events; the same seed
 // and count give the same script again.
 #include <cstdio>
@@ -44,12 +44,14 @@ int main(int argc, char** argv) {
     for (uint64_t seed = first;; ++seed) {
         support::TempDir dir;
         const auto files = support::soak::prepare_workspace(dir);
-        const support::soak::Script script = support::soak::generate(seed, events, files);
-        const support::soak::Outcome outcome = support::soak::run(script.text, dir, timeout_seconds(events));
+        const support::soak::DisplayMode& mode = support::soak::display_mode(seed);
+        const support::soak::Script script = support::soak::generate(seed, events, files, mode.screen);
+        const support::soak::Outcome outcome =
+            support::soak::run(script.text, dir, mode, timeout_seconds(events));
         total_events += script.events;
         total_seconds += outcome.seconds;
-        std::printf("seed %llu: %llu events, %.1f s, %s\n", static_cast<unsigned long long>(seed),
-                    static_cast<unsigned long long>(script.events), outcome.seconds,
+        std::printf("seed %llu (%s): %llu events, %.1f s, %s\n", static_cast<unsigned long long>(seed),
+                    mode.switches, static_cast<unsigned long long>(script.events), outcome.seconds,
                     support::soak::describe(outcome).c_str());
         if (outcome.ending == support::soak::Ending::Failed) {
             ++failed;

@@ -114,13 +114,22 @@ std::vector<std::string> prepare_workspace(const TempDir& dir) {
             "SUB/NEW.CUT"};
 }
 
-Outcome run(const std::string& script, const TempDir& dir, int timeout_seconds, const std::string& program) {
+const DisplayMode& display_mode(uint64_t seed) {
+    static const DisplayMode kModes[] = {
+        {"-e:7;", {640, 480}}, {"-e:8;", {320, 200}}, {"-e:7;", {640, 480}}, {"-e:4;", {640, 350}},
+        {"-e:5;", {640, 480}},
+    };
+    return kModes[seed % std::size(kModes)];
+}
+
+Outcome run(const std::string& script, const TempDir& dir, const DisplayMode& mode, int timeout_seconds,
+            const std::string& program) {
     RunOptions options;
     options.program = program;
     options.script = script;
     options.workingDir = dir.path().string();
     options.timeoutSeconds = timeout_seconds;
-    options.env = {{"METAPARM", "-e:7;"},
+    options.env = {{"METAPARM", mode.switches},
                    {"ASAN_OPTIONS", "detect_leaks=1:halt_on_error=1"},
                    {"UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1"}};
     const auto start = std::chrono::steady_clock::now();

@@ -3,7 +3,9 @@
 // how the run ended.
 //   support::TempDir dir;
 //   auto files = support::soak::prepare_workspace(dir);
-//   auto outcome = support::soak::run(support::soak::generate(seed, n, files).text, dir);
+//   const auto& mode = support::soak::display_mode(seed);
+//   auto outcome = support::soak::run(support::soak::generate(seed, n, files, mode.screen).text,
+//                                     dir, mode, timeout_seconds);
 //   outcome.ending: Quit (its own closing lines), ScriptEnded (the headless
 //   display's rule), or Failed with the reason (crash, sanitizer report, hang).
 #pragma once
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/soak_script.h"
 #include "support/temp_dir.h"
 
 namespace support::soak {
@@ -23,6 +26,15 @@ namespace support::soak {
 // that can be typed into the file requester.
 std::vector<std::string> prepare_workspace(const TempDir& dir);
 
+// A display mode: its start-up switches (METAPARM) and its screen.
+struct DisplayMode {
+    const char* switches;
+    Screen screen;
+};
+// The mode a seed's run takes: VGA with 16 colours for two seeds in five,
+// then 256 colours at 320 x 200, EGA at 640 x 350 and two colours at 640 x 480.
+const DisplayMode& display_mode(uint64_t seed);
+
 enum class Ending { Quit, ScriptEnded, Failed };
 
 struct Outcome {
@@ -32,9 +44,9 @@ struct Outcome {
     RunResult result;
 };
 
-// Runs the editor (program, or the build's own) with the script in dir. A
-// run still going after timeout_seconds is a hang.
-Outcome run(const std::string& script, const TempDir& dir, int timeout_seconds,
+// Runs the editor (program, or the build's own) in the mode with the script
+// in dir. A run still going after timeout_seconds is a hang.
+Outcome run(const std::string& script, const TempDir& dir, const DisplayMode& mode, int timeout_seconds,
             const std::string& program = "");
 
 // The ending and reason in a line, with the start of a sanitizer report.

@@ -1,5 +1,6 @@
 #include "support/soak_script.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -26,6 +27,8 @@ private:
     uint64_t state_;
 };
 
+// The places below are those of the 640 x 480 screen; on another they move
+// with the dialogs (on_screen, below).
 constexpr int kWidth = 640, kHeight = 480;
 constexpr int kBarHeight = 10;  // the menu bar's rows; presses there open menus
 
@@ -80,13 +83,25 @@ constexpr std::string_view kFieldKeys = "fxyXYsdp";
 constexpr std::string_view kDigits = "0123456789";
 constexpr std::string_view kTextChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.*?-_/~:; ()";
 
+std::string point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+
+// A place of the 640 x 480 screen on this one: dialogs, requesters and
+// questions keep their size and centre themselves, so their gadgets move by
+// half the difference in size. The rows just below the menu bar stay: windows
+// hang their title bars there on every screen.
+constexpr int kBelowTheBar = 30;
+std::string on_screen(const Screen& screen, int x, int y) {
+    const int row = y < kBelowTheBar ? y : std::max(kBarHeight, y + (screen.height - kHeight) / 2);
+    return point(std::clamp(x + (screen.width - kWidth) / 2, 0, screen.width - 1), std::min(row, screen.height - 1));
+}
+
 // A press swept along row y across the screen, released at its other end.
-std::string sweep_lines(int y, bool rightwards, uint64_t& events) {
+std::string sweep_lines(const Screen& screen, int y, bool rightwards, uint64_t& events) {
     const int from = rightwards ? 0 : kWidth - 1, step = rightwards ? 24 : -24;
-    std::string lines = "move " + std::to_string(from) + " " + std::to_string(y) + "\npress left\n";
+    std::string lines = "move " + on_screen(screen, from, y) + "\npress left\n";
     events += 2;
     for (int x = from + step; x >= 0 && x < kWidth; x += step, ++events)
-        lines += "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        lines += "move " + on_screen(screen, x, y) + "\n";
     ++events;
     return lines + "release left\n";
 }
@@ -97,12 +112,13 @@ constexpr int kCloseBoxRowTop = 13, kCloseBoxRowBottom = 21;
 
 class Generator {
 public:
-    Generator(uint64_t seed, const std::vector<std::string>& files) : random_(seed), files_(files) {}
+    Generator(uint64_t seed, const std::vector<std::string>& files, const Screen& screen)
+        : random_(seed), files_(files), screen_(screen) {}
 
     Script run(uint64_t events) {
         out_ = "wait 100\n";
         while (events_ < events) action();
-        return {out_ + closing_lines(), events_};
+        return {out_ + closing_lines(screen_), events_};
     }
 
 private:
@@ -116,18 +132,18 @@ private:
     void type(const std::string& text) {
         if (!text.empty()) line("type " + text, text.size());
     }
-    static std::string point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
+    std::string at(int x, int y) const { return on_screen(screen_, x, y); }
 
     // Mostly on a gadget, or where dialogs, requesters and questions centre
     // themselves.
     std::string somewhere() {
         if (random_.chance(40)) {
             const Box& box = random_.pick(kGadgets);
-            return point(random_.between(box.left, box.right), random_.between(box.top, box.bottom));
+            return at(random_.between(box.left, box.right), random_.between(box.top, box.bottom));
         }
         if (random_.chance(55))
-            return point(random_.between(140, 500), random_.between(100, 380));
-        return point(random_.between(0, kWidth - 1), random_.between(kBarHeight, kHeight - 1));
+            return at(random_.between(140, 500), random_.between(100, 380));
+        return at(random_.between(0, kWidth - 1), random_.between(kBarHeight, kHeight - 1));
     }
 
     std::string text() {
@@ -153,7 +169,7 @@ private:
         if (random_.chance(90)) {
             line("move " + point(x + random_.between(0, 100), kBarHeight + 10 * item + random_.between(1, 8)));
         } else {  // let go away from the menu: no command
-            line("move " + point(random_.between(300, 600), random_.between(200, 470)));
+            line("move " + at(random_.between(300, 600), random_.between(200, 470)));
         }
         line("release left");
         pause(5, 60);
@@ -182,14 +198,14 @@ private:
     }
 
     void sweep(int y) {
-        out_ += sweep_lines(y, random_.chance(50), events_);
+        out_ += sweep_lines(screen_, y, random_.chance(50), events_);
         pause(5, 30);
     }
 
     void close_box() {
         if (random_.chance(50)) return sweep(random_.between(kCloseBoxRowTop, kCloseBoxRowBottom));
         const auto& [x, y] = random_.pick(kCloseBoxes);
-        line("click " + point(x + random_.between(-1, 1), y + random_.between(-1, 1)));
+        line("click " + at(x + random_.between(-1, 1), y + random_.between(-1, 1)));
         pause(5, 30);
     }
 
@@ -223,17 +239,18 @@ private:
 
     Random random_;
     const std::vector<std::string>& files_;
+    const Screen screen_;
     std::string out_;
     uint64_t events_ = 0;
 };
 
 }  // namespace
 
-Script generate(uint64_t seed, uint64_t events, const std::vector<std::string>& files) {
-    return Generator(seed, files).run(events);
+Script generate(uint64_t seed, uint64_t events, const std::vector<std::string>& files, const Screen& screen) {
+    return Generator(seed, files, screen).run(events);
 }
 
-std::string closing_lines() {
+std::string closing_lines(const Screen& screen) {
     // Esc and Enter end fields, lists and questions that take them; the right
     // button ends colour mixing; a sweep answers a one-line question, another
     // closes the usage report; a click in the screen's last corner dismisses
@@ -244,8 +261,8 @@ std::string closing_lines() {
     std::string lines = "# closing\n";
     for (int i = 0; i < 12; ++i)
         lines += "wait 50\nkey Esc\nwait 50\nkey Enter\nwait 50\npress right\nrelease right\nwait 50\n" +
-                 sweep_lines(247, true, ignored) + "wait 50\n" + sweep_lines(17, true, ignored) +
-                 "wait 50\nclick 639 479\nwait 50\nkey c\nwait 50\nkey c\nwait 50\nkey q\n";
+                 sweep_lines(screen, 247, true, ignored) + "wait 50\n" + sweep_lines(screen, 17, true, ignored) +
+                 "wait 50\nclick " + on_screen(screen, kWidth - 1, kHeight - 1) + "\nwait 50\nkey c\nwait 50\nkey c\nwait 50\nkey q\n";
     return lines;
 }
 

@@ -1,5 +1,4 @@
-// Random event scripts for soaking the whole editor on the 640 x 480 headless
-// display. The same seed, count and file names always give the same script,
+// Random event scripts for soaking the whole editor on the headless display. The same seed, count and file names always give the same script,
 // so a failing run can be replayed from its seed alone.
 //   support::soak::Script s = support::soak::generate(7, 5000, {"BLOCKS.PCX"});
 //   s.text: "wait 100\n..." ending with the closing lines; s.events: 5000 or a few more
@@ -18,6 +17,10 @@
 
 namespace support::soak {
 
+struct Screen {
+    int width = 640, height = 480;
+};
+
 struct Script {
     std::string text;
     uint64_t events = 0;  // input events: moves, presses, releases, clicks, keys (a typed text counts its characters)
@@ -25,12 +28,12 @@ struct Script {
 
 // At least `events` input events after the start-up wait, then the closing
 // lines. files: names in the program's working directory that the file
-// requester may be given.
-Script generate(uint64_t seed, uint64_t events, const std::vector<std::string>& files);
+// requester may be given. screen: the display mode's size.
+Script generate(uint64_t seed, uint64_t events, const std::vector<std::string>& files, const Screen& screen = {});
 
 // Lines that leave whatever dialog is up and choose Quit from the main loop.
 // The program may still be waiting for something they do not answer; then
 // the script runs out and the headless display ends the run.
-std::string closing_lines();
+std::string closing_lines(const Screen& screen = {});
 
 }  // namespace support::soak
