@@ -14,7 +14,7 @@ using soak::Outcome;
 using soak::Script;
 
 TEST(Soak, ScriptsAreReplayableAndNeverQuitBeforeTheirEnd) {
-    const std::vector<std::string> files = {"A.PCX", "B.LBM"};
+    const soak::FileNames files = {{"A.PCX", "B.LBM"}, {"C.CUT"}};
     const Script one = soak::generate(5, 3000, files);
     EXPECT_EQ(one.text, soak::generate(5, 3000, files).text) << "the same seed gives the same script";
     EXPECT_NE(one.text, soak::generate(6, 3000, files).text);

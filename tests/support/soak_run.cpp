@@ -67,7 +67,7 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 }  // namespace
 
-std::vector<std::string> prepare_workspace(const TempDir& dir) {
+FileNames prepare_workspace(const TempDir& dir) {
     const fs::path pictures = fs::path(TESSIVAR_SOURCE_DIR) / "pictures";
     const fs::path& to = dir.path();
     fs::copy_file(pictures / "title.bbm", to / "title.bbm");
@@ -107,11 +107,10 @@ std::vector<std::string> prepare_workspace(const TempDir& dir) {
     write_bytes(to / "NOTES.LBM", "not a picture at all\n");
 
     write_bytes(to / "bd.pdt", kPrinterTable);
-    return {"MEADOW.LBM", "SAILBOAT.PCX", "TWO WORDS.PCX", "BLOCKS.PCX", "PHOTO.PNG", "ANIMAL.GIF",
-            "SNAP.JPG",   "PAINT.BMP",    "LEAF.WEBP",     "EMPTY.PCX",  "HUGE.PCX",  "SHORT.PCX",
-            "ZERO.LBM",   "WIDE.LBM",     "NOTES.LBM",     "SUB",        "TITLE.BBM", "title.bbm",
-            "bd.pdt",     "NEW.PCX",      "NEW.LBM",       "NEW.CUT",    "NEW.PNG",   "NEW",
-            "SUB/NEW.CUT"};
+    return {{"MEADOW.LBM", "SAILBOAT.PCX", "TWO WORDS.PCX", "BLOCKS.PCX", "PHOTO.PNG", "ANIMAL.GIF", "SNAP.JPG",
+             "PAINT.BMP", "LEAF.WEBP", "EMPTY.PCX", "HUGE.PCX", "SHORT.PCX", "ZERO.LBM", "WIDE.LBM", "NOTES.LBM",
+             "SUB", "TITLE.BBM", "title.bbm", "bd.pdt"},
+            {"NEW.PCX", "NEW.LBM", "NEW.CUT", "NEW.PNG", "NEW", "SUB/NEW.CUT", "NOWHERE/NEW.PCX", "NEW.CUT/X.PCX"}};
 }
 
 const DisplayMode& display_mode(uint64_t seed) {

@@ -24,7 +24,7 @@ namespace support::soak {
 // with a blank and with a non-ASCII letter, a subdirectory, and bd.pdt, a
 // printer table whose every printer writes files into dir. Returns the names
 // that can be typed into the file requester.
-std::vector<std::string> prepare_workspace(const TempDir& dir);
+FileNames prepare_workspace(const TempDir& dir);
 
 // A display mode: its start-up switches (METAPARM) and its screen.
 struct DisplayMode {

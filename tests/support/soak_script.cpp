@@ -112,7 +112,7 @@ constexpr int kCloseBoxRowTop = 13, kCloseBoxRowBottom = 21;
 
 class Generator {
 public:
-    Generator(uint64_t seed, const std::vector<std::string>& files, const Screen& screen)
+    Generator(uint64_t seed, const FileNames& files, const Screen& screen)
         : random_(seed), files_(files), screen_(screen) {}
 
     Script run(uint64_t events) {
@@ -185,11 +185,14 @@ private:
         pause(5, 30);
     }
 
-    void choose_file() {
+    // Mostly a file that is there; for a save often a new name.
+    void choose_file(bool saving = false) {
+        const std::vector<std::string>& names =
+            saving && !files_.unused.empty() && random_.chance(60) ? files_.unused : files_.existing;
         key("f");
         pause(5, 10);
         for (int i = 0; i < 16; ++i) key("Delete");
-        if (!files_.empty() && random_.chance(85)) type(files_[random_.next() % files_.size()]);
+        if (!names.empty() && random_.chance(85)) type(names[random_.next() % names.size()]);
         else type(text());
         key("Enter");
         pause(5, 20);
@@ -209,6 +212,15 @@ private:
         pause(5, 30);
     }
 
+    // A command by its key; loading and saving are mostly followed by a name
+    // for the requester, as a user goes on.
+    void hot_key() {
+        const char k = kHotKeys[random_.next() % kHotKeys.size()];
+        key(std::string(1, k));
+        if (std::string_view("lLsS").find(k) != std::string_view::npos && random_.chance(60))
+            choose_file(k == 's' || k == 'S');
+    }
+
     void drag() {
         line("move " + somewhere());
         line("press left");
@@ -220,25 +232,25 @@ private:
     void action() {
         const int roll = random_.between(1, 100);
         if (roll <= 12) menu_pick();
-        else if (roll <= 20) key(std::string(1, kHotKeys[random_.next() % kHotKeys.size()]));
-        else if (roll <= 38) key(random_.pick(kDialogKeys));
-        else if (roll <= 48) edit_field();
-        else if (roll <= 54) choose_file();
-        else if (roll <= 58) sweep(random_.pick(kButtonRows));
-        else if (roll <= 61) close_box();
+        else if (roll <= 20) hot_key();
+        else if (roll <= 36) key(random_.pick(kDialogKeys));
+        else if (roll <= 45) edit_field();
+        else if (roll <= 51) choose_file();
+        else if (roll <= 57) sweep(random_.pick(kButtonRows));
+        else if (roll <= 63) close_box();
         else if (roll <= 78) line("click " + somewhere());
         else if (roll <= 83) drag();
-        else if (roll <= 85) {
+        else if (roll <= 87) {
             line("move " + somewhere());
             line("press right");
             line("release right");
-        } else if (roll <= 90) line("move " + somewhere());
+        } else if (roll <= 91) line("move " + somewhere());
         else pause(1, 300);
         if (random_.chance(30)) pause(1, 40);
     }
 
     Random random_;
-    const std::vector<std::string>& files_;
+    const FileNames& files_;
     const Screen screen_;
     std::string out_;
     uint64_t events_ = 0;
@@ -246,7 +258,7 @@ private:
 
 }  // namespace
 
-Script generate(uint64_t seed, uint64_t events, const std::vector<std::string>& files, const Screen& screen) {
+Script generate(uint64_t seed, uint64_t events, const FileNames& files, const Screen& screen) {
     return Generator(seed, files, screen).run(events);
 }
 

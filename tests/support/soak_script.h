@@ -1,6 +1,6 @@
 // Random event scripts for soaking the whole editor on the headless display. The same seed, count and file names always give the same script,
 // so a failing run can be replayed from its seed alone.
-//   support::soak::Script s = support::soak::generate(7, 5000, {"BLOCKS.PCX"});
+//   support::soak::Script s = support::soak::generate(7, 5000, {{"BLOCKS.PCX"}, {"NEW.CUT"}});
 //   s.text: "wait 100\n..." ending with the closing lines; s.events: 5000 or a few more
 //
 // The script favours what reaches the program's paths: picks from the menu
@@ -21,15 +21,20 @@ struct Screen {
     int width = 640, height = 480;
 };
 
+// Names the file requester may be given: files in the program's working
+// directory, and names of none yet, for saving.
+struct FileNames {
+    std::vector<std::string> existing, unused;
+};
+
 struct Script {
     std::string text;
     uint64_t events = 0;  // input events: moves, presses, releases, clicks, keys (a typed text counts its characters)
 };
 
 // At least `events` input events after the start-up wait, then the closing
-// lines. files: names in the program's working directory that the file
-// requester may be given. screen: the display mode's size.
-Script generate(uint64_t seed, uint64_t events, const std::vector<std::string>& files, const Screen& screen = {});
+// lines. screen: the display mode's size.
+Script generate(uint64_t seed, uint64_t events, const FileNames& files, const Screen& screen = {});
 
 // Lines that leave whatever dialog is up and choose Quit from the main loop.
 // The program may still be waiting for something they do not answer; then
