@@ -2,16 +2,20 @@
 // symbols, numbering) through print_port on an A4 printer at 300 dpi, to a
 // PDF file and to a PostScript file. Prints the best time of several runs,
 // the pages, the file's size and how far the resident memory rose above
-// where it stood when the print began (its peak less its start: the kit
-// streams one band at a time, so this should be near a band, not a page).
+// where it stood when the print began (its peak less its start, in a child
+// process whose first print it is, so that no memory freed by an earlier
+// print hides the rise: the kit streams one band at a time, so this should
+// be near a band, not a page).
 //   bench_print [RUNS] [DIR]      (RUNS at most 20, 3 by default)
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "chart/chart_renderer.h"
@@ -76,38 +80,56 @@ std::string table(const std::string& dir) {
 
 // Pages of a printed file, by their page objects or DSC comments.
 int pages_of(const std::string& file, bool pdf) {
+    // Both begin a line.
+    const std::string mark = pdf ? "<< /Type /Page " : "%%Page: ";
     std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string mark = pdf ? "/Type /Page " : "%%Page: ";
     int pages = 0;
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) ++pages;
+    for (std::string line; std::getline(in, line);) pages += line.rfind(mark, 0) == 0;
     return pages;
 }
 
-struct Figures {
-    double seconds = 1e9;
-    long growth_kb = 0;
-};
-
-Figures print_chart(int runs) {
+void print_chart() {
     Window& chart = windowarray[kOutputWindow];
     const auto colors = static_cast<int16_t>(1 << chart.port->portBMap->pixPlanes);
-    Figures figures;
-    for (int i = 0; i < runs; ++i) {
-        const bool peak_reset = reset_peak();
-        const long start_kb = status_kb("VmRSS:");
-        const auto start = std::chrono::steady_clock::now();
-        if (print_port(chart.port, "bench chart Output", 1, chart.palette, colors) != 0) {
-            std::fprintf(stderr, "bench_print: the print failed\n");
-            std::exit(1);
-        }
-        figures.seconds =
-            std::min(figures.seconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        // Without a resettable peak the figure is the process's whole peak.
-        const long peak_kb = status_kb("VmHWM:");
-        figures.growth_kb = std::max(figures.growth_kb, peak_reset ? peak_kb - start_kb : peak_kb);
+    if (print_port(chart.port, "bench chart Output", 1, chart.palette, colors) != 0) {
+        std::fprintf(stderr, "bench_print: the print failed\n");
+        std::exit(1);
     }
-    return figures;
+}
+
+double best_time(int runs) {
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        print_chart();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// The rise of the resident memory during a print, in a child process of
+// its own; -1 when it cannot be measured.
+long memory_rise_kb() {
+    int result[2];
+    if (pipe(result) != 0) return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(result[0]);
+        long rise = -1;
+        if (reset_peak()) {
+            const long start_kb = status_kb("VmRSS:");
+            print_chart();
+            rise = status_kb("VmHWM:") - start_kb;
+        }
+        [[maybe_unused]] const ssize_t written = write(result[1], &rise, sizeof rise);
+        _exit(0);
+    }
+    close(result[1]);
+    long rise = -1;
+    if (child < 0 || read(result[0], &rise, sizeof rise) != sizeof rise) rise = -1;
+    close(result[0]);
+    if (child > 0) waitpid(child, nullptr, 0);
+    return rise;
 }
 
 }  // namespace
@@ -148,10 +170,11 @@ int main(int argc, char** argv) {
     std::printf("  best of %d           time (ms)  memory rise (kB)  pages  file (kB)\n", runs);
     for (int16_t n : {int16_t{1}, int16_t{2}}) {
         if (pdt_setpcur(n) != 0) return 1;
-        const Figures figures = print_chart(runs);
+        const long rise_kb = memory_rise_kb();
+        const double seconds = best_time(runs);
         const std::string file = dir + "/bench_print." + (n == 1 ? "pdf" : "ps");
-        std::printf("  %-20s %9.1f  %16ld  %5d  %9ld\n", n == 1 ? "PDF" : "PostScript", figures.seconds * 1e3,
-                    figures.growth_kb, pages_of(file, n == 1), static_cast<long>(std::filesystem::file_size(file) / 1024));
+        std::printf("  %-20s %9.1f  %16ld  %5d  %9ld\n", n == 1 ? "PDF" : "PostScript", seconds * 1e3,
+                    rise_kb, pages_of(file, n == 1), static_cast<long>(std::filesystem::file_size(file) / 1024));
     }
     meta_stop();
     return 0;
