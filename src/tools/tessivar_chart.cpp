@@ -69,13 +69,11 @@ struct Options {
     std::string square_x, square_y, rule_x, rule_y;
     std::optional<uint8_t> symbols, numeric, fill, edges_only, colorbars, grid_lines, rules, dotted, numbering;
     std::vector<int> off;
-    // Printing: the table, and the answers to the connection and port
-    // questions (Local on LPT1 unless told).
+    // Printing: the table (null: bd.pdt in the current directory) and the
+    // answers to the connection and port questions, Local on LPT1 unless told.
     bool print = false;
-    std::string pdt = "bd.pdt";
-    bool pdt_given = false;
-    int16_t port = 0;
-    bool port_given = false;
+    const char* pdt = nullptr;
+    std::optional<int16_t> port;  // 0 LPT1, 1 LPT2
     bool network = false;
 };
 
@@ -170,14 +168,12 @@ std::string read_options(int argc, char** argv, Options& o) {
             o.print = true;
         } else if (arg == "--pdt" && has_value) {
             o.pdt = argv[++i];
-            o.pdt_given = true;
-            if (o.pdt.empty() || o.pdt.size() >= sizeof pdt_path)
+            if (!*o.pdt || std::strlen(o.pdt) >= sizeof pdt_path)
                 return "--pdt takes a path of 1 to " + std::to_string(sizeof pdt_path - 1) + " characters";
         } else if (arg == "--port" && has_value) {
             const std::string port = argv[++i];
             if (port != "lpt1" && port != "lpt2") return "--port takes lpt1 or lpt2";
             o.port = port == "lpt1" ? 0 : 1;
-            o.port_given = true;
         } else if (arg == "--network") {
             o.network = true;
         } else if (arg == "--dither") {
@@ -203,7 +199,7 @@ std::string read_options(int argc, char** argv, Options& o) {
                                 o.edges_only || o.colorbars || o.grid_lines || o.rules || o.dotted || o.numbering ||
                                 !o.off.empty();
     if (chart_settings && !o.chart) return "the chart settings need --chart OUT";
-    if ((o.pdt_given || o.port_given || o.network) && !o.print) return "--pdt, --port and --network need --print";
+    if ((o.pdt || o.port || o.network) && !o.print) return "--pdt, --port and --network need --print";
     if (o.stitches && o.stitch_size) return "--stitches and --stitch-size exclude each other";
     if (o.gridded && (o.colors || o.usage)) return "--colors and --usage need an import picture, not --gridded";
     return {};
@@ -308,9 +304,9 @@ int make_chart(const Options& o) {
 // Prints the chart, or else the gridded source, as the Print menu does, on
 // the table's current printer with the connection and port already answered.
 int print_made(const Options& o) {
-    std::snprintf(pdt_path, sizeof pdt_path, "%s", o.pdt.c_str());
+    std::snprintf(pdt_path, sizeof pdt_path, "%s", o.pdt ? o.pdt : "bd.pdt");
     connection_answer = o.network ? 0 : 1;
-    port_answer = o.port;
+    port_answer = o.port.value_or(0);
     pset_pdt(pdt_path);
     // Without a current printer the editor would ask for one; nobody can
     // answer here, so the kit's own refusal is reported instead.

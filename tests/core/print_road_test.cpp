@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/blocks_picture.h"
+#include "support/printed_files.h"
 #include "support/ppm_reader.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -26,6 +25,7 @@ namespace fs = std::filesystem;
 using namespace support::user;
 using support::Rgb;
 using support::RgbImage;
+using namespace support::printed;
 
 // The system font of -e:7 has cells of 8 x 8 pixels; the screen is 640 x 480.
 constexpr int kCellW = 8, kCellH = 8, kScreenW = 640, kScreenH = 480;
@@ -60,74 +60,6 @@ std::string list_line(int n, int longest) {
            "\nwait 20\n";
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-support::RunResult run_tool(const std::string& program, std::vector<std::string> args) {
-    support::RunOptions options;
-    options.program = program;
-    options.args = std::move(args);
-    return support::RunProgram(options);
-}
-
-int pdf_pages(const std::string& pdf) {
-    const support::RunResult info = run_tool("/usr/bin/pdfinfo", {pdf});
-    const size_t at = info.out.find("Pages:");
-    return info.status != 0 || at == std::string::npos ? -1 : std::stoi(info.out.substr(at + 6));
-}
-
-std::string pdf_text(const std::string& pdf) { return run_tool("/usr/bin/pdftotext", {pdf, "-"}).out; }
-
-// Whether text holds a date line such as "Tue Dec 22 08:20:00 2026".
-bool has_date_line(const std::string& text) {
-    static const std::string kShape = "Aaa Aaa 00 00:00:00 0000";
-    auto fits = [](char shape, unsigned char c) -> bool {
-        switch (shape) {
-            case 'A': return std::isupper(c);
-            case 'a': return std::islower(c);
-            case '0': return std::isdigit(c);
-            default: return c == shape;
-        }
-    };
-    for (size_t at = 0; at + kShape.size() <= text.size(); ++at) {
-        size_t i = 0;
-        while (i < kShape.size() && fits(kShape[i], static_cast<unsigned char>(text[at + i]))) ++i;
-        if (i == kShape.size()) return true;
-    }
-    return false;
-}
-
-// Page one rendered at dpi by poppler, or by Ghostscript where dots are
-// counted (poppler also inks the dot row where two bands meet with the
-// lower band's colour).
-RgbImage page_image(const support::TempDir& dir, const std::string& pdf, int dpi, bool poppler) {
-    const std::string out = dir.file("page.ppm");
-    const std::string r = std::to_string(dpi);
-    const support::RunResult rendered =
-        poppler ? run_tool("/usr/bin/pdftoppm",
-                           {"-r", r, "-singlefile", "-aa", "no", "-aaVector", "no", pdf, dir.file("page")})
-                : run_tool("/usr/bin/gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r" + r,
-                                           "-dLastPage=1", "-sOutputFile=" + out, pdf});
-    EXPECT_EQ(rendered.status, 0) << rendered.err;
-    std::string ppm = read_file(out);
-    // Without the comment line Ghostscript writes after the magic number.
-    if (ppm.compare(0, 4, "P6\n#") == 0) ppm.erase(3, ppm.find('\n', 3) - 2);
-    RgbImage page;
-    EXPECT_TRUE(support::ParsePpm(ppm, page)) << pdf;
-    return page;
-}
-
-int count_colour(const RgbImage& image, Rgb colour) {
-    int n = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) n += image.at(x, y) == colour;
-    return n;
-}
-
 // A printer of a table: its ports and the network print to files named
 // after its tag in the working directory.
 std::string printer(const std::string& name, const std::string& tag, const std::string& media,
@@ -146,7 +78,7 @@ protected:
     void SetUp() override {
         // The gridded source: the blocks picture as 4 x 2 stitches of 10 x 10.
         support::make_blocks_pcx(dir_);
-        ASSERT_EQ(run_tool(std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart",
+        ASSERT_EQ(support::printed::run(std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart",
                            {dir_.file("blocks.pcx"), "--stitches", "4x2", "--source", dir_.file("source.pcx")})
                       .status,
                   0);
@@ -193,7 +125,7 @@ TEST_F(PrintRoad, ChartAndSymbolMapPrintedChangingPrintersAndStoppingOne) {
         "key P\n" + choose_file("other.pdt") + list_line(2, longest) +
         // The symbol map, asked again, Local on LPT1; Esc, "Yes, stop".
         "key M\n" + connection(1, 0) + "key Esc\n" + answer(stop_map, "Yes, stop", "No! Continue", 0) + "wait 50\n" +
-        // Its first printer, then the symbol map on the network.
+        // other.pdt's first printer, then the symbol map on the network.
         "key P\n" + choose_file("other.pdt") + list_line(1, longest) + "key M\n" + connection(0, 1) + "wait 50\n";
     const support::RunResult result = run(script);
     ASSERT_EQ(result.status, 0) << result.err;
@@ -206,13 +138,13 @@ TEST_F(PrintRoad, ChartAndSymbolMapPrintedChangingPrintersAndStoppingOne) {
     // The chart: one page, titled with the loaded file and the window, and
     // every pixel of the saved chart at its place at 300 dpi.
     const std::string chart_pdf = dir_.file("road-lpt1.pdf");
-    ASSERT_EQ(pdf_pages(chart_pdf), 1);
-    const std::string text = pdf_text(chart_pdf);
-    EXPECT_NE(text.find("source.pcx Output"), std::string::npos) << text;
-    EXPECT_TRUE(has_date_line(text)) << text;
+    ASSERT_EQ(pages(chart_pdf), 1);
+    const std::string chart_text = text(chart_pdf);
+    EXPECT_NE(chart_text.find("source.pcx Output"), std::string::npos) << chart_text;
+    EXPECT_TRUE(has_date_line(chart_text)) << chart_text;
     const RgbImage chart = support::DecodeWithNetpbm("pcxtoppm", dir_.file("chart.pcx"));
     ASSERT_GT(chart.width, 0);
-    const RgbImage page = page_image(dir_, chart_pdf, kDpi, true);
+    const RgbImage page = page_image(chart_pdf, kDpi, Renderer::Poppler, dir_.file("page.ppm"));
     ASSERT_EQ(page.width, 1800);
     for (int y = 0; y < chart.height; ++y)
         for (int x = 0; x < chart.width; ++x)
@@ -221,11 +153,11 @@ TEST_F(PrintRoad, ChartAndSymbolMapPrintedChangingPrintersAndStoppingOne) {
     // The symbol map: the table of the six kept colours, a swatch of 8 x 6
     // screen pixels each, one or two dots of 100 dpi per pixel.
     const std::string map_pdf = dir_.file("first-network.pdf");
-    ASSERT_EQ(pdf_pages(map_pdf), 1);
-    const std::string map_text = pdf_text(map_pdf);
+    ASSERT_EQ(pages(map_pdf), 1);
+    const std::string map_text = text(map_pdf);
     EXPECT_NE(map_text.find("Symbol Map"), std::string::npos) << map_text;
     EXPECT_TRUE(has_date_line(map_text)) << map_text;
-    const RgbImage map = page_image(dir_, map_pdf, 100, false);
+    const RgbImage map = page_image(map_pdf, 100, Renderer::Ghostscript, dir_.file("page.ppm"));
     using namespace support::blocks;
     for (const Colour& c : {A, B, C, D, E, F}) {
         EXPECT_GE(count_colour(map, rgb(c)), 8 * 6) << c[0] << " " << c[1] << " " << c[2];

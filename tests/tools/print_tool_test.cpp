@@ -6,37 +6,32 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "model/shared_state.h"
 #include "support/blocks_picture.h"
 #include "support/ppm_reader.h"
+#include "support/printed_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using support::printed::has_date_line;
+using support::printed::pages;
+using support::printed::read_file;
+using support::printed::text;
 
 const std::string kTool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
 
 // The test printer: 6 x 2 inch pages (room for a temporary directory's path
 // in the title) with half an inch of margin at 300 dpi, so the printable
-// area starts 150 dots from the top left corner. Screen
-// pixels are 96 per inch: one covers 313 % of a dot.
+// area starts 150 dots from the top left corner. Screen pixels are 96 per
+// inch: one covers 313 % of a dot.
 constexpr int kDpi = 300, kMarginDots = 150, kScale = (kDpi * 100 + 48) / 96;
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 support::RunResult run(const std::string& program, std::vector<std::string> args,
                        std::vector<std::pair<std::string, std::string>> env = {}) {
@@ -47,33 +42,6 @@ support::RunResult run(const std::string& program, std::vector<std::string> args
     return support::RunProgram(options);
 }
 
-int pdf_pages(const std::string& pdf) {
-    const support::RunResult info = run("/usr/bin/pdfinfo", {pdf});
-    const size_t at = info.out.find("Pages:");
-    return info.status != 0 || at == std::string::npos ? -1 : std::stoi(info.out.substr(at + 6));
-}
-
-std::string pdf_text(const std::string& pdf) { return run("/usr/bin/pdftotext", {pdf, "-"}).out; }
-
-// Whether text holds a date line such as "Tue Dec 22 08:20:00 2026".
-bool has_date_line(const std::string& text) {
-    static const std::string kShape = "Aaa Aaa 00 00:00:00 0000";
-    auto fits = [](char shape, unsigned char c) -> bool {
-        switch (shape) {
-            case 'A': return std::isupper(c);
-            case 'a': return std::islower(c);
-            case '0': return std::isdigit(c);
-            default: return c == shape;
-        }
-    };
-    for (size_t at = 0; at + kShape.size() <= text.size(); ++at) {
-        size_t i = 0;
-        while (i < kShape.size() && fits(kShape[i], static_cast<unsigned char>(text[at + i]))) ++i;
-        if (i == kShape.size()) return true;
-    }
-    return false;
-}
-
 // The middle dot of the dots image pixel i covers.
 int middle_dot(int i) { return kMarginDots + (i * kScale / 100 + ((i + 1) * kScale / 100) - 1) / 2; }
 
@@ -81,7 +49,7 @@ class PrintTool : public ::testing::Test {
 protected:
     void SetUp() override {
         picture_ = support::make_blocks_pcx(dir_);
-        // Someone else than root must reach the tool's files (see read_only).
+        // Someone else than root must reach the tool's files (the read-only target).
         fs::permissions(dir_.path(), fs::perms(0755));
     }
 
@@ -103,13 +71,8 @@ protected:
     void expect_printed(const std::string& pdf, const std::string& picture) {
         const support::RgbImage expected = support::DecodeWithNetpbm("pcxtoppm", picture);
         ASSERT_GT(expected.width, 0) << picture;
-        const std::string out = dir_.file("page");
-        ASSERT_EQ(run("/usr/bin/pdftoppm", {"-r", std::to_string(kDpi), "-singlefile", "-aa", "no", "-aaVector",
-                                            "no", pdf, out})
-                      .status,
-                  0);
-        support::RgbImage page;
-        ASSERT_TRUE(support::ParsePpm(read_file(out + ".ppm"), page));
+        const support::RgbImage page =
+            support::printed::page_image(pdf, kDpi, support::printed::Renderer::Poppler, dir_.file("page.ppm"));
         ASSERT_EQ(page.width, 1800);
         ASSERT_EQ(page.height, 600);
         for (int y = 0; y < expected.height; ++y)
@@ -147,10 +110,10 @@ TEST_F(PrintTool, PrintsTheChartOrElseTheSourceWithTheTitleAndDate) {
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.err, "");
         const std::string pdf = dir_.file(c.printed);
-        ASSERT_EQ(pdf_pages(pdf), 1);
-        const std::string text = pdf_text(pdf);
-        EXPECT_NE(text.find(picture_ + c.title), std::string::npos) << text;
-        EXPECT_TRUE(has_date_line(text)) << text;
+        ASSERT_EQ(pages(pdf), 1);
+        const std::string printed_text = text(pdf);
+        EXPECT_NE(printed_text.find(picture_ + c.title), std::string::npos) << printed_text;
+        EXPECT_TRUE(has_date_line(printed_text)) << printed_text;
         expect_printed(pdf, dir_.file(c.picture));
         fs::remove(pdf);
     }
@@ -172,8 +135,8 @@ TEST_F(PrintTool, TheDefaultTableIsBdPdtInTheCurrentDirectory) {
         if (entry.path().filename().string().rfind("chart-", 0) == 0) printed.push_back(entry.path().string());
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(fs::path(printed[0]).extension(), ".pdf");
-    EXPECT_EQ(pdf_pages(printed[0]), 1);
-    EXPECT_NE(pdf_text(printed[0]).find(picture_ + " Output"), std::string::npos);
+    EXPECT_EQ(pages(printed[0]), 1);
+    EXPECT_NE(text(printed[0]).find(picture_ + " Output"), std::string::npos);
 }
 
 TEST_F(PrintTool, NetworkPrintingGoesToTheQueueThroughLp) {
@@ -194,7 +157,7 @@ TEST_F(PrintTool, NetworkPrintingGoesToTheQueueThroughLp) {
     const std::string spool = args.substr(spool_at, args.size() - spool_at - 1);
     EXPECT_EQ(args, "-d\nstudio\n-t\n" + picture_ + " Reduced\n--\n" + spool + "\n");
     EXPECT_FALSE(fs::exists(spool)) << "the spool goes once lp has it";
-    EXPECT_EQ(pdf_pages(dir_.file("lp-spool")), 1);
+    EXPECT_EQ(pages(dir_.file("lp-spool")), 1);
     EXPECT_FALSE(fs::exists(dir_.file("lpt1.pdf")));
 }
 
