@@ -18,3 +18,7 @@ target_link_libraries(bench_render PRIVATE tessivar_lib)
 add_executable(bench_modern bench/modern_bench.cpp)
 target_link_libraries(bench_modern PRIVATE tessivar_lib)
 target_compile_definitions(bench_modern PRIVATE TESSIVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+# bench_print times printing a 200 x 200-stitch chart to a 300 dpi PDF and
+# PostScript file, with the rise of the resident memory during the print.
+add_executable(bench_print bench/print_bench.cpp)
+target_link_libraries(bench_print PRIVATE tessivar_lib)

@@ -4,6 +4,7 @@
 //   tessivar-chart [-e:N] IN [--dither] [--colors N] [--stitches WxH | --stitch-size WxH]
 //                  [--source OUT] [--usage] [--gridded]
 //                  [--chart OUT [chart settings...]]
+//                  [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]
 // Exit status: 0 done; 1 the system refused (its message on standard error);
 // 2 a usage error.
 #include <cctype>
@@ -27,6 +28,9 @@
 #include "imagefiles/picture_format.h"
 #include "model/shared_state.h"
 #include "platform/graphics/grafix.h"
+#include "platform/printer/printer_kit.h"
+#include "printing/chart_printing.h"
+#include "printing/printer_choice.h"
 #include "startup/device_tables.h"
 #include "startup/metainit.h"
 #include "toolkit/message.h"
@@ -43,7 +47,8 @@ constexpr const char* kUsage =
     "                      [--source OUT] [--usage] [--gridded]\n"
     "                      [--chart OUT [--square WxH] [--symbols] [--numeric] [--no-fill]\n"
     "                       [--edges-only] [--colorbars] [--no-output-grid] [--no-rules]\n"
-    "                       [--rules XxY] [--dotted] [--numbering 0|1|2|3] [--off K]...]";
+    "                       [--rules XxY] [--dotted] [--numbering 0|1|2|3] [--off K]...]\n"
+    "                      [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]";
 
 struct Pair {
     int16_t x, y;
@@ -64,6 +69,12 @@ struct Options {
     std::string square_x, square_y, rule_x, rule_y;
     std::optional<uint8_t> symbols, numeric, fill, edges_only, colorbars, grid_lines, rules, dotted, numbering;
     std::vector<int> off;
+    // Printing: the table (null: bd.pdt in the current directory) and the
+    // answers to the connection and port questions, Local on LPT1 unless told.
+    bool print = false;
+    const char* pdt = nullptr;
+    std::optional<int16_t> port;  // 0 LPT1, 1 LPT2
+    bool network = false;
 };
 
 int usage_error(const std::string& why) {
@@ -153,6 +164,18 @@ std::string read_options(int argc, char** argv, Options& o) {
             o.rules = 0;
         } else if (arg == "--dotted") {
             o.dotted = 1;
+        } else if (arg == "--print") {
+            o.print = true;
+        } else if (arg == "--pdt" && has_value) {
+            o.pdt = argv[++i];
+            if (!*o.pdt || std::strlen(o.pdt) >= sizeof pdt_path)
+                return "--pdt takes a path of 1 to " + std::to_string(sizeof pdt_path - 1) + " characters";
+        } else if (arg == "--port" && has_value) {
+            const std::string port = argv[++i];
+            if (port != "lpt1" && port != "lpt2") return "--port takes lpt1 or lpt2";
+            o.port = port == "lpt1" ? 0 : 1;
+        } else if (arg == "--network") {
+            o.network = true;
         } else if (arg == "--dither") {
             dither_pictures = true;
         } else if (arg == "--usage") {
@@ -176,6 +199,7 @@ std::string read_options(int argc, char** argv, Options& o) {
                                 o.edges_only || o.colorbars || o.grid_lines || o.rules || o.dotted || o.numbering ||
                                 !o.off.empty();
     if (chart_settings && !o.chart) return "the chart settings need --chart OUT";
+    if ((o.pdt || o.port || o.network) && !o.print) return "--pdt, --port and --network need --print";
     if (o.stitches && o.stitch_size) return "--stitches and --stitch-size exclude each other";
     if (o.gridded && (o.colors || o.usage)) return "--colors and --usage need an import picture, not --gridded";
     return {};
@@ -226,6 +250,7 @@ void print_usage_lines() {
 }
 
 int run_import(const Options& o) {
+    windowarray[kSourceWindow].title = "Reduced";
     if (o.colors) colormap.count = static_cast<uint8_t>(*o.colors);
     if (load_picture(&windowarray[kImportWindow], o.in, format_of_path(o.in), load_palette) != 0) return kRefused;
     guess_impconfig();
@@ -236,6 +261,7 @@ int run_import(const Options& o) {
 }
 
 int run_gridded(const Options& o) {
+    windowarray[kSourceWindow].title = "Source";
     if (load_picture(&windowarray[kSourceWindow], o.in, format_of_path(o.in), output_palette) != 0) return kRefused;
     guess_inconfig();
     set_grid(reduced, o);
@@ -275,6 +301,26 @@ int make_chart(const Options& o) {
     return save_chart_window(&windowarray[kOutputWindow], o.chart, format_of_path(o.chart)) == 0 ? 0 : kRefused;
 }
 
+// Prints the chart, or else the gridded source, as the Print menu does, on
+// the table's current printer with the connection and port already answered.
+int print_made(const Options& o) {
+    std::snprintf(pdt_path, sizeof pdt_path, "%s", o.pdt ? o.pdt : "bd.pdt");
+    connection_answer = o.network ? 0 : 1;
+    port_answer = o.port.value_or(0);
+    pset_pdt(pdt_path);
+    // Without a current printer the editor would ask for one; nobody can
+    // answer here, so the kit's own refusal is reported instead.
+    if (!perr_query() && pdt_pcur() < 1) pr_select(0);
+    if (perr_query()) {
+        AHprint_error();
+        return kRefused;
+    }
+    Window* w = &windowarray[o.chart ? kOutputWindow : kSourceWindow];
+    const std::string title = std::string(o.in) + " " + w->title;
+    const auto colors = static_cast<int16_t>(1 << w->port->portBMap->pixPlanes);
+    return print_port(w->port, title.c_str(), 1, w->palette, colors) == 0 ? 0 : kRefused;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -286,6 +332,7 @@ int main(int argc, char** argv) {
         save_chart_window(&windowarray[kSourceWindow], options.source, format_of_path(options.source)) != 0)
         status = kRefused;
     if (status == 0 && options.chart) status = make_chart(options);
+    if (status == 0 && options.print) status = print_made(options);
     std::fflush(stdout);
     close_all_windows();
     free_glyph_fonts();

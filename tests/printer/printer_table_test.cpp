@@ -2,6 +2,7 @@
 // operations and their error numbers, and pdt_setpcur's rewrite.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/printer/printer_files.h"
@@ -115,6 +116,19 @@ TEST(PrinterTable, CurrentPrinterRewriteKeepsEveryOtherByte) {
     EXPECT_EQ(printer::WithCurrentPrinter("; current = 5\n[table]\nformat = 1\n[printer]\ncurrent = 7\n", 4),
               "; current = 5\n[table]\ncurrent = 4\nformat = 1\n[printer]\ncurrent = 7\n");
     EXPECT_EQ(printer::WithCurrentPrinter("[table]", 1), "[table]\ncurrent = 1\n");
+}
+
+// Runs before any pset_pdt of this file's tests.
+TEST(PrinterKit, WithoutPsetPdtTheTableIsBdPdtInTheCurrentDirectory) {
+    support::TempDir dir;
+    dir.write("bd.pdt", kTable);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    perr_clear();
+    EXPECT_EQ(pdt_pcnt(), 2);
+    EXPECT_EQ(pdt_pcur(), 2);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(perr_query(), 0);
 }
 
 TEST(PrinterKit, TableOperationsAndTheirErrors) {
