@@ -4,6 +4,7 @@
 //   tessivar-chart [-e:N] IN [--dither] [--colors N] [--stitches WxH | --stitch-size WxH]
 //                  [--source OUT] [--usage] [--gridded]
 //                  [--chart OUT [chart settings...]]
+//                  [--pdf OUT [--cloth N] [--page-stitches WxH]]
 // Exit status: 0 done; 1 the system refused (its message on standard error);
 // 2 a usage error.
 #include <cctype>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "chart/chart_renderer.h"
+#include "chart/pdf_pattern.h"
+#include "chart/chart_pattern.h"
 #include "chart/output_settings.h"
 #include "core/picture_commands.h"
 #include "core/startup.h"
@@ -43,7 +46,8 @@ constexpr const char* kUsage =
     "                      [--source OUT] [--usage] [--gridded]\n"
     "                      [--chart OUT [--square WxH] [--symbols] [--numeric] [--no-fill]\n"
     "                       [--edges-only] [--colorbars] [--no-output-grid] [--no-rules]\n"
-    "                       [--rules XxY] [--dotted] [--numbering 0|1|2|3] [--off K]...]";
+    "                       [--rules XxY] [--dotted] [--numbering 0|1|2|3] [--off K]...]\n"
+    "                      [--pdf OUT [--cloth N] [--page-stitches WxH]]";
 
 struct Pair {
     int16_t x, y;
@@ -64,6 +68,9 @@ struct Options {
     std::string square_x, square_y, rule_x, rule_y;
     std::optional<uint8_t> symbols, numeric, fill, edges_only, colorbars, grid_lines, rules, dotted, numbering;
     std::vector<int> off;
+    const char* pdf = nullptr;
+    PatternLayout pattern;
+    bool pattern_settings = false;
 };
 
 int usage_error(const std::string& why) {
@@ -137,6 +144,20 @@ std::string read_options(int argc, char** argv, Options& o) {
             const auto k = number(argv[++i], 0, kMaxKeptColors - 1);
             if (!k) return "--off takes a kept colour from 0 to 19";
             o.off.push_back(*k);
+        } else if (arg == "--pdf" && has_value) {
+            o.pdf = argv[++i];
+        } else if (arg == "--cloth" && has_value) {
+            char* end = nullptr;
+            o.pattern.cloth_count = std::strtod(argv[++i], &end);
+            if (*end != '\0' || !(o.pattern.cloth_count >= 1 && o.pattern.cloth_count <= 100))
+                return "--cloth takes stitches per inch from 1 to 100";
+            o.pattern_settings = true;
+        } else if (arg == "--page-stitches" && has_value) {
+            const auto page = pair(argv[++i]);
+            if (!page) return "--page-stitches takes WxH, both from 1 to 32767";
+            o.pattern.page_stitches_x = page->x;
+            o.pattern.page_stitches_y = page->y;
+            o.pattern_settings = true;
         } else if (arg == "--symbols") {
             o.symbols = 1;
         } else if (arg == "--numeric") {
@@ -175,7 +196,8 @@ std::string read_options(int argc, char** argv, Options& o) {
     const bool chart_settings = !o.square_x.empty() || !o.rule_x.empty() || o.symbols || o.numeric || o.fill ||
                                 o.edges_only || o.colorbars || o.grid_lines || o.rules || o.dotted || o.numbering ||
                                 !o.off.empty();
-    if (chart_settings && !o.chart) return "the chart settings need --chart OUT";
+    if (chart_settings && !o.chart && !o.pdf) return "the chart settings need --chart OUT or --pdf OUT";
+    if (o.pattern_settings && !o.pdf) return "--cloth and --page-stitches need --pdf OUT";
     if (o.stitches && o.stitch_size) return "--stitches and --stitch-size exclude each other";
     if (o.gridded && (o.colors || o.usage)) return "--colors and --usage need an import picture, not --gridded";
     return {};
@@ -244,8 +266,17 @@ int run_gridded(const Options& o) {
     return 0;
 }
 
+// The pattern of the chart's settings, titled with the picture's name.
+int write_pattern(const Options& o) {
+    const char* slash = std::strrchr(o.in, '/');
+    if (write_pdf_pattern(o.pdf, chart_pattern(slash ? slash + 1 : o.in), o.pattern) == 0) return 0;
+    show_err(msg);
+    return kRefused;
+}
+
 // The chart settings stored and checked as the output dialog's OK does it;
-// then the chart drawn by the renderer and saved as Save Output Brush does.
+// then the chart drawn by the renderer and saved as Save Output Brush does,
+// and the pattern written.
 int make_chart(const Options& o) {
     char square_x[8], square_y[8], rule_x[8], rule_y[8];
     OutputChoice choice = current_output_choice(square_x, square_y, rule_x, rule_y);
@@ -271,8 +302,10 @@ int make_chart(const Options& o) {
     set(choice.numbering, o.numbering);
     for (int k : o.off) choice.color_on[k] = 0;
     store_out_config(choice);
-    if (do_process() != 0) return kRefused;
-    return save_chart_window(&windowarray[kOutputWindow], o.chart, format_of_path(o.chart)) == 0 ? 0 : kRefused;
+    if (o.chart && (do_process() != 0 ||
+                    save_chart_window(&windowarray[kOutputWindow], o.chart, format_of_path(o.chart)) != 0))
+        return kRefused;
+    return o.pdf ? write_pattern(o) : 0;
 }
 
 }  // namespace
@@ -285,7 +318,7 @@ int main(int argc, char** argv) {
     if (status == 0 && options.source &&
         save_chart_window(&windowarray[kSourceWindow], options.source, format_of_path(options.source)) != 0)
         status = kRefused;
-    if (status == 0 && options.chart) status = make_chart(options);
+    if (status == 0 && (options.chart || options.pdf)) status = make_chart(options);
     std::fflush(stdout);
     close_all_windows();
     free_glyph_fonts();
