@@ -18,3 +18,7 @@ target_link_libraries(bench_render PRIVATE tessivar_lib)
 add_executable(bench_modern bench/modern_bench.cpp)
 target_link_libraries(bench_modern PRIVATE tessivar_lib)
 target_compile_definitions(bench_modern PRIVATE TESSIVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+# bench_pattern times writing the PDF pattern of a 200 x 200-stitch chart of
+# 20 colours.
+add_executable(bench_pattern bench/pattern_bench.cpp)
+target_link_libraries(bench_pattern PRIVATE tessivar_lib)
