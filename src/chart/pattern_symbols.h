@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The character of symbol glyph 0 to 30 of the symbol font; 0 for any other
 // glyph (no symbol). Each glyph takes the code page 437 character nearest its
@@ -22,3 +23,8 @@ char32_t digit_character(int glyph);
 
 // The UTF-8 form of ch; empty for 0.
 std::string to_utf8(char32_t ch);
+
+// The text with every byte that is not part of a well-formed UTF-8 sequence
+// replaced by '?' (a file name in another encoding, say), since the font
+// engine refuses the whole text otherwise.
+std::string valid_utf8(std::string_view text);

@@ -108,13 +108,13 @@ private:
     void text_at(double x, double y, double size, const std::string& text) {
         cairo_set_font_size(cr_, size);
         cairo_move_to(cr_, x, y);
-        cairo_show_text(cr_, text.c_str());
+        cairo_show_text(cr_, valid_utf8(text).c_str());
     }
     // x is the text's right end (align 1) or its middle (align 0.5).
     void aligned_text(double x, double y, double size, const std::string& text, double align) {
         cairo_set_font_size(cr_, size);
         cairo_text_extents_t e;
-        cairo_text_extents(cr_, text.c_str(), &e);
+        cairo_text_extents(cr_, valid_utf8(text).c_str(), &e);
         text_at(x - e.x_advance * align, y, size, text);
     }
 
@@ -364,7 +364,7 @@ uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const Pat
     cairo_status_t status;
     {
         Surface surface(cairo_pdf_surface_create_for_stream(write_to_file, file.get(), kWidth, kHeight));
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, chart.title.c_str());
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, valid_utf8(chart.title).c_str());
         cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Tessivar Stitch Editor");
         Context cr(cairo_create(surface.get()));
         cairo_set_font_face(cr.get(), font.get());

@@ -268,6 +268,27 @@ TEST(PdfPattern, GridRulesSymbolsAndFillsStandWhereTheChartPutsThem) {
     EXPECT_TRUE(white_ring) << "white ○ on navy";
 }
 
+TEST(PdfPattern, TextThatIsNotUtf8IsWrittenWithStandIns) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Z\xC3\xBCrich \xE2\x96\xA0 \xF0\x9F\x98\x80", "Z\xC3\xBCrich \xE2\x96\xA0 \xF0\x9F\x98\x80"},
+        {"caf\xE9", "caf?"},                 // Latin-1
+        {"\xC0\xAF", "??"},                  // overlong /
+        {"\xED\xA0\x80", "???"},             // a surrogate
+        {"\xE2\x96", "??"},                  // cut short
+        {"\xF4\x90\x80\x80", "????"},        // past U+10FFFF
+        {"\x80x", "?x"},
+    };
+    for (const auto& [text, written] : cases) EXPECT_EQ(valid_utf8(text), written) << text;
+
+    // The title of a Latin-1 file name: the pattern is still written.
+    support::TempDir dir;
+    PatternChart chart = chart_of(1, 1, {0}, {kRed});
+    chart.title = "caf\xE9.pcx";
+    const std::string pdf = dir.file("title.pdf");
+    ASSERT_EQ(write_pdf_pattern(pdf.c_str(), chart, PatternLayout{}), 0) << msg;
+    EXPECT_EQ(page_text(pdf, 1).rfind("caf?.pcx\n", 0), 0u) << page_text(pdf, 1);
+}
+
 TEST(PdfPattern, RefusalsLeaveTheirReasonAndNoFile) {
     support::TempDir dir;
     const std::string pdf = dir.file("refused.pdf");
