@@ -14,6 +14,7 @@
 #include "chart/pattern_pages.h"
 #include "chart/pattern_symbols.h"
 #include "imagefiles/output_file.h"
+#include "model/shared_state.h"
 #include "toolkit/message.h"
 
 namespace {
@@ -105,6 +106,8 @@ public:
     }
 
 private:
+    std::string title() const { return chart_.title.empty() ? "Pattern" : chart_.title; }
+
     void text_at(double x, double y, double size, const std::string& text) {
         cairo_set_font_size(cr_, size);
         cairo_move_to(cr_, x, y);
@@ -143,7 +146,7 @@ private:
 
     void key_page() {
         cairo_set_source_rgb(cr_, 0, 0, 0);
-        text_at(kMargin, kMargin + 14, 14, chart_.title.empty() ? "Pattern" : chart_.title);
+        text_at(kMargin, kMargin + 14, 14, title());
         text_at(kMargin, kMargin + 34, 11, "Key");
         constexpr double kRow = 22, kSquare = 16;
         constexpr double kSwatchX = kMargin + 44, kNumberX = kMargin + 96, kNameX = kMargin + 160;
@@ -195,7 +198,7 @@ private:
         const int last_row_number = chart_.stitches_y - rows.first;  // the page's top row
         char line[200];
         cairo_set_source_rgb(cr_, 0, 0, 0);
-        std::snprintf(line, sizeof line, "%s  chart page %d of %d", chart_.title.c_str(), page, pages);
+        std::snprintf(line, sizeof line, "%s  chart page %d of %d", title().c_str(), page, pages);
         text_at(kMargin, kMargin + 12, 12, line);
         std::snprintf(line, sizeof line, "Columns %d-%d, rows %d-%d of %d x %d stitches", columns.first + 1,
                       columns.first + columns.count, last_row_number - rows.count + 1, last_row_number,
@@ -342,6 +345,10 @@ uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const Pat
                              chart.cells.size() == static_cast<size_t>(chart.stitches_x) * chart.stitches_y;
     if (!chart_whole) {
         std::snprintf(msg, kMsgSize, "There is no chart to write as a pattern");
+        return 1;
+    }
+    if (chart.colors.size() > kMaxKeptColors) {
+        std::snprintf(msg, kMsgSize, "A pattern's key holds at most %d colours", kMaxKeptColors);
         return 1;
     }
     for (const int c : chart.cells)

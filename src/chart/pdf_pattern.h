@@ -21,7 +21,7 @@ struct PatternChart {
     // By row from the top, then column: an index into colors, or -1 for a
     // stitch left unstitched.
     std::vector<int> cells;
-    std::vector<PatternColor> colors;
+    std::vector<PatternColor> colors;  // at most kMaxKeptColors, as the chart has
     bool fill_colors = true;  // squares in their colours, else white
     bool rules = true;        // heavier lines every rule_x / rule_y stitches
     int rule_x = 10, rule_y = 10;

@@ -299,6 +299,10 @@ TEST(PdfPattern, RefusalsLeaveTheirReasonAndNoFile) {
     EXPECT_EQ(write_pdf_pattern(pdf.c_str(), chart, PatternLayout{}), 1);
     EXPECT_STREQ(msg, "The chart has a stitch of no colour of its key");
     chart.cells.back() = 0;
+    chart.colors.resize(21, kRed);
+    EXPECT_EQ(write_pdf_pattern(pdf.c_str(), chart, PatternLayout{}), 1);
+    EXPECT_STREQ(msg, "A pattern's key holds at most 20 colours");
+    chart.colors.resize(1);
     PatternLayout layout;
     layout.cloth_count = 0;
     EXPECT_EQ(write_pdf_pattern(pdf.c_str(), chart, layout), 1);
