@@ -188,15 +188,16 @@ TEST(PdfPattern, AChartLargerThanAPageHasAKeyAndOnePageForEachPartOfIt) {
 
 TEST(PdfPattern, GridRulesSymbolsAndFillsStandWhereTheChartPutsThem) {
     support::TempDir dir;
-    // 5 x 4 stitches, rules every 2: heavy lines after columns 2 and 4
+    // 5 x 5 stitches, rules every 2: heavy lines after columns 2 and 4
     // counted from the left, and after rows 2 and 4 counted from the
-    // bottom, i.e. the line below the top row is thin, the next heavy.
+    // bottom: below the first and the third row from the top.
     //   R N R R P
     //   R - R R R
     //   R R R R R
     //   R R R R N
-    const std::vector<int> cells = {0, 1, 0, 0, 2, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
-    PatternChart chart = chart_of(5, 4, cells, {kRed, kNavy, kPale});
+    //   R R R R R
+    const std::vector<int> cells = {0, 1, 0, 0, 2, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0};
+    PatternChart chart = chart_of(5, 5, cells, {kRed, kNavy, kPale});
     chart.rule_x = chart.rule_y = 2;
     chart.fill_colors = false;
     const std::string pdf = dir.file("grid.pdf");
@@ -211,7 +212,7 @@ TEST(PdfPattern, GridRulesSymbolsAndFillsStandWhereTheChartPutsThem) {
     auto paper = [&](int r, int q) { return at(image, left(q) + s / 8, top(r) + s / 8); };
     auto centre = [&](int r, int q) { return at(image, left(q) + s / 2, top(r) + s / 2); };
 
-    for (int r = 0; r < 4; ++r)
+    for (int r = 0; r < 5; ++r)
         for (int q = 0; q < 5; ++q) EXPECT_GT(grey(paper(r, q)), 245) << "no fill without colours: " << r << ", " << q;
     // The red square's ■ is black ink at its middle; navy's ○ is hollow, the
     // pale colour has no symbol and the unstitched square none either.
@@ -247,9 +248,11 @@ TEST(PdfPattern, GridRulesSymbolsAndFillsStandWhereTheChartPutsThem) {
         for (double dy = -0.5; dy <= 0.5; dy += 0.25) darkest = std::min(darkest, grey(at(image, x, top(r) + dy)));
         return darkest;
     };
-    EXPECT_GT(row_line(1), 60) << "three rows from the bottom: thin";
-    EXPECT_LT(row_line(2), 20) << "two rows from the bottom: a rule";
-    EXPECT_GT(row_line(3), 60);
+    EXPECT_LT(row_line(1), 20) << "four rows from the bottom: a rule";
+    EXPECT_GT(row_line(2), 60) << "three rows from the bottom: thin";
+    EXPECT_LT(row_line(3), 20) << "two rows from the bottom: a rule";
+    EXPECT_GT(row_line(4), 60);
+    EXPECT_LT(row_line(5), 20) << "frame";
     // Right of the grid the page is blank.
     EXPECT_GT(grey(at(image, left(5) + s / 2, y)), 250);
 
