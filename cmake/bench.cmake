@@ -22,3 +22,7 @@ target_compile_definitions(bench_modern PRIVATE TESSIVAR_BINARY_DIR="${CMAKE_BIN
 # PostScript file, with the rise of the resident memory during the print.
 add_executable(bench_print bench/print_bench.cpp)
 target_link_libraries(bench_print PRIVATE tessivar_lib)
+# bench_pattern times writing the PDF pattern of a 200 x 200-stitch chart of
+# 20 colours.
+add_executable(bench_pattern bench/pattern_bench.cpp)
+target_link_libraries(bench_pattern PRIVATE tessivar_lib)

@@ -5,6 +5,7 @@
 //                  [--source OUT] [--usage] [--gridded]
 //                  [--chart OUT [chart settings...]]
 //                  [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]
+//                  [--pdf OUT [--cloth N] [--page-stitches WxH]]
 // Exit status: 0 done; 1 the system refused (its message on standard error);
 // 2 a usage error.
 #include <cctype>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "chart/chart_renderer.h"
+#include "chart/pdf_pattern.h"
+#include "chart/chart_pattern.h"
 #include "chart/output_settings.h"
 #include "core/picture_commands.h"
 #include "core/startup.h"
@@ -48,7 +51,8 @@ constexpr const char* kUsage =
     "                      [--chart OUT [--square WxH] [--symbols] [--numeric] [--no-fill]\n"
     "                       [--edges-only] [--colorbars] [--no-output-grid] [--no-rules]\n"
     "                       [--rules XxY] [--dotted] [--numbering 0|1|2|3] [--off K]...]\n"
-    "                      [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]";
+    "                      [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]\n"
+    "                      [--pdf OUT [--cloth N] [--page-stitches WxH]]";
 
 struct Pair {
     int16_t x, y;
@@ -75,6 +79,9 @@ struct Options {
     const char* pdt = nullptr;
     std::optional<int16_t> port;  // 0 LPT1, 1 LPT2
     bool network = false;
+    const char* pdf = nullptr;
+    PatternLayout pattern;
+    bool pattern_settings = false;
 };
 
 int usage_error(const std::string& why) {
@@ -148,6 +155,20 @@ std::string read_options(int argc, char** argv, Options& o) {
             const auto k = number(argv[++i], 0, kMaxKeptColors - 1);
             if (!k) return "--off takes a kept colour from 0 to 19";
             o.off.push_back(*k);
+        } else if (arg == "--pdf" && has_value) {
+            o.pdf = argv[++i];
+        } else if (arg == "--cloth" && has_value) {
+            char* end = nullptr;
+            o.pattern.cloth_count = std::strtod(argv[++i], &end);
+            if (*end != '\0' || !(o.pattern.cloth_count >= 1 && o.pattern.cloth_count <= 100))
+                return "--cloth takes stitches per inch from 1 to 100";
+            o.pattern_settings = true;
+        } else if (arg == "--page-stitches" && has_value) {
+            const auto page = pair(argv[++i]);
+            if (!page) return "--page-stitches takes WxH, both from 1 to 32767";
+            o.pattern.page_stitches_x = page->x;
+            o.pattern.page_stitches_y = page->y;
+            o.pattern_settings = true;
         } else if (arg == "--symbols") {
             o.symbols = 1;
         } else if (arg == "--numeric") {
@@ -198,7 +219,8 @@ std::string read_options(int argc, char** argv, Options& o) {
     const bool chart_settings = !o.square_x.empty() || !o.rule_x.empty() || o.symbols || o.numeric || o.fill ||
                                 o.edges_only || o.colorbars || o.grid_lines || o.rules || o.dotted || o.numbering ||
                                 !o.off.empty();
-    if (chart_settings && !o.chart) return "the chart settings need --chart OUT";
+    if (chart_settings && !o.chart && !o.pdf) return "the chart settings need --chart OUT or --pdf OUT";
+    if (o.pattern_settings && !o.pdf) return "--cloth and --page-stitches need --pdf OUT";
     if ((o.pdt || o.port || o.network) && !o.print) return "--pdt, --port and --network need --print";
     if (o.stitches && o.stitch_size) return "--stitches and --stitch-size exclude each other";
     if (o.gridded && (o.colors || o.usage)) return "--colors and --usage need an import picture, not --gridded";
@@ -270,8 +292,17 @@ int run_gridded(const Options& o) {
     return 0;
 }
 
+// The pattern of the chart's settings, titled with the picture's name.
+int write_pattern(const Options& o) {
+    const char* slash = std::strrchr(o.in, '/');
+    if (write_pdf_pattern(o.pdf, chart_pattern(slash ? slash + 1 : o.in), o.pattern) == 0) return 0;
+    show_err(msg);
+    return kRefused;
+}
+
 // The chart settings stored and checked as the output dialog's OK does it;
-// then the chart drawn by the renderer and saved as Save Output Brush does.
+// then the chart drawn by the renderer and saved as Save Output Brush does,
+// and the pattern written.
 int make_chart(const Options& o) {
     char square_x[8], square_y[8], rule_x[8], rule_y[8];
     OutputChoice choice = current_output_choice(square_x, square_y, rule_x, rule_y);
@@ -297,8 +328,10 @@ int make_chart(const Options& o) {
     set(choice.numbering, o.numbering);
     for (int k : o.off) choice.color_on[k] = 0;
     store_out_config(choice);
-    if (do_process() != 0) return kRefused;
-    return save_chart_window(&windowarray[kOutputWindow], o.chart, format_of_path(o.chart)) == 0 ? 0 : kRefused;
+    if (o.chart && (do_process() != 0 ||
+                    save_chart_window(&windowarray[kOutputWindow], o.chart, format_of_path(o.chart)) != 0))
+        return kRefused;
+    return o.pdf ? write_pattern(o) : 0;
 }
 
 // Prints the chart, or else the gridded source, as the Print menu does, on
@@ -331,7 +364,7 @@ int main(int argc, char** argv) {
     if (status == 0 && options.source &&
         save_chart_window(&windowarray[kSourceWindow], options.source, format_of_path(options.source)) != 0)
         status = kRefused;
-    if (status == 0 && options.chart) status = make_chart(options);
+    if (status == 0 && (options.chart || options.pdf)) status = make_chart(options);
     if (status == 0 && options.print) status = print_made(options);
     std::fflush(stdout);
     close_all_windows();
