@@ -6,9 +6,10 @@
 #include "gridding/thread_colors.h"
 #include "platform/graphics/kit_types.h"
 
-// The colour of kept colour k (0 to colormap.count - 1): the import
-// picture's colour it was kept for or, for a gridded source loaded from a
-// file, its entry of output_palette.
+// The colour of kept colour k (0 to colormap.count - 1): its entry of
+// output_palette, the colour the chart shows; for kept colours 12 and 13,
+// whose entries are dark grey and white, the import picture's colour they
+// were kept for.
 _palData kept_color(int k);
 // Its 8-bit channels, as files carry them.
 struct KeptRgb {
@@ -19,6 +20,7 @@ KeptRgb kept_rgb(int k);
 // The nearest of threads to each of the colormap.count kept colours.
 std::vector<ThreadMatch> match_kept_colors(const std::vector<Thread>& threads);
 // Gives every kept colour the colour of its nearest thread in the palettes
-// the gridded source and the chart are drawn with; the stitches keep their
-// kept colours. Nothing changes without threads.
+// the gridded source and the chart are drawn with (and in the import's
+// palette); the stitches keep their kept colours. Nothing changes without
+// threads.
 void snap_kept_colors(const std::vector<Thread>& threads);
