@@ -4,6 +4,7 @@
 // that libxml2's xmllint reads with the stitches where the source has them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -14,10 +15,12 @@
 #include "support/ppm_reader.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/xml_query.h"
 
 namespace {
 
 using namespace support::blocks;
+using support::xpath;
 
 const std::string kTool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
 const std::string kSchemes = "/usr/share/kxstitch/schemes/";
@@ -27,21 +30,6 @@ support::RunResult run_tool(std::vector<std::string> args) {
     options.program = kTool;
     options.args = std::move(args);
     return support::RunProgram(options);
-}
-
-// What xmllint makes of an XPath expression on a file, without the line's
-// end (its exit status non-zero for a malformed file).
-std::string xpath(const std::string& file, const std::string& expression, int* status = nullptr) {
-    const std::string command = "xmllint --xpath '" + expression + "' " + file + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return "popen failed";
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    const int s = pclose(pipe);
-    if (status) *status = s;
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
 }
 
 std::vector<std::string> lines(const std::string& text) {
