@@ -18,3 +18,7 @@ target_link_libraries(bench_render PRIVATE tessivar_lib)
 add_executable(bench_modern bench/modern_bench.cpp)
 target_link_libraries(bench_modern PRIVATE tessivar_lib)
 target_compile_definitions(bench_modern PRIVATE TESSIVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+# bench_threads times reading a maker's threads, matching 20 kept colours and
+# writing a 200 x 200-stitch chart as OXS.
+add_executable(bench_threads bench/threads_bench.cpp)
+target_link_libraries(bench_threads PRIVATE tessivar_lib)
