@@ -126,6 +126,11 @@ const char* thread_maker_title(ThreadMaker maker) {
 }
 
 std::vector<Thread> parse_threads(std::string_view xml, std::string* error) {
+    // Expat takes the length as an int.
+    if (xml.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        set_error(error, "the scheme is too large");
+        return {};
+    }
     XML_Parser parser = XML_ParserCreate("UTF-8");
     if (!parser) {
         set_error(error, "no memory for the XML parser");

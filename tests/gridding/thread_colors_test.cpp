@@ -136,7 +136,8 @@ TEST(NearestThread, IsTheThreadOfLeastCiede2000DifferenceNotOfLeastRgbDistance) 
                                               floss("same", "Same", 20, 20, 101) + floss("twin", "Twin", 20, 20, 101)),
                                        &error);
     ASSERT_EQ(threads.size(), 4u);
-    const ThreadMatch blue = nearest_thread({threads[0], threads[1]}, 20, 20, 100);
+    const std::vector<Thread> grey_and_blue = {threads[0], threads[1]};
+    const ThreadMatch blue = nearest_thread(grey_and_blue, 20, 20, 100);
     ASSERT_NE(blue.thread, nullptr);
     EXPECT_EQ(blue.thread->number, "blue");
     EXPECT_NEAR(blue.delta_e, ciede2000(srgb_to_lab(20, 20, 100), srgb_to_lab(30, 30, 140)), 1e-12);
