@@ -122,6 +122,7 @@ void draw_report_entries(int kept, const ReportThreads& threads) {
         std::snprintf(text, sizeof text, "%3ld%% %5ld", static_cast<long>(usage_percent(usage_counts[k], total)),
                       static_cast<long>(usage_counts[k]));
         std::string entry = text;
+        // Six characters fit the column; the makers' numbers have at most five.
         if (threads.shown()) entry += " " + threads.matches[k].thread->number.substr(0, 6);
         print_at(static_cast<int16_t>(swatch.Xmax + 5), static_cast<int16_t>(swatch.Ymax - 2), entry.c_str());
         OffsetRect(&swatch, 0, kEntryStep);
