@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "chart/pattern_symbols.h"
+#include "chart/symbol_characters.h"
 #include "chart/pdf_pattern.h"
 #include "toolkit/message.h"
 

@@ -26,3 +26,7 @@ target_link_libraries(bench_print PRIVATE tessivar_lib)
 # 20 colours.
 add_executable(bench_pattern bench/pattern_bench.cpp)
 target_link_libraries(bench_pattern PRIVATE tessivar_lib)
+# bench_threads times reading a maker's threads, matching 20 kept colours and
+# writing a 200 x 200-stitch chart as OXS.
+add_executable(bench_threads bench/threads_bench.cpp)
+target_link_libraries(bench_threads PRIVATE tessivar_lib)

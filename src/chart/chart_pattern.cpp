@@ -1,7 +1,9 @@
 #include "chart/chart_pattern.h"
 
-#include "chart/pattern_symbols.h"
+#include "chart/symbol_characters.h"
 #include "chart/vekfont.h"
+#include "gridding/kept_threads.h"
+#include "gridding/thread_colors.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
@@ -18,11 +20,16 @@ int kept_colour_at(int row, int column) {
     return kept >= 0 && kept < kMaxKeptColors && out_config.color_on[kept] ? kept : -1;
 }
 
-PatternColor pattern_color(int kept) {
+PatternColor pattern_color(int kept, const ThreadMatch* match) {
     const _palData& p = output_palette[kept + kKeptColorBase];
     const char32_t symbol = out_config.numeric ? digit_character(kept) : symbol_character(symbol_map[kept]);
-    return {static_cast<uint8_t>(p.palRed >> 8), static_cast<uint8_t>(p.palGreen >> 8),
-            static_cast<uint8_t>(p.palBlue >> 8), symbol, "", ""};
+    PatternColor color{static_cast<uint8_t>(p.palRed >> 8), static_cast<uint8_t>(p.palGreen >> 8),
+                       static_cast<uint8_t>(p.palBlue >> 8), symbol, "", ""};
+    if (match && match->thread) {
+        color.thread_number = std::string(thread_maker_title(thread_maker)) + " " + match->thread->number;
+        color.thread_name = match->thread->name;
+    }
+    return color;
 }
 
 }  // namespace
@@ -50,6 +57,10 @@ PatternChart chart_pattern(const std::string& title) {
         for (int q = 0; q < chart.stitches_x; ++q) kept_cells.push_back(kept_colour_at(r, q));
     SetPort(previous);
 
+    std::string unread;
+    const std::vector<Thread> threads = load_threads(thread_maker, &unread);
+    const std::vector<ThreadMatch> matches = match_kept_colors(threads);
+
     // Key entries only for the colours that occur, in kept order.
     int entry[kMaxKeptColors];
     bool used[kMaxKeptColors] = {};
@@ -57,7 +68,7 @@ PatternChart chart_pattern(const std::string& title) {
         if (k >= 0) used[k] = true;
     for (int k = 0; k < kMaxKeptColors; ++k) {
         entry[k] = used[k] ? static_cast<int>(chart.colors.size()) : -1;
-        if (used[k]) chart.colors.push_back(pattern_color(k));
+        if (used[k]) chart.colors.push_back(pattern_color(k, k < static_cast<int>(matches.size()) ? &matches[size_t(k)] : nullptr));
     }
     chart.cells.reserve(kept_cells.size());
     for (const int k : kept_cells) chart.cells.push_back(k >= 0 ? entry[k] : -1);

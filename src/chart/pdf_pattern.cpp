@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "chart/pattern_pages.h"
-#include "chart/pattern_symbols.h"
+#include "chart/symbol_characters.h"
 #include "imagefiles/output_file.h"
 #include "model/shared_state.h"
 #include "toolkit/message.h"

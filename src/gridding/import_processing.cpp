@@ -1,7 +1,11 @@
 #include "gridding/import_processing.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "gridding/kept_threads.h"
+#include "gridding/thread_colors.h"
 #include "model/min_max.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
@@ -22,6 +26,11 @@ constexpr int kColorIndices = 256;
 constexpr int kEntriesPerColumn = 10;
 constexpr _rect kFirstSwatch = {5, 5, 21, 17};
 constexpr int16_t kEntryStep = 14;
+// A column in characters: wider when each entry also names its thread.
+constexpr int kColumnChars = 14;
+constexpr int kThreadColumnChars = 21;
+// The key of the waiting report that goes on to the next thread maker.
+constexpr uint8_t kThreadKey = 't';
 
 // The colour index found most often in the w x h block at (x0, y0) of the
 // current port's picture, columns outermost; on a tie the lowest index.
@@ -69,8 +78,40 @@ void show_column(int16_t x0) {
 // remainder is spread over the stitches instead of being cut off at the end.
 int16_t stitch_start(int16_t size, int i, int16_t n) { return static_cast<int16_t>(int32_t{size} * i / n); }
 
-void draw_report_entries(int kept) {
+// The threads the report names, those of thread_maker; empty for none.
+struct ReportThreads {
+    std::vector<Thread> threads;
+    std::vector<ThreadMatch> matches;  // by kept colour
+    bool shown() const { return !threads.empty(); }
+};
+
+// The maker's threads matched to the kept colours; a maker whose threads
+// cannot be read is shown as an error and left for none.
+ReportThreads match_report_threads() {
+    ReportThreads r;
+    std::string error;
+    r.threads = load_threads(thread_maker, &error);
+    if (!error.empty()) {
+        show_err(error.c_str());
+        thread_maker = ThreadMaker::none;
+    }
+    r.matches = match_kept_colors(r.threads);
+    return r;
+}
+
+ThreadMaker next_maker(ThreadMaker maker) {
+    switch (maker) {
+    case ThreadMaker::none: return ThreadMaker::dmc;
+    case ThreadMaker::dmc: return ThreadMaker::anchor;
+    case ThreadMaker::anchor: return ThreadMaker::madeira;
+    case ThreadMaker::madeira: break;
+    }
+    return ThreadMaker::none;
+}
+
+void draw_report_entries(int kept, const ReportThreads& threads) {
     const int32_t total = int32_t{reduced.stitches_x} * reduced.stitches_y;
+    const int column = (threads.shown() ? kThreadColumnChars : kColumnChars) * cX;
     _rect swatch = kFirstSwatch;
     char text[32];
     for (int k = 0; k < kept; ++k) {
@@ -80,23 +121,59 @@ void draw_report_entries(int kept) {
         FrameRect(&swatch);
         std::snprintf(text, sizeof text, "%3ld%% %5ld", static_cast<long>(usage_percent(usage_counts[k], total)),
                       static_cast<long>(usage_counts[k]));
-        print_at(static_cast<int16_t>(swatch.Xmax + 5), static_cast<int16_t>(swatch.Ymax - 2), text);
+        std::string entry = text;
+        // Six characters fit the column; the makers' numbers have at most five.
+        if (threads.shown()) entry += " " + threads.matches[k].thread->number.substr(0, 6);
+        print_at(static_cast<int16_t>(swatch.Xmax + 5), static_cast<int16_t>(swatch.Ymax - 2), entry.c_str());
         OffsetRect(&swatch, 0, kEntryStep);
         if (k % kEntriesPerColumn == kEntriesPerColumn - 1) {
-            const int x = (k + 1) / kEntriesPerColumn * cX * 14;
+            const int x = (k + 1) / kEntriesPerColumn * column;
             swatch = {static_cast<int16_t>(x + 2), kFirstSwatch.Ymin, static_cast<int16_t>(x + 18),
                       kFirstSwatch.Ymax};
         }
     }
 }
 
-void wait_for_close_box(const Window& w) {
+// Opens the "Usage" window sized for the report and draws it; 0 done, 1
+// the window could not be opened (shown).
+uint8_t open_report(Window& usage, int kept) {
+    const ReportThreads threads = match_report_threads();
+    const int column = (threads.shown() ? kThreadColumnChars : kColumnChars) * cX;
+    const int16_t threads_line = threads.shown() ? static_cast<int16_t>(cY + 1) : 0;
+    usage.width = MAX(138, static_cast<int16_t>((kept + 9) / 10 * column));
+    usage.height = static_cast<int16_t>(MIN(10, static_cast<int16_t>(kept)) * 15 + 20 + threads_line);
+    usage.left = static_cast<int16_t>(screenR.Xmax - usage.width);
+    if (open_window(&usage)) return 1;
+
+    SetPort(usage.port);
+    HideCursor();
+    draw_report_entries(kept, threads);
+    if (threads.shown()) {
+        const std::string line = std::string("Threads: ") + thread_maker_title(thread_maker);
+        print_at(1, static_cast<int16_t>(usage.viewport.Ymax - 2 * (cY + 1)), line.c_str());
+    }
+    print_at(1, static_cast<int16_t>(usage.viewport.Ymax - (cY + 1)), "Close this window");
+    print_at(1, static_cast<int16_t>(usage.viewport.Ymax - 1), "to continue");
+    ShowCursor();
+    SetPort(theport);
+    return 0;
+}
+
+// Until a press on the close box. The thread key shows the report again
+// with the threads of the next maker (none, DMC, Anchor, Madeira).
+uint8_t wait_for_close_box(Window& w, int kept) {
     for (;;) {
         get_event_pt();
         if ((evnt.eventState & kButtonLeft) && PtInRect(&Pt, &w.close_box)) break;
+        if ((evnt.eventChar | 0x20) == kThreadKey) {
+            thread_maker = next_maker(thread_maker);
+            close_window(&w);
+            if (open_report(w, kept)) return 1;
+        }
     }
     // The press ends here: it must not go on to whatever lies under the box.
     wait_for_release();
+    return 0;
 }
 
 }  // namespace
@@ -177,20 +254,8 @@ uint8_t make_gridded_source() {
 uint8_t show_usage_report(bool wait_for_close) {
     Window& usage = windowarray[kUsageWindow];
     const int kept = MIN(colormap.count, kMaxKeptColors);
-    usage.width = MAX(138, static_cast<int16_t>((kept + 9) / 10 * cX * 14));
-    usage.height = static_cast<int16_t>(MIN(10, static_cast<int16_t>(kept)) * 15 + 20);
-    usage.left = static_cast<int16_t>(screenR.Xmax - usage.width);
-    if (open_window(&usage)) return 1;
-
-    SetPort(usage.port);
-    HideCursor();
-    draw_report_entries(kept);
-    print_at(1, static_cast<int16_t>(usage.viewport.Ymax - (cY + 1)), "Close this window");
-    print_at(1, static_cast<int16_t>(usage.viewport.Ymax - 1), "to continue");
-    ShowCursor();
-    SetPort(theport);
-
-    if (wait_for_close) wait_for_close_box(usage);
+    if (open_report(usage, kept)) return 1;
+    if (wait_for_close && wait_for_close_box(usage, kept)) return 1;
     close_window(&usage);
     for (int k = kept; k < kMaxKeptColors; ++k) out_config.color_on[k] = 0;
     return 0;

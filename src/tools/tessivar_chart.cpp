@@ -3,6 +3,7 @@
 // the headless display.
 //   tessivar-chart [-e:N] IN [--dither] [--colors N] [--stitches WxH | --stitch-size WxH]
 //                  [--source OUT] [--usage] [--gridded]
+//                  [--threads dmc|anchor|madeira|none] [--snap-threads] [--oxs OUT]
 //                  [--chart OUT [chart settings...]]
 //                  [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]
 //                  [--pdf OUT [--cloth N] [--page-stitches WxH]]
@@ -17,8 +18,9 @@
 #include <vector>
 
 #include "chart/chart_renderer.h"
-#include "chart/pdf_pattern.h"
 #include "chart/chart_pattern.h"
+#include "chart/oxs_export.h"
+#include "chart/pdf_pattern.h"
 #include "chart/output_settings.h"
 #include "core/picture_commands.h"
 #include "core/startup.h"
@@ -26,6 +28,8 @@
 #include "gridding/color_analysis.h"
 #include "gridding/gridded_source.h"
 #include "gridding/import_processing.h"
+#include "gridding/kept_threads.h"
+#include "gridding/thread_colors.h"
 #include "imagefiles/image_loading.h"
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
@@ -48,6 +52,7 @@ constexpr int kUsageError = 2;
 constexpr const char* kUsage =
     "usage: tessivar-chart [-e:N] IN [--dither] [--colors N] [--stitches WxH | --stitch-size WxH]\n"
     "                      [--source OUT] [--usage] [--gridded]\n"
+    "                      [--threads dmc|anchor|madeira|none] [--snap-threads] [--oxs OUT]\n"
     "                      [--chart OUT [--square WxH] [--symbols] [--numeric] [--no-fill]\n"
     "                       [--edges-only] [--colorbars] [--no-output-grid] [--no-rules]\n"
     "                       [--rules XxY] [--dotted] [--numbering 0|1|2|3] [--off K]...]\n"
@@ -68,6 +73,8 @@ struct Options {
     bool usage = false;
     bool gridded = false;
     const char* chart = nullptr;
+    const char* oxs = nullptr;
+    bool snap_threads = false;
     // The chart settings: texts as the output dialog's fields would hold
     // them, and the toggles changed from their present state.
     std::string square_x, square_y, rule_x, rule_y;
@@ -141,6 +148,14 @@ std::string read_options(int argc, char** argv, Options& o) {
             if (!target) return arg + " takes WxH, both from 1 to 32767";
         } else if (arg == "--source" && has_value) {
             o.source = argv[++i];
+        } else if (arg == "--threads" && has_value) {
+            const auto maker = thread_maker_from_name(argv[++i]);
+            if (!maker) return "--threads takes dmc, anchor, madeira or none";
+            thread_maker = *maker;
+        } else if (arg == "--snap-threads") {
+            o.snap_threads = true;
+        } else if (arg == "--oxs" && has_value) {
+            o.oxs = argv[++i];
         } else if (arg == "--chart" && has_value) {
             o.chart = argv[++i];
         } else if (arg == "--square" && has_value) {
@@ -222,6 +237,8 @@ std::string read_options(int argc, char** argv, Options& o) {
     if (chart_settings && !o.chart && !o.pdf) return "the chart settings need --chart OUT or --pdf OUT";
     if (o.pattern_settings && !o.pdf) return "--cloth and --page-stitches need --pdf OUT";
     if ((o.pdt || o.port || o.network) && !o.print) return "--pdt, --port and --network need --print";
+    if (o.oxs && !is_oxs_path(o.oxs)) return "--oxs must be .oxs";
+    if (o.snap_threads && thread_maker == ThreadMaker::none) return "--snap-threads needs --threads with a maker";
     if (o.stitches && o.stitch_size) return "--stitches and --stitch-size exclude each other";
     if (o.gridded && (o.colors || o.usage)) return "--colors and --usage need an import picture, not --gridded";
     return {};
@@ -262,23 +279,38 @@ void set_grid(Dimensions& d, const Options& o) {
     }
 }
 
-void print_usage_lines() {
+// One line per kept colour; with a maker, its nearest thread after the
+// six columns: number, colour difference, and the name (which may hold
+// spaces) to the end of the line.
+void print_usage_lines(const std::vector<Thread>& threads) {
     const int32_t total = int32_t{reduced.stitches_x} * reduced.stitches_y;
+    const std::vector<ThreadMatch> matches = match_kept_colors(threads);
     for (int k = 0; k < colormap.count; ++k) {
-        const _palData& c = load_palette[colormap.sorted[colormap.kept[k]]];
-        std::printf("%d %d %d %d %ld %ld\n", k, c.palRed >> 8, c.palGreen >> 8, c.palBlue >> 8,
-                    static_cast<long>(usage_counts[k]), static_cast<long>(usage_percent(usage_counts[k], total)));
+        const KeptRgb c = kept_rgb(k);
+        std::printf("%d %d %d %d %ld %ld", k, c.red, c.green, c.blue, static_cast<long>(usage_counts[k]),
+                    static_cast<long>(usage_percent(usage_counts[k], total)));
+        if (const Thread* t = matches[k].thread)
+            std::printf(" %s %.2f %s", t->number.c_str(), matches[k].delta_e, t->name.c_str());
+        std::printf("\n");
     }
 }
 
-int run_import(const Options& o) {
+// The chosen maker's threads; false (shown) when they cannot be read.
+bool read_threads(std::vector<Thread>& threads) {
+    std::string error;
+    threads = load_threads(thread_maker, &error);
+    if (!error.empty()) show_err(error.c_str());
+    return error.empty();
+}
+
+int run_import(const Options& o, const std::vector<Thread>& threads) {
     windowarray[kSourceWindow].title = "Reduced";
     if (o.colors) colormap.count = static_cast<uint8_t>(*o.colors);
     if (load_picture(&windowarray[kImportWindow], o.in, format_of_path(o.in), load_palette) != 0) return kRefused;
     guess_impconfig();
     set_grid(import, o);
     if (make_gridded_source() != 0 || show_usage_report(false) != 0) return kRefused;
-    if (o.usage) print_usage_lines();
+    if (o.usage) print_usage_lines(threads);
     return 0;
 }
 
@@ -360,7 +392,12 @@ int main(int argc, char** argv) {
     Options options;
     if (const std::string why = read_options(argc, argv, options); !why.empty()) return usage_error(why);
     start_graphics(options.display);
-    int status = options.gridded ? run_gridded(options) : run_import(options);
+    std::vector<Thread> threads;
+    int status = read_threads(threads) ? 0 : kRefused;
+    if (status == 0) status = options.gridded ? run_gridded(options) : run_import(options, threads);
+    // The usage above names the colours as found; what is saved shows the threads.
+    if (status == 0 && options.snap_threads) snap_kept_colors(threads);
+    if (status == 0 && options.oxs && save_oxs(options.oxs, options.in) != 0) status = kRefused;
     if (status == 0 && options.source &&
         save_chart_window(&windowarray[kSourceWindow], options.source, format_of_path(options.source)) != 0)
         status = kRefused;

@@ -113,6 +113,21 @@ TEST(ChartPdf, APictureBecomesAPatternWithItsKeyAndPagesOfTheChosenStitches) {
     EXPECT_NE(page_text(pdf, 3).find("Columns 2-4, rows 1-2 of 4 x 2 stitches"), std::string::npos);
 }
 
+TEST(ChartPdf, TheKeyNamesEachColoursNearestThreadOfTheChosenMaker) {
+    support::TempDir dir;
+    const std::string picture = support::make_blocks_pcx(dir), pdf = dir.file("threads.pdf");
+    const support::RunResult made = run(kTool, {picture, "--stitches", "4x2", "--threads", "dmc", "--pdf", pdf});
+    ASSERT_EQ(made.status, 0) << made.err;
+    // Kept colour 3 is E (20, 20, 20), nearest to DMC 310 "Black" (the
+    // usage report's thread, checked against the scheme file elsewhere).
+    const std::string line = key_line(page_text(pdf, 1), "\u2660");
+    EXPECT_NE(line.find("DMC 310"), std::string::npos) << line;
+    EXPECT_NE(line.find("Black"), std::string::npos) << line;
+    const support::RunResult plain = run(kTool, {picture, "--stitches", "4x2", "--pdf", pdf});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(page_text(pdf, 1).find("DMC"), std::string::npos) << "no maker, no threads";
+}
+
 TEST(ChartPdf, ThePatternFollowsTheChartsDigitsAndColoursLeftOut) {
     support::TempDir dir;
     const std::string picture = support::make_blocks_pcx(dir), pdf = dir.file("digits.pdf");

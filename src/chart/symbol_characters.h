@@ -1,13 +1,14 @@
-// The characters that stand for the chart's glyphs where the chart is set in
-// a text font (the PDF pattern), so that a reader of the file finds them as
-// text.
+// The characters that stand for the chart's glyphs where the chart is
+// written as text (the PDF pattern, the OXS export), so that a reader of the
+// file finds them as text and one symbol is the same character in both.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 // The character of symbol glyph 0 to 30 of the symbol font; 0 for any other
-// glyph (no symbol). Each glyph takes the code page 437 character nearest its
+// glyph (no symbol). No two glyphs share a character, and none is a digit
+// (a digit in an exchange file reads as a number). Each glyph takes the code page 437 character nearest its
 // shape, shown in Unicode. Exact or near: 0 ○, 1 \, 2 /, 9 X, 12 ▲, 13 ▼,
 // 14 ⌂, 16 =, 17 ║, 19 ┼, 21 █, 23 •, 24 ·, 25 +, 27 ↑, 28 ↓, 29 ←, 30 →.
 // Code page 437 has no such shape for the rest, which take these stand-ins:

@@ -1,4 +1,4 @@
-#include "chart/pattern_symbols.h"
+#include "chart/symbol_characters.h"
 
 #include "platform/dos/cp437.h"
 
