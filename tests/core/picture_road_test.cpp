@@ -144,8 +144,9 @@ int stripe_at(int x) {
 constexpr int kStripesWidth = 234, kStripesHeight = 6;
 
 // On the 256-colour display all twenty colours can be kept: the user keeps
-// the fourteen the analysis left out, and the gridded source saved has every
-// stripe in its own colour, the near ones in the colour next to them.
+// the fourteen the analysis left out, PREVIEW shows the reduced picture, and
+// the gridded source saved has every stripe in its own colour, the near ones
+// in the colour next to them.
 TEST_F(PictureRoad, TwentyKeptColoursOnTheTwoHundredFiftySixColourDisplay) {
     std::string ppm = "P6\n" + std::to_string(kStripesWidth) + " " + std::to_string(kStripesHeight) + "\n255\n";
     for (int y = 0; y < kStripesHeight; ++y)
@@ -163,7 +164,10 @@ TEST_F(PictureRoad, TwentyKeptColoursOnTheTwoHundredFiftySixColourDisplay) {
     // The Usage window of twenty colours is 2 x 14 characters of 8 wide, at
     // the right edge of the 320-pixel screen; its close box near its left.
     const std::string script = "wait 100\nkey L\n" + choose_file("stripes.pcx") + keep_the_rest +
-                               shot("reduction.png") + "key enter\nwait 100\nkey enter\nwait 100\n" +
+                               shot("reduction.png") +
+                               // PREVIEW held (the button's middle, in the 8 x 8 font of this display).
+                               "move 61 166\npress left\nwait 50\n" + shot("preview.png") + "release left\nwait 20\n" +
+                               "key enter\nwait 100\nkey enter\nwait 100\n" +
                                shot("usage.png") + click(319 - 224 + 5, 17) + "wait 30\nkey S\n" +
                                choose_file("grid.pcx") + "key q\n";
     const support::RunResult result = run(script, "-e:8;");
@@ -172,6 +176,13 @@ TEST_F(PictureRoad, TwentyKeptColoursOnTheTwoHundredFiftySixColourDisplay) {
     const RgbImage reduction = image("reduction.png");
     const Rgb keep_mark = reduction.at(cell_x(0), kKeepY);
     for (int rank = 0; rank < 20; ++rank) EXPECT_EQ(reduction.at(cell_x(rank), kKeepY), keep_mark) << "rank " << rank;
+
+    // PREVIEW shows the picture (its window's box at (1, 23)) as it will be
+    // reduced, the four colours past the dialog's twenty ranks too.
+    const RgbImage preview = image("preview.png");
+    for (int y = 0; y < kStripesHeight; ++y)
+        for (int x = 0; x < kStripesWidth; ++x)
+            ASSERT_EQ(preview.at(1 + x, 23 + y), stripe_colour(stripe_at(x) % 20)) << x << "," << y;
 
     // Every kept colour has its swatch in the report.
     const RgbImage usage = image("usage.png");
