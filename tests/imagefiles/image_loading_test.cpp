@@ -112,6 +112,39 @@ TEST_F(LoadingTest, PicturesDeeperThanTheDisplayAreReducedToItsColours) {
     }
 }
 
+// Deeper pictures that cannot be reduced say why, and leave nothing open.
+TEST_F(LoadingTest, DeeperPicturesThatCannotBeReadAreRefusedWithTheReason) {
+    netpbm_file(deep_picture(), "ppmtopcx", file("deep.pcx"));
+    netpbm_file(deep_picture(), "ppmtoilbm -maxplanes 8", file("deep.lbm"));
+    const Bytes pcx = read_file(file("deep.pcx")), lbm = read_file(file("deep.lbm"));
+    ASSERT_EQ(pcx[3], 8);
+    ASSERT_TRUE(std::string(lbm.begin() + 12, lbm.begin() + 16) == "BMHD" && lbm[28] == 8);
+    Bytes huge = pcx, layout = pcx, deep_ilbm = lbm;
+    huge[8] = huge[10] = 0x0F, huge[9] = huge[11] = 0x27;  // 10000 x 10000 pixels
+    layout[3] = 4, layout[65] = 2;                          // two planes of 4 bits
+    deep_ilbm[28] = 24;
+    const struct {
+        const char* name;
+        Bytes bytes;
+        PictureFormat format;
+        std::string message;  // after the path
+    } cases[] = {
+        {"cut.pcx", Bytes(pcx.begin(), pcx.begin() + 300), PictureFormat::Pcx, ""},
+        {"huge.pcx", huge, PictureFormat::Pcx, " is too large: 10000 x 10000 pixels"},
+        {"layout.pcx", layout, PictureFormat::Pcx, " is a kind of PCX file that cannot be read"},
+        {"cut.lbm", Bytes(lbm.begin(), lbm.begin() + long(lbm.size() / 2)), PictureFormat::Ilbm, ""},
+        {"deep24.lbm", deep_ilbm, PictureFormat::Ilbm, " is a kind of IFF file that cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        write_file(path, c.bytes);
+        EXPECT_EQ(load_picture(&import_window(), path.c_str(), c.format, load_palette), 1);
+        EXPECT_EQ(shown(), (c.message.empty() ? "Could not read " + path : path + c.message) + "\n");
+        expect_closed_and_released(import_window());
+    }
+}
+
 TEST_F(LoadingTest, OtherExtensionsAskWhichKindOfFileItIs) {
     const Picture p = test_picture(13, 5, 16);
     const std::string path = file("PIC.TIF");
