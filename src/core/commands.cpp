@@ -39,7 +39,8 @@ MenuItem print_items[] = {
     {nullptr, "Change Printer", 'P', "", 0, 0, {}, 0},
 };
 
-void open_palette_command() { open_touchup_palette(2, 15); }
+// The chart's colours from the first kept colour's on, fixed greys included.
+void open_palette_command() { open_touchup_palette(kept_color_index(0), last_chart_index()); }
 
 void magnify_command() {
     Window* magnifier = &windowarray[kMagnifyWindow];

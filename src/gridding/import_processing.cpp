@@ -48,8 +48,8 @@ uint8_t most_frequent_color(int16_t x0, int16_t y0, int16_t w, int16_t h) {
 }
 
 // The kept colour a colour index of the import becomes. An entry that names
-// no kept colour (the map of a loaded gridded source holds -2 and -1 for
-// pixel values 0 and 1) counts as kept colour 0, inside the counts' table.
+// no kept colour (the map of a loaded gridded source holds -1 for its fixed
+// entries) counts as kept colour 0, inside the counts' table.
 int kept_color_of(uint8_t color) {
     const int k = colormap.map[colormap.rank[color]] & 0xFF;
     return k < kMaxKeptColors ? k : 0;
@@ -115,7 +115,7 @@ void draw_report_entries(int kept, const ReportThreads& threads) {
     _rect swatch = kFirstSwatch;
     char text[32];
     for (int k = 0; k < kept; ++k) {
-        PenColor(k + kKeptColorBase);
+        PenColor(kept_color_index(k));
         PaintRect(&swatch);
         PenColor(15);
         FrameRect(&swatch);
@@ -238,7 +238,7 @@ uint8_t make_gridded_source() {
             // The whole stitch, also in one-to-one mode: with more pixels
             // than stitches a stitch of the gridded source is larger than one pixel.
             SetPort(source.port);
-            PenColor(k + kKeptColorBase);
+            PenColor(kept_color_index(k));
             const _rect block = {static_cast<int16_t>(i * sx), static_cast<int16_t>(j * sy),
                                  static_cast<int16_t>(i * sx + sx - 1), static_cast<int16_t>(j * sy + sy - 1)};
             PaintRect(&block);

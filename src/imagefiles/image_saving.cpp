@@ -43,7 +43,7 @@ uint8_t write_picture(_bitmap* bitmap, const _palData* palette, const char* path
         return file.commit() ? 0 : 1;
     }
     case PictureFormat::Png:
-        return png_write(path, palette, colors_for_depth(depth, kFilePaletteColors)) == 0 ? 0 : 1;
+        return png_write(path, palette, colors_for_depth(depth, kOutputPaletteSize)) == 0 ? 0 : 1;
     default:
         break;
     }

@@ -2,8 +2,8 @@
 // writers, on a memory port of a chosen display mode.
 //   tessivar-pic [-e:7|-e:8|...] [--dither] IN OUT
 // IN is ILBM (.bbm, .lbm), PCX (.pcc, .pcx), PNG, JPEG (.jpg, .jpeg), GIF,
-// BMP or WebP, the last five reduced to the display's colours (dithered with
-// --dither); OUT is ILBM, PCX, CUT (.cut), indexed PNG (.png) or binary PPM
+// BMP or WebP, the last five (and ILBM and PCX pictures deeper than the
+// display) reduced to the display's colours (dithered with --dither); OUT is ILBM, PCX, CUT (.cut), indexed PNG (.png) or binary PPM
 // (.ppm), the pixels' colours through the picture's palette.
 #include <strings.h>
 
@@ -96,7 +96,8 @@ bool write_picture(Format format, const char* name, _bitmap* bitmap, const _palD
     return false;
 }
 
-// A picture of the libraries' formats, reduced to the display's colours.
+// A picture of the libraries' formats, or one deeper than the display,
+// reduced to the display's colours.
 int convert_library_picture(const char* in, const char* out, Format out_format) {
     const char* dot = std::strrchr(in, '.');
     IndexedPicture picture;
@@ -155,10 +156,13 @@ int main(int argc, char** argv) {
 
     if (in_format == Format::Png || in_format == Format::Library) return convert_library_picture(in, out, out_format);
 
-    // First the header, against the display's format, for the picture's size.
+    // First the header, against the display's format, for the picture's size;
+    // a picture deeper than the display is reduced to its colours.
     const bool iff = in_format == Format::Iff;
-    if (iff ? iff_read(in, 1, nullptr) != 0 : pcx_read(in, 1, nullptr) != 0)
-        return fail(kReadFailed, msg);
+    const uint16_t check = iff ? iff_read(in, 1, nullptr) : pcx_read(in, 1, nullptr);
+    if ((check == 0 || !iff) && deeper_than_port(iff ? PictureFormat::Ilbm : PictureFormat::Pcx, check))
+        return convert_library_picture(in, out, out_format);
+    if (check != 0) return fail(kReadFailed, msg);
     const int width = iff ? IFF_info.bmhd.w : PCXInfo.xmax - PCXInfo.xmin + 1;
     const int height = iff ? IFF_info.bmhd.h : PCXInfo.ymax - PCXInfo.ymin + 1;
 

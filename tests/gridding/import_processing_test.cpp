@@ -66,9 +66,9 @@ protected:
         int wrong = 0;
         for (int y = 0; y < reduced.height; ++y)
             for (int x = 0; x < reduced.width; ++x)
-                if (source_pixel(x, y) != kept(x, y) + kKeptColorBase && ++wrong <= 5)
+                if (source_pixel(x, y) != kept_color_index(kept(x, y)) && ++wrong <= 5)
                     ADD_FAILURE() << "source " << x << "," << y << " is " << int{source_pixel(x, y)} << ", expected "
-                                  << kept(x, y) + kKeptColorBase;
+                                  << kept_color_index(kept(x, y));
     }
 
     // The progress line left on the screen.
@@ -258,7 +258,7 @@ TEST_F(UsageReport, ShowsEachKeptColoursShareAndWaitsForItsCloseBox) {
     // The swatches in their colours.
     const int left = usage.left + 1, top = usage.top + kTitleHeight;
     for (int k = 0; k < 3; ++k) {
-        const _palData& c = output_palette[k + kKeptColorBase];
+        const _palData& c = output_palette[kept_color_index(k)];
         EXPECT_EQ(shot.at(left + 13, top + 11 + 14 * k),
                   (support::Rgb{uint8_t(c.palRed >> 8), uint8_t(c.palGreen >> 8), uint8_t(c.palBlue >> 8)}))
             << k;
