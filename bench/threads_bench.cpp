@@ -15,6 +15,7 @@
 #include "chart/oxs_export.h"
 #include "gridding/kept_threads.h"
 #include "gridding/thread_colors.h"
+#include "model/chart_colors.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
@@ -48,12 +49,12 @@ bool open_source() {
     if (open_window(&source) != 0) return false;
     for (int y = 0; y < kStitches; ++y)
         for (int x = 0; x < kStitches; ++x)
-            source.port->portBMap->rowTable[0][y][x] = static_cast<uint8_t>(kKeptColorBase + (x + y) / 7 % kColors);
+            source.port->portBMap->rowTable[0][y][x] = static_cast<uint8_t>(kept_color_index((x + y) / 7 % kColors));
     reduced = {kStitches, kStitches, 1, 1, kStitches, kStitches, 0, 0, 0};
     colormap.count = kColors;
+    for (int i = 0; i < kChartColors; ++i) colormap.map[i] = static_cast<int16_t>(kept_color_at(i));  // as loaded
     for (int k = 0; k < kColors; ++k) {
-        colormap.map[k] = static_cast<int16_t>(k - kKeptColorBase);  // as a loaded gridded source
-        output_palette[k + kKeptColorBase] = {static_cast<uint16_t>((k * 53 % 256) << 8),
+        output_palette[kept_color_index(k)] = {static_cast<uint16_t>((k * 53 % 256) << 8),
                                               static_cast<uint16_t>((k * 97 % 256) << 8),
                                               static_cast<uint16_t>((k * 151 % 256) << 8)};
     }
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
     const int runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 20);
     const std::string oxs = std::string(argc > 2 ? argv[2] : "/tmp") + "/bench_threads.oxs";
     setenv("METADISPLAY", "headless", 1);
-    setenv("METAPARM", "-e:7;", 1);
+    setenv("METAPARM", "-e:8;", 1);  // 20 kept colours need 256
     char name[] = "bench_threads";
     char* args[] = {name, nullptr};
     if (meta_init(1, args) != 0 || !open_source()) return 1;

@@ -4,6 +4,7 @@
 #include "chart/vekfont.h"
 #include "gridding/kept_threads.h"
 #include "gridding/thread_colors.h"
+#include "model/chart_colors.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
@@ -15,13 +16,12 @@ namespace {
 // -1 when the chart leaves it white.
 int kept_colour_at(int row, int column) {
     const int sx = reduced.stitch_size_x, sy = reduced.stitch_size_y;
-    const int kept = GetPixel(static_cast<int16_t>(column * sx + sx / 2), static_cast<int16_t>(row * sy + sy / 2)) -
-                     kKeptColorBase;
-    return kept >= 0 && kept < kMaxKeptColors && out_config.color_on[kept] ? kept : -1;
+    const int kept = kept_color_at(GetPixel(static_cast<int16_t>(column * sx + sx / 2), static_cast<int16_t>(row * sy + sy / 2)));
+    return kept >= 0 && out_config.color_on[kept] ? kept : -1;
 }
 
 PatternColor pattern_color(int kept, const ThreadMatch* match) {
-    const _palData& p = output_palette[kept + kKeptColorBase];
+    const _palData& p = output_palette[kept_color_index(kept)];
     const char32_t symbol = out_config.numeric ? digit_character(kept) : symbol_character(symbol_map[kept]);
     PatternColor color{static_cast<uint8_t>(p.palRed >> 8), static_cast<uint8_t>(p.palGreen >> 8),
                        static_cast<uint8_t>(p.palBlue >> 8), symbol, "", ""};

@@ -8,6 +8,7 @@
 #include "chart/vekfont.h"
 #include "gridding/kept_threads.h"
 #include "imagefiles/output_file.h"
+#include "model/chart_colors.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
@@ -139,8 +140,7 @@ bool current_oxs_chart(const std::string& title, OxsChart& chart) {
     chart.stitches.reserve(static_cast<size_t>(chart.width) * chart.height);
     for (int row = 0; row < chart.height; ++row)
         for (int col = 0; col < chart.width; ++col) {
-            const int k = GetPixel(static_cast<int16_t>(col * sx + sx / 2), static_cast<int16_t>(row * sy + sy / 2)) -
-                          kKeptColorBase;
+            const int k = kept_color_at(GetPixel(static_cast<int16_t>(col * sx + sx / 2), static_cast<int16_t>(row * sy + sy / 2)));
             chart.stitches.push_back(k >= 0 && k < kept ? k : -1);
         }
     SetPort(previous);

@@ -1,5 +1,6 @@
 #include "gridding/kept_threads.h"
 
+#include "model/chart_colors.h"
 #include "model/shared_state.h"
 
 namespace {
@@ -8,17 +9,13 @@ namespace {
 // kept colour (-2, -1); the colour analysis of an import never maps below 0.
 bool from_loaded_source() { return colormap.map[0] < 0; }
 
-// Kept colours 12 and 13 lose their entries to dark grey and white.
-bool is_fixed_entry(int index) { return index == 14 || index == 15; }
-
 _palData& import_entry(int k) { return load_palette[colormap.sorted[colormap.kept[k]]]; }
 
 }  // namespace
 
 // output_palette holds what the chart shows, Change Colors' mixing included.
 _palData kept_color(int k) {
-    const int index = k + kKeptColorBase;
-    return is_fixed_entry(index) && !from_loaded_source() ? import_entry(k) : output_palette[index];
+    return output_palette[kept_color_index(k)];
 }
 
 KeptRgb kept_rgb(int k) {
@@ -44,8 +41,7 @@ void snap_kept_colors(const std::vector<Thread>& threads) {
         const Thread& t = *matches[k].thread;
         const _palData c = {static_cast<uint16_t>(t.red << 8), static_cast<uint16_t>(t.green << 8),
                             static_cast<uint16_t>(t.blue << 8)};
-        const int index = k + kKeptColorBase;
-        if (!is_fixed_entry(index)) output_palette[index] = c;
+        output_palette[kept_color_index(k)] = c;
         if (!loaded) import_entry(k) = c;
     }
 }

@@ -7,9 +7,8 @@
 #include "platform/graphics/kit_types.h"
 
 // The colour of kept colour k (0 to colormap.count - 1): its entry of
-// output_palette, the colour the chart shows; for kept colours 12 and 13,
-// whose entries are dark grey and white, the import picture's colour they
-// were kept for.
+// output_palette, the colour the chart shows (Change Colors' mixing
+// included).
 _palData kept_color(int k);
 // Its 8-bit channels, as files carry them.
 struct KeptRgb {

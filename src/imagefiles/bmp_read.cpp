@@ -61,8 +61,6 @@ bool read_header(std::span<const uint8_t> file, BmpHeader& h) {
         if (masks_at == size) {
             if (file.size() < h.palette_at + 12) return false;
             h.palette_at += 12;
-        } else if (size < kInfoHeaderSize + 12) {
-            return false;  // a longer header too short to hold them
         }
         for (int i = 0; i < 3; ++i) h.masks[i] = get_le32(b + masks_at + 4 * i);
         if (size >= kInfoHeaderSize + 16) h.masks[3] = get_le32(b + kInfoHeaderSize + 12);

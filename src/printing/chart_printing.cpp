@@ -146,13 +146,11 @@ int16_t print_image(_metaPort* port, bool titled, uint8_t with_date, std::time_t
     return status;
 }
 
-// The colours a bitmap's pixels can index: every bit of a pixel counts, so
-// an 8-bit pixel in one plane has 256.
+}  // namespace
+
 int16_t palette_colors(const _bitmap* bitmap) {
     return static_cast<int16_t>(1 << std::min(bitmap->pixBits * bitmap->pixPlanes, 8));
 }
-
-}  // namespace
 
 uint8_t print_port(_metaPort* port, const char* title, uint8_t with_date, const _palData* palette, int16_t colors) {
     if (!port || !port->portBMap) return 1;

@@ -382,8 +382,7 @@ int print_made(const Options& o) {
     }
     Window* w = &windowarray[o.chart ? kOutputWindow : kSourceWindow];
     const std::string title = std::string(o.in) + " " + w->title;
-    const auto colors = static_cast<int16_t>(1 << w->port->portBMap->pixPlanes);
-    return print_port(w->port, title.c_str(), 1, w->palette, colors) == 0 ? 0 : kRefused;
+    return print_port(w->port, title.c_str(), 1, w->palette, palette_colors(w->port->portBMap)) == 0 ? 0 : kRefused;
 }
 
 }  // namespace

@@ -316,7 +316,7 @@ TEST_F(UsageReport, TheThreadKeyNamesEachKeptColoursThreadOfTheNextMaker) {
         // Columns of 21 characters; the closing words a line lower.
         const int width = 21 * cX, bottom = 3 * 15 + 20 + cY + 1 - 1;
         for (int k = 0; k < 3; ++k) {
-            const _palData& c = output_palette[k + kKeptColorBase];
+            const _palData& c = output_palette[kept_color_index(k)];
             const std::string number =
                 nearest_thread(threads, uint8_t(c.palRed >> 8), uint8_t(c.palGreen >> 8), uint8_t(c.palBlue >> 8))
                     .thread->number;
