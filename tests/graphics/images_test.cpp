@@ -113,6 +113,40 @@ TEST(Images, RoundTripInEveryFormatAndOddWidths) {
     }
 }
 
+// Long one-bit plane lines, whole bytes and odd ends, in every alignment
+// and cut by the clip at and between byte edges: each pixel gathers bit x of
+// every plane line.
+TEST(Images, LongPlaneLinesGiveEachPixelItsBits) {
+    std::mt19937 random(3);
+    const struct {
+        int bitmapBits, bitmapPlanes, imagePlanes;
+    } formats[] = {{1, 4, 4}, {1, 1, 1}, {8, 1, 8}};
+    for (const auto& f : formats)
+        for (int align : {0, 1, 5})
+            for (int clipLeft : {0, 3, 8, 10, 16, 29}) {
+                constexpr int kWidth = 45, kBytes = 7;
+                std::vector<uint8_t> lines(kBytes * f.imagePlanes);
+                for (uint8_t& byte : lines) byte = random() & 0xFF;
+                const std::vector<uint8_t> image = Image(kWidth, 1, align, kBytes, 1, f.imagePlanes, lines);
+                TestBitmap b(60, 1, f.bitmapBits, f.bitmapPlanes, 0);
+                TestPort p(b);
+                const _rect clip = R(2 + clipLeft, 0, 59, 0);
+                ClipRect(&clip);
+                const _rect r = R(2, 0, 2 + kWidth - 1, 0);
+                WriteImage(&r, image.data());
+                for (int x = 0; x < 60; ++x) {
+                    int expected = 0;
+                    if (x >= 2 + clipLeft && x < 2 + kWidth)
+                        for (int k = 0; k < f.imagePlanes; ++k) {
+                            const int bit = align + x - 2;
+                            expected |= ((lines[k * kBytes + bit / 8] >> (7 - bit % 8)) & 1) << k;
+                        }
+                    ASSERT_EQ(b.at(x, 0), expected) << f.imagePlanes << " planes, align " << align << ", clip from "
+                                                    << clipLeft << ", pixel " << x;
+                }
+            }
+}
+
 TEST(Images, ReadingBeyondTheBitmapGivesZeros) {
     TestBitmap b(4, 4, 8, 1, 9);
     TestPort p(b);

@@ -1,6 +1,7 @@
 #include "images.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -42,6 +43,31 @@ inline void PutField(uint8_t* line, int pos, int bits, unsigned value) {
     const unsigned window = value << (16 - shift - bits);
     line[byte] |= static_cast<uint8_t>(window >> 8);
     if (shift + bits > 8) line[byte + 1] |= static_cast<uint8_t>(window);
+}
+
+// Each byte of a one-bit plane line as its eight pixels, one byte each.
+struct ByteToPixels {
+    uint8_t pixels[256][8];
+    ByteToPixels() {
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 8; ++i) pixels[b][i] = static_cast<uint8_t>((b >> (7 - i)) & 1);
+    }
+};
+
+// Adds the bits of a one-bit plane line, shifted to the plane's place, to
+// the pixel values eight at a time: the whole bytes of n pixels. Returns
+// how many pixels it did.
+int AddWholeBytes(const uint8_t* line, int n, int shift, uint8_t* values) {
+    static const ByteToPixels table;
+    const int whole = n / 8;
+    for (int j = 0; j < whole; ++j) {
+        uint64_t add, have;
+        std::memcpy(&add, table.pixels[line[j]], 8);
+        std::memcpy(&have, values + 8 * j, 8);
+        have |= add << shift;
+        std::memcpy(values + 8 * j, &have, 8);
+    }
+    return whole * 8;
 }
 
 Box Shifted(Box b, int dx, int dy) { return {b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy}; }
@@ -169,10 +195,11 @@ void WriteImage(const _rect* r, const void* image) {
         for (int k = 0; k < planes; ++k) {
             const uint8_t* line = rowImage + k * h.imBytes;
             const int shift = k * h.imBits;
-            for (int i = 0; i < target.width(); ++i) {
-                const int pos = h.imAlign + (target.x0 - box.x0 + i) * h.imBits;
-                values[i] |= static_cast<uint8_t>(Field(line, pos, h.imBits) << shift);
-            }
+            const int first = h.imAlign + (target.x0 - box.x0) * h.imBits;
+            int i = 0;
+            if (h.imBits == 1 && first % 8 == 0) i = AddWholeBytes(line + first / 8, target.width(), shift, values.data());
+            for (; i < target.width(); ++i)
+                values[i] |= static_cast<uint8_t>(Field(line, first + i * h.imBits, h.imBits) << shift);
         }
         kit::CombineSpan(kit::Row(bitmap, y) + target.x0, values.data(), target.width(), port->pnMode, mask);
     }
