@@ -147,6 +147,28 @@ TEST(Images, LongPlaneLinesGiveEachPixelItsBits) {
             }
 }
 
+// Reading long rows into one-bit plane lines, from inside the bitmap and
+// from before its left edge (by whole bytes and by odd bits): bit x of plane
+// line k is bit k of pixel x.
+TEST(Images, LongRowsReadIntoPlaneLinesBitByBit) {
+    std::mt19937 random(5);
+    for (const Format f : {Format{1, 4}, Format{1, 1}})
+        for (int left : {0, 5, -8, -3}) {
+            TestBitmap b(60, 1, f.bits, f.planes);
+            for (uint8_t& px : b.pixels) px = random() & ((1 << f.planes) - 1);
+            TestPort p(b);
+            const std::vector<uint8_t> image = Read(R(left, 0, left + 44, 0));
+            const int bytes = Header(image).imBytes;
+            for (int k = 0; k < f.planes; ++k)
+                for (int i = 0; i < 45; ++i) {
+                    const int x = left + i;
+                    const int expected = x < 0 ? 0 : (b.at(x, 0) >> k) & 1;
+                    ASSERT_EQ((image[10 + k * bytes + i / 8] >> (7 - i % 8)) & 1, expected)
+                        << f.planes << " planes from " << left << ", plane " << k << ", pixel " << i;
+                }
+        }
+}
+
 TEST(Images, ReadingBeyondTheBitmapGivesZeros) {
     TestBitmap b(4, 4, 8, 1, 9);
     TestPort p(b);

@@ -1,6 +1,7 @@
 #include "images.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -66,6 +67,23 @@ int AddWholeBytes(const uint8_t* line, int n, int shift, uint8_t* values) {
         std::memcpy(&have, values + 8 * j, 8);
         have |= add << shift;
         std::memcpy(values + 8 * j, &have, 8);
+    }
+    return whole * 8;
+}
+
+// The other way: bit `shift` of n pixels into the whole bytes of a one-bit
+// plane line, eight pixels a step. Returns how many pixels it did.
+int TakeWholeBytes(const uint8_t* pixels, int n, int shift, uint8_t* line) {
+    // Gathers the low bit of each of eight bytes, the first byte's highest;
+    // the first byte in memory is the lowest of a word on a little-endian CPU.
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t kGather = 0x8040201008040201ull;
+    const int whole = n / 8;
+    for (int j = 0; j < whole; ++j) {
+        uint64_t eight;
+        std::memcpy(&eight, pixels + 8 * j, 8);
+        eight = (eight >> shift) & 0x0101010101010101ull;
+        line[j] = static_cast<uint8_t>((eight * kGather) >> 56);
     }
     return whole * 8;
 }
@@ -161,7 +179,10 @@ void ReadImage(const _rect* r, void* image) {
         for (int k = 0; k < f.planes; ++k) {
             uint8_t* line = rowImage + k * bpr;
             const int shift = k * f.bits;
-            for (int x = inside.x0; x <= inside.x1; ++x)
+            int x = inside.x0;
+            if (f.bits == 1 && (x - box.x0) % 8 == 0)
+                x += TakeWholeBytes(row + x, inside.width(), shift, line + (x - box.x0) / 8);
+            for (; x <= inside.x1; ++x)
                 PutField(line, (x - box.x0) * f.bits, f.bits, (row[x] >> shift) & fieldMask);
         }
     }
