@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "gridding/block_colors.h"
 #include "gridding/kept_threads.h"
 #include "gridding/thread_colors.h"
 #include "model/min_max.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int16_t kArrowPointer = 0;
 constexpr int16_t kBusyPointer = 5;
-constexpr int kColorIndices = 256;
 
 // The usage report's layout: ten entries a column, a swatch and its text each.
 constexpr int kEntriesPerColumn = 10;
@@ -31,21 +31,6 @@ constexpr int kColumnChars = 14;
 constexpr int kThreadColumnChars = 21;
 // The key of the waiting report that goes on to the next thread maker.
 constexpr uint8_t kThreadKey = 't';
-
-// The colour index found most often in the w x h block at (x0, y0) of the
-// current port's picture, columns outermost; on a tie the lowest index.
-// Counters of 32 bits: a block of a big picture can hold more than 32767
-// pixels of one colour.
-uint8_t most_frequent_color(int16_t x0, int16_t y0, int16_t w, int16_t h) {
-    int32_t histogram[kColorIndices] = {};
-    for (int x = x0; x < x0 + w; ++x)
-        for (int y = y0; y < y0 + h; ++y)
-            ++histogram[GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)) & 0xFF];
-    int best = 0;
-    for (int c = 1; c < kColorIndices; ++c)
-        if (histogram[c] > histogram[best]) best = c;
-    return static_cast<uint8_t>(best);
-}
 
 // The kept colour a colour index of the import becomes. An entry that names
 // no kept colour (the map of a loaded gridded source holds -1 for its fixed
@@ -220,18 +205,15 @@ uint8_t make_gridded_source() {
 
     _metaPort* picture = windowarray[kImportWindow].port;
     const int16_t sx = reduced.stitch_size_x, sy = reduced.stitch_size_y;
+    BlockColors blocks(import.width, import.height, import.stitches_x, import.stitches_y, import.stitch_size_x,
+                       import.stitch_size_y);
     for (int16_t i = 0; i < reduced.stitches_x; ++i) {
         const int16_t x0 = stitch_start(import.width, i, import.stitches_x);
         show_column(x0);
         for (int16_t j = 0; j < reduced.stitches_y; ++j) {
             const int16_t y0 = stitch_start(import.height, j, import.stitches_y);
             SetPort(picture);
-            // A block never reaches past the picture: pixels outside it are
-            // nobody's colour.
-            const uint8_t color =
-                one_to_one ? static_cast<uint8_t>(GetPixel(x0, y0) & 0xFF)
-                           : most_frequent_color(x0, y0, MIN(import.stitch_size_x, import.width - x0),
-                                                 MIN(import.stitch_size_y, import.height - y0));
+            const uint8_t color = one_to_one ? static_cast<uint8_t>(GetPixel(x0, y0) & 0xFF) : blocks.color(i, j);
             const int k = kept_color_of(color);
             ++usage_counts[k];
 

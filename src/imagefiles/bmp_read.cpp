@@ -55,14 +55,14 @@ bool read_header(std::span<const uint8_t> file, BmpHeader& h) {
     h.compression = get_le32(b + 16);
     h.colors_used = get_le32(b + 32);
     if (h.compression == kBitfields) {
-        // The masks are part of headers long enough to hold them, and follow
-        // any shorter one.
-        const uint32_t masks_at = size >= kInfoHeaderSize + 12 ? kInfoHeaderSize : size;
-        if (masks_at == size) {
+        // The masks follow a 40-byte header, and are part of the longer ones.
+        if (size == kInfoHeaderSize) {
             if (file.size() < h.palette_at + 12) return false;
             h.palette_at += 12;
+        } else if (size < kInfoHeaderSize + 12) {
+            return false;  // longer than 40 bytes, yet too short for the masks
         }
-        for (int i = 0; i < 3; ++i) h.masks[i] = get_le32(b + masks_at + 4 * i);
+        for (int i = 0; i < 3; ++i) h.masks[i] = get_le32(b + kInfoHeaderSize + 4 * i);
         if (size >= kInfoHeaderSize + 16) h.masks[3] = get_le32(b + kInfoHeaderSize + 12);
     } else if (h.bits == 16) {
         h.masks[0] = 0x7C00, h.masks[1] = 0x03E0, h.masks[2] = 0x001F;

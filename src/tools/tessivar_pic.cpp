@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "imagefiles/cut.h"
 #include "imagefiles/iff.h"
@@ -52,17 +53,25 @@ int fail(int status, const char* text) {
 bool write_ppm(const char* name, int width, int height, const _palData* palette) {
     std::FILE* file = std::fopen(name, "wb");
     if (!file) return false;
+    // Large writes: a picture of millions of pixels takes few system calls.
+    std::vector<char> buffer(size_t(1) << 20);
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
     std::fprintf(file, "P6\n%d %d\n255\n", width, height);
-    std::string row(size_t(width) * 3, '\0');
+    // Each colour as four bytes, red first, so that a pixel is one store; the
+    // fourth byte is overwritten by the next pixel or lies past the row.
+    uint32_t rgb[256];
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t bytes[4] = {uint8_t(palette[i].palRed >> 8), uint8_t(palette[i].palGreen >> 8),
+                                  uint8_t(palette[i].palBlue >> 8), 0};
+        std::memcpy(&rgb[i], bytes, 4);
+    }
+    const size_t row_bytes = static_cast<size_t>(width) * 3;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width)), row(row_bytes + 1);
     bool ok = true;
     for (int y = 0; y < height && ok; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const _palData& c = palette[GetPixel(int16_t(x), int16_t(y)) & 0xFF];
-            row[size_t(x) * 3] = char(c.palRed >> 8);
-            row[size_t(x) * 3 + 1] = char(c.palGreen >> 8);
-            row[size_t(x) * 3 + 2] = char(c.palBlue >> 8);
-        }
-        ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+        GetPixelRow(0, int16_t(y), int16_t(width), pixels.data());
+        for (size_t x = 0; x < pixels.size(); ++x) std::memcpy(&row[x * 3], &rgb[pixels[x]], 4);
+        ok = std::fwrite(row.data(), 1, row_bytes, file) == row_bytes;
     }
     return std::fclose(file) == 0 && ok;
 }

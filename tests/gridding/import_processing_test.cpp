@@ -145,6 +145,26 @@ TEST_F(ImportProcessing, ATieGoesToTheLowerIndexAndColoursBeyondRank19BecomeKept
     EXPECT_EQ(usage_counts[4], 0);
 }
 
+// Blocks wider than their spacing overlap, the last ones are cut by the
+// picture's edge, and there are more stitch columns than are counted at
+// once: every stitch still takes the most frequent index of its own block,
+// counted here pixel by pixel.
+TEST_F(ImportProcessing, OverlappingAndCutBlocksOfManyColumnsEachTakeTheirOwnMajority) {
+    constexpr int kWidth = 150, kHeight = 23, kAcross = 70, kDown = 5, kSizeX = 4, kSizeY = 6;
+    auto paint = [](int x, int y) { return (x * 7 + y * 13 + (x * y) % 5) % 12; };
+    open_import(kWidth, kHeight, paint, kAcross, kDown, kSizeX, kSizeY);
+    ASSERT_EQ(make_gridded_source(), 0);
+    auto majority = [&](int i, int j) {
+        const int x0 = kWidth * i / kAcross, y0 = kHeight * j / kDown;
+        int counts[12] = {};
+        for (int x = x0; x < std::min(x0 + kSizeX, kWidth); ++x)
+            for (int y = y0; y < std::min(y0 + kSizeY, kHeight); ++y) ++counts[paint(x, y)];
+        return static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts));
+    };
+    const int sx = kWidth / kAcross, sy = kHeight / kDown;
+    expect_source([&](int x, int y) { return majority(x / sx, y / sy); });
+}
+
 TEST_F(ImportProcessing, StitchesOfOnePixelCopyOnePixelPerStitch) {
     // Kept colours 0 to 11: their indices 2 to 13 are all a 16-colour display has.
     auto colour = [](int x, int y) { return (3 * x + y) % 12; };

@@ -112,6 +112,7 @@ TEST(PrinterTable, CurrentPrinterRewriteKeepsEveryOtherByte) {
     EXPECT_EQ(printer::WithCurrentPrinter("[table]\r\ncurrent =\r\nformat = 1\r\n", 2),
               "[table]\r\ncurrent =2\r\nformat = 1\r\n");
     EXPECT_EQ(printer::WithCurrentPrinter("[table]\ncurrent = ; none\n", 1), "[table]\ncurrent = 1 ; none\n");
+    EXPECT_EQ(printer::WithCurrentPrinter("[table]\ncurrent =\r1 ;\n", 3), "[table]\ncurrent =\r3 ;\n");
     // A current key of a printer section, or in a comment, is not the table's.
     EXPECT_EQ(printer::WithCurrentPrinter("; current = 5\n[table]\nformat = 1\n[printer]\ncurrent = 7\n", 4),
               "; current = 5\n[table]\ncurrent = 4\nformat = 1\n[printer]\ncurrent = 7\n");
