@@ -4,10 +4,18 @@
 //      for 10 s; reports the process's CPU use in per cent of one core.
 //   2. drawing: a rectangle painted before every poll for 5 s; reports frames
 //      presented and polls per second.
+//   3. frame: the time one frame takes to reach the display (composed with
+//      the pointer, converted and presented), over 300 frames presented one
+//      after another; reports the median and the slowest, and the CPU time
+//      the process spent a frame (the X server's own work is not in it).
+//   bench_idle [IDLE_SECONDS] [DRAWING_SECONDS]
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/graphics/kit.h"
 #include "platform/graphics/presenter.h"
@@ -58,9 +66,30 @@ void Drawing(double seconds) {
                 (kit::PresentedFrames() - framesStart) / wall, polls / wall);
 }
 
+void Frames(int count) {
+    std::vector<double> ms;
+    const double cpuStart = CpuSeconds();
+    for (int i = 0; i < count; ++i) {
+        const _rect r{static_cast<int16_t>(i % 600), 200, static_cast<int16_t>(i % 600 + 39), 240};
+        PenColor(i % 16);
+        HideCursor();
+        PaintRect(&r);
+        ShowCursor();
+        const Clock::time_point start = Clock::now();
+        kit::PresentNow();
+        ms.push_back(Seconds(Clock::now() - start) * 1e3);
+    }
+    const double cpu = CpuSeconds() - cpuStart;
+    std::sort(ms.begin(), ms.end());
+    std::printf("frame:   %d frames, median %.3f ms, slowest %.3f ms, CPU %.3f ms a frame\n", count,
+                ms[ms.size() / 2], ms.back(), cpu * 1e3 / count);
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const double idle = argc > 1 ? std::atof(argv[1]) : 10.0;
+    const double drawing = argc > 2 ? std::atof(argv[2]) : 5.0;
     if (InitGrafix(-0x232) != 0) {
         std::fprintf(stderr, "bench_idle: %s\n", GrafixOpenError());
         return 1;
@@ -68,8 +97,9 @@ int main() {
     InitMouse(0x20);
     ShowCursor();
     EventQueue(1);
-    Idle(10.0);
-    Drawing(5.0);
+    Idle(idle);
+    Drawing(drawing);
+    Frames(300);
     StopEvent();
     StopMouse();
     StopGrafix();

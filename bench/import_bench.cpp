@@ -10,12 +10,13 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "gridding/color_analysis.h"
 #include "gridding/import_processing.h"
 #include "imagefiles/pcx.h"
 #include "model/shared_state.h"
-#include "platform/graphics/grafix.h"
+#include "platform/graphics/kit.h"
 #include "startup/metainit.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"
@@ -23,10 +24,10 @@
 
 namespace {
 
-// Best of three, as the machine is shared.
-double best_of_3(const std::function<bool()>& work) {
+// Best of several, as the machine is shared.
+double best_of(int runs, const std::function<bool()>& work) {
     double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         if (!work()) {
             std::fprintf(stderr, "bench_import: a run failed\n");
@@ -50,6 +51,19 @@ void paint(_metaPort* port, int size) {
             PenColor(rng() % 4 == 0 ? int32_t(rng() % 16) : flat);
             SetPixel(int16_t(x), int16_t(y));
         }
+}
+
+// The floor: one pass over the picture's pixels in memory, read a row at a
+// time through the kit and counted by colour index.
+bool count_every_pixel(int size) {
+    static std::vector<uint8_t> row;
+    row.resize(size_t(size));
+    int32_t histogram[256] = {};
+    for (int y = 0; y < size; ++y) {
+        GetPixelRow(0, int16_t(y), int16_t(size), row.data());
+        for (const uint8_t p : row) ++histogram[p];
+    }
+    return histogram[0] + histogram[255] <= size * size;  // kept, so the counting is not optimised away
 }
 
 }  // namespace
@@ -79,31 +93,34 @@ int main(int argc, char** argv) {
     palette_to_PCX(load_palette, 4);
     if (pcx_write(pcx.c_str()) != 0) return 1;
 
-    const double analysis = best_of_3([] {
+    const double pass = best_of(10, [&] { return count_every_pixel(size); });
+    const double analysis = best_of(10, [] {
         guess_impconfig();
         return true;
     });
-    const double processing = best_of_3([&] {
+    const double processing = best_of(10, [&] {
         import.stitches_x = import.stitches_y = static_cast<int16_t>(stitches);
         import.stitch_size_x = import.stitch_size_y = static_cast<int16_t>(size / stitches);
         return make_gridded_source() == 0;
     });
     const std::string grid = std::to_string(stitches) + "x" + std::to_string(stitches);
     const double through_tool =
-        best_of_3([&] { return run(tool + " " + pcx + " --stitches " + grid + " --source " + out + " >/dev/null"); });
+        best_of(3, [&] { return run(tool + " " + pcx + " --stitches " + grid + " --source " + out + " >/dev/null"); });
     const std::string block = std::to_string(size / stitches);
-    const double magick = best_of_3([&] {
+    const double magick = best_of(3, [&] {
         return run("convert " + pcx + " -statistic Mode " + block + "x" + block + " -sample " + grid + "! " + out +
                    " 2>/dev/null");
     });
     close_all_windows();
     meta_stop();
 
-    std::printf("%d x %d, 16 colours, to %d x %d stitches, best of 3 (seconds)\n", size, size, stitches, stitches);
-    std::printf("  colour analysis in memory     %7.3f\n", analysis);
-    std::printf("  gridded source in memory      %7.3f\n", processing);
-    std::printf("  tessivar-chart, whole road    %7.3f\n", through_tool);
-    std::printf("  ImageMagick mode + sample     %7.3f   ratio ours/ImageMagick: in memory %.2f, tool %.2f\n", magick,
+    std::printf("%d x %d, 16 colours, to %d x %d stitches, best of 10 in memory, of 3 outside (seconds)\n", size,
+                size, stitches, stitches);
+    std::printf("  one pass over the pixels      %7.4f\n", pass);
+    std::printf("  colour analysis in memory     %7.4f\n", analysis);
+    std::printf("  gridded source in memory      %7.4f   ratio to one pass %.2f\n", processing, processing / pass);
+    std::printf("  tessivar-chart, whole road    %7.4f\n", through_tool);
+    std::printf("  ImageMagick mode + sample     %7.4f   ratio ours/ImageMagick: in memory %.3f, tool %.3f\n", magick,
                 (analysis + processing) / magick, through_tool / magick);
     return 0;
 }

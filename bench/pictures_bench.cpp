@@ -10,9 +10,11 @@
 #include <string>
 
 #include "imagefiles/iff.h"
+#include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/local_bits.h"
+#include "toolkit/metastuf.h"
 
 namespace {
 
@@ -66,6 +68,9 @@ int main(int argc, char** argv) {
     if (!port || init_port_bitmap(port, size, size) != 0) return 1;
     paint(port, size);
     SetPort(port);
+    // The standard colours in both files, so that every tool shows the same picture.
+    palette_to_PCX(default_palette, 4);
+    palette_to_rgb(default_palette, kFilePaletteColors, IFF_info.colormap);
 
     const double iff_encode = best_of_3([&] { return iff_write(lbm.c_str(), 0, 0) == 0; });
     const double pcx_encode = best_of_3([&] { return pcx_write(pcx.c_str()) == 0; });

@@ -18,3 +18,15 @@ target_link_libraries(bench_render PRIVATE tessivar_lib)
 add_executable(bench_modern bench/modern_bench.cpp)
 target_link_libraries(bench_modern PRIVATE tessivar_lib)
 target_compile_definitions(bench_modern PRIVATE TESSIVAR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+# bench_print times printing a 200 x 200-stitch chart to a 300 dpi PDF and
+# PostScript file, with the rise of the resident memory during the print.
+add_executable(bench_print bench/print_bench.cpp)
+target_link_libraries(bench_print PRIVATE tessivar_lib)
+# bench_pattern times writing the PDF pattern of a 200 x 200-stitch chart of
+# 20 colours.
+add_executable(bench_pattern bench/pattern_bench.cpp)
+target_link_libraries(bench_pattern PRIVATE tessivar_lib)
+# bench_threads times reading a maker's threads, matching 20 kept colours and
+# writing a 200 x 200-stitch chart as OXS.
+add_executable(bench_threads bench/threads_bench.cpp)
+target_link_libraries(bench_threads PRIVATE tessivar_lib)

@@ -1,4 +1,5 @@
-// Any bytes as a PCX file: the header check, then the whole read.
+// Any bytes as a PCX file: the header check, then the whole read, then
+// decoded whole and reduced.
 #include <cstdint>
 
 #include "fuzz/fuzz_port.h"
@@ -14,5 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     _palData palette[16];
     pcx_read(name, 1, palette);
     pcx_read(name, 0, palette);
+    // The same bytes decoded whole, as a picture deeper than the display is.
+    fuzz::read_library_picture(data, size, PictureFormat::Pcx);
     return 0;
 }

@@ -74,11 +74,11 @@ void line(int xa, int ya, int xb, int yb) {
     LineTo(i16(xb), i16(yb));
 }
 
-// Kept colours have indices 2 to 21; any other index (a hand-drawn source)
-// has no switch and no symbol, and is treated as switched off.
+// Only kept colours have a switch and a symbol; any other index (a fixed
+// entry, a hand-drawn source) is treated as switched off.
 bool drawn_colour(int32_t c) {
-    const int32_t kept = c - kKeptColorBase;
-    return kept >= 0 && kept < kMaxKeptColors && out_config.color_on[kept];
+    const int kept = kept_color_at(c);
+    return kept >= 0 && out_config.color_on[kept];
 }
 
 // The gridded source's stitch colours, one chart row with its neighbours
@@ -150,7 +150,7 @@ void draw_square(const ChartLayout& c, int q, int r, int32_t colour, bool with_g
         PaintRect(&square);
     }
     if (!with_glyph) return;
-    const int kept = colour - kKeptColorBase;
+    const int kept = kept_color_at(colour);
     PenMode(colormap.intensity[colour] == 1 && out_config.fill_colors ? kWhiteInk : kBlackInk);
     MoveTo(i16(left + fontoff_x), i16(top + c.sy - 1 - fontoff_y));
     print_char(out_config.numeric ? i16(kept) : symbol_map[kept], CurrentPort(), symbol_font);
@@ -274,7 +274,7 @@ void draw_numbers(const ChartLayout& c) {
 void determine_intensity() {
     // Entries beyond the display's colours are not read and repeat the last one.
     _palData entry{};
-    for (int i = 0; i < kOutputPaletteSize; ++i) {
+    for (int i = 0; i < kChartColors; ++i) {
         read_palette(&entry, i16(i), i16(i));
         const uint32_t sum = uint32_t{entry.palRed} + entry.palGreen + entry.palBlue;
         colormap.intensity[i] = sum < kDarkBelow ? 1 : 0;
@@ -282,7 +282,7 @@ void determine_intensity() {
 }
 
 uint8_t do_process() {
-    write_palette(output_palette, 0, 15);
+    write_palette(output_palette, 0, last_chart_index());
     determine_intensity();
 
     const ChartLayout c = chart_layout();

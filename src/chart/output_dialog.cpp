@@ -242,7 +242,7 @@ OutputChoice chosen() {
 void draw_swatch(int16_t i, const Scaled& at) {
     _rect r = gadgets[i].rect;
     OffsetRect(&r, static_cast<int16_t>(-at.length(18)), 0);
-    PenColor(i + 1);
+    PenColor(kept_color_index(i - kFirstColor));
     PaintRect(&r);
     InsetRect(&r, -2, -1);
     frame_rect(&r, 5);
@@ -282,7 +282,7 @@ uint8_t set_outconfig() {
     change_port(theport, &previous);
     _penState pen;
     GetPenState(&pen);
-    write_palette(output_palette, 0, 15);
+    write_palette(output_palette, 0, last_chart_index());
     // Drawn in the colours the palette just gave.
     make_images(at.s.factor);
     load_gadgets(settings, at);

@@ -56,7 +56,7 @@ _rect draw_table(int count) {
     _rect swatch;
     SetRect(&swatch, table.Xmin + 1, table.Ymin + 8, table.Xmin + 8, table.Ymin + 13);
     for (int k = 0; k < count; ++k) {
-        PenColor(kKeptColorBase + k);
+        PenColor(kept_color_index(k));
         PaintRect(&swatch);
         OffsetRect(&swatch, 0, kCellHeight);
     }
@@ -102,7 +102,7 @@ bool pressed_in(const _rect& r) { return (evnt.eventState & kButtonLeft) && PtIn
 
 uint8_t select_symbols(uint8_t print_only) {
     const int count = colormap.count;
-    write_palette(output_palette, 0, 15);
+    write_palette(output_palette, 0, last_chart_index());
     _metaPort* previous = nullptr;
     if (!print_only) {
         change_port(theport, &previous);

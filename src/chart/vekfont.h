@@ -22,7 +22,7 @@ extern Vekfont symbols_font;   // symbols 0 to 30, 5 x 5
 extern Vekfont* symbol_font;
 extern int16_t fontoff_x, fontoff_y;
 
-// By kept colour k (colour index k + 2): its symbol, -1 for none.
+// By kept colour k (index kept_color_index(k)): its symbol, -1 for none.
 constexpr int kSymbolMapSize = 32;
 extern int8_t symbol_map[kSymbolMapSize];
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "core/chart_commands.h"
 #include "core/picture_commands.h"
+#include "core/print_commands.h"
 #include "core/startup.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
@@ -38,7 +39,8 @@ MenuItem print_items[] = {
     {nullptr, "Change Printer", 'P', "", 0, 0, {}, 0},
 };
 
-void open_palette_command() { open_touchup_palette(2, 15); }
+// The chart's colours from the first kept colour's on, fixed greys included.
+void open_palette_command() { open_touchup_palette(kept_color_index(0), last_chart_index()); }
 
 void magnify_command() {
     Window* magnifier = &windowarray[kMagnifyWindow];
@@ -52,7 +54,6 @@ struct Command {
     void (*run)();
 };
 
-// Rows without a handler are commands of tools still to come: they do nothing.
 constexpr Command kCommands[] = {
     {0x0101, load_gridded_source_command},   // Load Gridded Source
     {0x0102, load_ungridded_import_command}, // Load Ungridded Import
@@ -67,11 +68,11 @@ constexpr Command kCommands[] = {
     {0x010B, quit_program},                  // Quit
     {0x0201, generate_output_command},       // Generate Output
     {0x0202, process_import_command},        // Process Import
-    {0x0301, nullptr},                       // Print Ungridded (Import)
-    {0x0302, nullptr},                       // Print Gridded (Source) Brush
-    {0x0303, nullptr},                       // Print Output Brush
-    {0x0304, nullptr},                       // Print Symbol Map
-    {0x0305, nullptr},                       // Change Printer
+    {0x0301, print_import_command},          // Print Ungridded (Import)
+    {0x0302, print_source_command},          // Print Gridded (Source) Brush
+    {0x0303, print_output_command},          // Print Output Brush
+    {0x0304, print_symbol_map_command},      // Print Symbol Map
+    {0x0305, change_printer_command},        // Change Printer
 };
 
 }  // namespace
@@ -94,7 +95,7 @@ int16_t magnify_box_size() {
 uint8_t do_command() {
     for (const Command& command : kCommands) {
         if (command.number != menunum) continue;
-        if (command.run) command.run();
+        command.run();
         return 0;
     }
     return 1;

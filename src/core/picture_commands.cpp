@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "chart/oxs_export.h"
 #include "gridding/color_analysis.h"
 #include "gridding/color_reduction_dialog.h"
 #include "gridding/gridded_source.h"
@@ -64,9 +65,17 @@ void process_import_command() {
 
 void source_grid_size_command() { set_stitch_size(&reduced); }
 
+// A name ending in .oxs saves the chart for other pattern programs instead
+// of its picture.
 void save_output_command() {
+    Window* chart = &windowarray[kOutputWindow];
+    if (!choose_save_name(chart, save_name)) return;
+    if (is_oxs_path(save_name)) {
+        save_oxs(save_name, load_name);
+        return;
+    }
     BlueColorOne blue;
-    file_image(&windowarray[kOutputWindow], output_palette, save_name);
+    save_picture(chart, output_palette, save_name, picture_format(filereq_ext));
 }
 
 void save_source_command() {

@@ -1,5 +1,7 @@
 #include "editing/touchup.h"
 
+#include <algorithm>
+
 #include "chart/vekfont.h"
 #include "gridding/grid_geometry.h"
 #include "model/dimensions.h"
@@ -64,7 +66,7 @@ void open_touchup_palette(int16_t first, int16_t last) {
     palette_first = first;
     palette_count = static_cast<int16_t>(last - first + 1);
     palette_rows = static_cast<int16_t>((palette_count + kSwatchesPerRow - 1) / kSwatchesPerRow);
-    palette_window.width = static_cast<int16_t>(palette_count * kSwatchWidth + 1);
+    palette_window.width = static_cast<int16_t>(std::min<int>(palette_count, kSwatchesPerRow) * kSwatchWidth + 1);
     palette_window.height = static_cast<int16_t>(palette_rows * kSwatchHeight + 1);
 
     if (open_window(&palette_window)) {
@@ -90,14 +92,14 @@ void show_palette_imagery(Window* w) {
     PenMode(0);
 
     _rect area = w->port->portRect;
-    draw_a_grid(w->port, &area, kSwatchWidth, kSwatchHeight, palette_count, palette_rows, 0, 0, &palette_grid);
-    // The command's colours fit in one row.
-    _rect swatch = swatch_rect(0);
+    // Rows of 16 swatches: the 22 colours of a 256-colour display take two.
+    const int16_t columns = static_cast<int16_t>(std::min<int>(palette_count, kSwatchesPerRow));
+    draw_a_grid(w->port, &area, kSwatchWidth, kSwatchHeight, columns, palette_rows, 0, 0, &palette_grid);
     for (int i = 0; i < palette_count; ++i) {
+        const _rect swatch = swatch_rect(i);
         PenColor(palette_first + i);
         PaintRect(&swatch);
         if (palette_first + i == touchup_color) toggle_mark(swatch);
-        OffsetRect(&swatch, kSwatchWidth, 0);
     }
 
     ShowCursor();
@@ -176,9 +178,9 @@ void touchup(Window* w) {
 }
 
 void output_touchup_redraw(Window* w, _rect square) {
-    const int kept = touchup_color - kKeptColorBase;
+    const int kept = kept_color_at(touchup_color);
     // Only kept colours have a switch and a symbol.
-    if (kept >= 0 && kept < kMaxKeptColors) {
+    if (kept >= 0) {
         _metaPort* previous;
         change_port(w->port, &previous);
         if (!out_config.color_on[kept]) {

@@ -101,7 +101,7 @@ int16_t nearest_kept(int rank) {
 
 void guess_impconfig() {
     set_pointer(kBusyPointer);
-    write_palette(load_palette, 0, 15);
+    write_palette(load_palette, 0, kLoadPaletteSize - 1);
     std::fill(std::begin(colormap.counts), std::end(colormap.counts), 0);
     std::fill(std::begin(colormap.sorted), std::end(colormap.sorted), 0);
 
@@ -133,7 +133,7 @@ void new_keepcolors(_rect* grid, uint8_t remap) {
         SetRect(&swatch, grid->Xmin - 7, grid->Ymin, grid->Xmin - 2, grid->Ymin + kCellHeight);
     colormap.count = 0;
     for (int r = 0; r < kRanks; ++r) {
-        if (!colormap.keep[r] || colormap.count >= kMaxKeptColors) continue;
+        if (!colormap.keep[r] || colormap.count >= max_kept_colors()) continue;
         colormap.kept[colormap.count++] = static_cast<uint8_t>(r);
         if (grid) {
             draw_swatch(swatch, colormap.sorted[r]);
@@ -157,21 +157,21 @@ void new_keepcolors(_rect* grid, uint8_t remap) {
         colormap.map[i] = k;
         if (grid) drawmapgad(i, grid, 1);
     }
+    // The colours past the grid's 20 cannot be mapped by hand; they too
+    // become their nearest kept colour, not whatever an earlier picture left.
+    for (int i = kMappedRanks; colormap.count && i < kRanks; ++i) colormap.map[i] = nearest_kept(i);
     move_to_palettes();
 }
 
 void move_to_palettes() {
-    for (int i = 0; i < kMappedRanks; ++i) {
-        const uint8_t index = colormap.sorted[i];
-        if (index < kPreviewPaletteSize)
-            preview_palette[index] = colour_of_rank(colormap.kept[colormap.map[i]]);
+    // Every colour index the picture can use, so that the preview shows
+    // pictures of more than 20 colours as import processing will make them.
+    for (int i = 0; i < kRanks; ++i) {
+        const int k = colormap.map[i];
+        if (k >= 0 && k < colormap.count) preview_palette[colormap.sorted[i]] = colour_of_rank(colormap.kept[k]);
     }
-    for (int k = 0; k < colormap.count && k + kKeptColorBase < kOutputPaletteSize; ++k)
-        output_palette[k + kKeptColorBase] = colour_of_rank(colormap.kept[k]);
-    output_palette[0] = default_palette[0];
-    output_palette[1] = default_palette[7];
-    output_palette[14] = default_palette[8];
-    output_palette[15] = default_palette[15];
+    for (int k = 0; k < colormap.count; ++k) output_palette[kept_color_index(k)] = colour_of_rank(colormap.kept[k]);
+    set_fixed_chart_entries(output_palette);
 }
 
 void drawmapgad(int rank, _rect* grid, uint8_t on) {

@@ -112,12 +112,12 @@ void map_by_hand(int i, int k, _rect* grid) {
     drawmapgad(i, grid, 0);
     colormap.map[i] = static_cast<int16_t>(k);
     drawmapgad(i, grid, 1);
-    if (colormap.sorted[i] < kPreviewPaletteSize)
-        preview_palette[colormap.sorted[i]] = load_palette[colormap.sorted[colormap.kept[k]]];
+    preview_palette[colormap.sorted[i]] = load_palette[colormap.sorted[colormap.kept[k]]];
 }
 
 void toggle_keep(int i, _rect* row, _rect* grid) {
-    if (!colormap.keep[i] && colormap.count >= kMaxKeptColors) return;
+    // As many as the display can draw apart from the chart's fixed entries.
+    if (!colormap.keep[i] && colormap.count >= max_kept_colors()) return;
     colormap.keep[i] = !colormap.keep[i];
     drawkeepgad(i, row, colormap.keep[i]);
     new_keepcolors(grid, 1);
@@ -146,10 +146,10 @@ void preview() {
     HideCursor();
     EraseRect(&screenR);
     window_to_front(&windowarray[kImportWindow], 1);
-    write_palette(preview_palette, 0, 15);
+    write_palette(preview_palette, 0, kPreviewPaletteSize - 1);
     wait_for_release();
     EraseRect(&screenR);
-    write_palette(load_palette, 0, 15);
+    write_palette(load_palette, 0, kLoadPaletteSize - 1);
     window_to_front(&dialog, 1);
     ShowCursor();
 }
@@ -229,7 +229,7 @@ uint8_t run_dialog(Layout& l, const _palData (&output_before)[kOutputPaletteSize
 }  // namespace
 
 uint8_t set_impconfig() {
-    write_palette(load_palette, 0, 15);
+    write_palette(load_palette, 0, kLoadPaletteSize - 1);
     _palData output_before[kOutputPaletteSize];
     std::copy(std::begin(output_palette), std::end(output_palette), output_before);
 

@@ -42,10 +42,11 @@ int16_t shortest_run(int16_t size, bool along_row) {
 }  // namespace
 
 void guess_inconfig() {
-    // A pixel value v of a gridded source stands for kept colour v - 2.
-    for (int i = 0; i < kMaxKeptColors; ++i) {
+    // A pixel value of a gridded source stands for the kept colour the
+    // chart's convention gives it; the fixed entries stand for none.
+    for (int i = 0; i < kChartColors; ++i) {
         colormap.rank[i] = static_cast<uint8_t>(i);
-        colormap.map[i] = static_cast<int16_t>(i - kKeptColorBase);
+        colormap.map[i] = static_cast<int16_t>(kept_color_at(i));
     }
 
     const Window& source = windowarray[kSourceWindow];
@@ -71,9 +72,6 @@ void guess_inconfig() {
     reduced.stitches_y = static_cast<int16_t>((reduced.height - 1) / reduced.stitch_size_y);
     SetPort(previous);
 
-    output_palette[0] = default_palette[0];
-    output_palette[1] = default_palette[7];
-    output_palette[14] = default_palette[8];
-    output_palette[15] = default_palette[15];
-    write_palette(output_palette, 0, 15);
+    set_fixed_chart_entries(output_palette);
+    write_palette(output_palette, 0, last_chart_index());
 }

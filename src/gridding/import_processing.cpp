@@ -1,7 +1,12 @@
 #include "gridding/import_processing.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "gridding/block_colors.h"
+#include "gridding/kept_threads.h"
+#include "gridding/thread_colors.h"
 #include "model/min_max.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
@@ -16,31 +21,20 @@ namespace {
 
 constexpr int16_t kArrowPointer = 0;
 constexpr int16_t kBusyPointer = 5;
-constexpr int kColorIndices = 256;
 
 // The usage report's layout: ten entries a column, a swatch and its text each.
 constexpr int kEntriesPerColumn = 10;
 constexpr _rect kFirstSwatch = {5, 5, 21, 17};
 constexpr int16_t kEntryStep = 14;
-
-// The colour index found most often in the w x h block at (x0, y0) of the
-// current port's picture, columns outermost; on a tie the lowest index.
-// Counters of 32 bits: a block of a big picture can hold more than 32767
-// pixels of one colour.
-uint8_t most_frequent_color(int16_t x0, int16_t y0, int16_t w, int16_t h) {
-    int32_t histogram[kColorIndices] = {};
-    for (int x = x0; x < x0 + w; ++x)
-        for (int y = y0; y < y0 + h; ++y)
-            ++histogram[GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(y)) & 0xFF];
-    int best = 0;
-    for (int c = 1; c < kColorIndices; ++c)
-        if (histogram[c] > histogram[best]) best = c;
-    return static_cast<uint8_t>(best);
-}
+// A column in characters: wider when each entry also names its thread.
+constexpr int kColumnChars = 14;
+constexpr int kThreadColumnChars = 21;
+// The key of the waiting report that goes on to the next thread maker.
+constexpr uint8_t kThreadKey = 't';
 
 // The kept colour a colour index of the import becomes. An entry that names
-// no kept colour (the map of a loaded gridded source holds -2 and -1 for
-// pixel values 0 and 1) counts as kept colour 0, inside the counts' table.
+// no kept colour (the map of a loaded gridded source holds -1 for its fixed
+// entries) counts as kept colour 0, inside the counts' table.
 int kept_color_of(uint8_t color) {
     const int k = colormap.map[colormap.rank[color]] & 0xFF;
     return k < kMaxKeptColors ? k : 0;
@@ -69,34 +63,102 @@ void show_column(int16_t x0) {
 // remainder is spread over the stitches instead of being cut off at the end.
 int16_t stitch_start(int16_t size, int i, int16_t n) { return static_cast<int16_t>(int32_t{size} * i / n); }
 
-void draw_report_entries(int kept) {
+// The threads the report names, those of thread_maker; empty for none.
+struct ReportThreads {
+    std::vector<Thread> threads;
+    std::vector<ThreadMatch> matches;  // by kept colour
+    bool shown() const { return !threads.empty(); }
+};
+
+// The maker's threads matched to the kept colours; a maker whose threads
+// cannot be read is shown as an error and left for none.
+ReportThreads match_report_threads() {
+    ReportThreads r;
+    std::string error;
+    r.threads = load_threads(thread_maker, &error);
+    if (!error.empty()) {
+        show_err(error.c_str());
+        thread_maker = ThreadMaker::none;
+    }
+    r.matches = match_kept_colors(r.threads);
+    return r;
+}
+
+ThreadMaker next_maker(ThreadMaker maker) {
+    switch (maker) {
+    case ThreadMaker::none: return ThreadMaker::dmc;
+    case ThreadMaker::dmc: return ThreadMaker::anchor;
+    case ThreadMaker::anchor: return ThreadMaker::madeira;
+    case ThreadMaker::madeira: break;
+    }
+    return ThreadMaker::none;
+}
+
+void draw_report_entries(int kept, const ReportThreads& threads) {
     const int32_t total = int32_t{reduced.stitches_x} * reduced.stitches_y;
+    const int column = (threads.shown() ? kThreadColumnChars : kColumnChars) * cX;
     _rect swatch = kFirstSwatch;
     char text[32];
     for (int k = 0; k < kept; ++k) {
-        PenColor(k + kKeptColorBase);
+        PenColor(kept_color_index(k));
         PaintRect(&swatch);
         PenColor(15);
         FrameRect(&swatch);
         std::snprintf(text, sizeof text, "%3ld%% %5ld", static_cast<long>(usage_percent(usage_counts[k], total)),
                       static_cast<long>(usage_counts[k]));
-        print_at(static_cast<int16_t>(swatch.Xmax + 5), static_cast<int16_t>(swatch.Ymax - 2), text);
+        std::string entry = text;
+        // Six characters fit the column; the makers' numbers have at most five.
+        if (threads.shown()) entry += " " + threads.matches[k].thread->number.substr(0, 6);
+        print_at(static_cast<int16_t>(swatch.Xmax + 5), static_cast<int16_t>(swatch.Ymax - 2), entry.c_str());
         OffsetRect(&swatch, 0, kEntryStep);
         if (k % kEntriesPerColumn == kEntriesPerColumn - 1) {
-            const int x = (k + 1) / kEntriesPerColumn * cX * 14;
+            const int x = (k + 1) / kEntriesPerColumn * column;
             swatch = {static_cast<int16_t>(x + 2), kFirstSwatch.Ymin, static_cast<int16_t>(x + 18),
                       kFirstSwatch.Ymax};
         }
     }
 }
 
-void wait_for_close_box(const Window& w) {
+// Opens the "Usage" window sized for the report and draws it; 0 done, 1
+// the window could not be opened (shown).
+uint8_t open_report(Window& usage, int kept) {
+    const ReportThreads threads = match_report_threads();
+    const int column = (threads.shown() ? kThreadColumnChars : kColumnChars) * cX;
+    const int16_t threads_line = threads.shown() ? static_cast<int16_t>(cY + 1) : 0;
+    usage.width = MAX(138, static_cast<int16_t>((kept + 9) / 10 * column));
+    usage.height = static_cast<int16_t>(MIN(10, static_cast<int16_t>(kept)) * 15 + 20 + threads_line);
+    usage.left = static_cast<int16_t>(screenR.Xmax - usage.width);
+    if (open_window(&usage)) return 1;
+
+    SetPort(usage.port);
+    HideCursor();
+    draw_report_entries(kept, threads);
+    if (threads.shown()) {
+        const std::string line = std::string("Threads: ") + thread_maker_title(thread_maker);
+        print_at(1, static_cast<int16_t>(usage.viewport.Ymax - 2 * (cY + 1)), line.c_str());
+    }
+    print_at(1, static_cast<int16_t>(usage.viewport.Ymax - (cY + 1)), "Close this window");
+    print_at(1, static_cast<int16_t>(usage.viewport.Ymax - 1), "to continue");
+    ShowCursor();
+    SetPort(theport);
+    return 0;
+}
+
+// Until a press on the close box. The thread key shows the report again
+// with the threads of the next maker (none, DMC, Anchor, Madeira).
+uint8_t wait_for_close_box(Window& w, int kept) {
     for (;;) {
         get_event_pt();
         if ((evnt.eventState & kButtonLeft) && PtInRect(&Pt, &w.close_box)) break;
+        if ((evnt.eventChar | 0x20) == kThreadKey) {
+            thread_maker = next_maker(thread_maker);
+            close_window(&w);
+            if (open_report(w, kept)) return 1;
+        }
     }
     // The press ends here: it must not go on to whatever lies under the box.
     wait_for_release();
+    return 0;
 }
 
 }  // namespace
@@ -143,25 +205,22 @@ uint8_t make_gridded_source() {
 
     _metaPort* picture = windowarray[kImportWindow].port;
     const int16_t sx = reduced.stitch_size_x, sy = reduced.stitch_size_y;
+    BlockColors blocks(import.width, import.height, import.stitches_x, import.stitches_y, import.stitch_size_x,
+                       import.stitch_size_y);
     for (int16_t i = 0; i < reduced.stitches_x; ++i) {
         const int16_t x0 = stitch_start(import.width, i, import.stitches_x);
         show_column(x0);
         for (int16_t j = 0; j < reduced.stitches_y; ++j) {
             const int16_t y0 = stitch_start(import.height, j, import.stitches_y);
             SetPort(picture);
-            // A block never reaches past the picture: pixels outside it are
-            // nobody's colour.
-            const uint8_t color =
-                one_to_one ? static_cast<uint8_t>(GetPixel(x0, y0) & 0xFF)
-                           : most_frequent_color(x0, y0, MIN(import.stitch_size_x, import.width - x0),
-                                                 MIN(import.stitch_size_y, import.height - y0));
+            const uint8_t color = one_to_one ? static_cast<uint8_t>(GetPixel(x0, y0) & 0xFF) : blocks.color(i, j);
             const int k = kept_color_of(color);
             ++usage_counts[k];
 
             // The whole stitch, also in one-to-one mode: with more pixels
             // than stitches a stitch of the gridded source is larger than one pixel.
             SetPort(source.port);
-            PenColor(k + kKeptColorBase);
+            PenColor(kept_color_index(k));
             const _rect block = {static_cast<int16_t>(i * sx), static_cast<int16_t>(j * sy),
                                  static_cast<int16_t>(i * sx + sx - 1), static_cast<int16_t>(j * sy + sy - 1)};
             PaintRect(&block);
@@ -177,20 +236,8 @@ uint8_t make_gridded_source() {
 uint8_t show_usage_report(bool wait_for_close) {
     Window& usage = windowarray[kUsageWindow];
     const int kept = MIN(colormap.count, kMaxKeptColors);
-    usage.width = MAX(138, static_cast<int16_t>((kept + 9) / 10 * cX * 14));
-    usage.height = static_cast<int16_t>(MIN(10, static_cast<int16_t>(kept)) * 15 + 20);
-    usage.left = static_cast<int16_t>(screenR.Xmax - usage.width);
-    if (open_window(&usage)) return 1;
-
-    SetPort(usage.port);
-    HideCursor();
-    draw_report_entries(kept);
-    print_at(1, static_cast<int16_t>(usage.viewport.Ymax - (cY + 1)), "Close this window");
-    print_at(1, static_cast<int16_t>(usage.viewport.Ymax - 1), "to continue");
-    ShowCursor();
-    SetPort(theport);
-
-    if (wait_for_close) wait_for_close_box(usage);
+    if (open_report(usage, kept)) return 1;
+    if (wait_for_close && wait_for_close_box(usage, kept)) return 1;
     close_window(&usage);
     for (int k = kept; k < kMaxKeptColors; ++k) out_config.color_on[k] = 0;
     return 0;

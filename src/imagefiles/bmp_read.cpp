@@ -59,6 +59,8 @@ bool read_header(std::span<const uint8_t> file, BmpHeader& h) {
         if (size == kInfoHeaderSize) {
             if (file.size() < h.palette_at + 12) return false;
             h.palette_at += 12;
+        } else if (size < kInfoHeaderSize + 12) {
+            return false;  // longer than 40 bytes, yet too short for the masks
         }
         for (int i = 0; i < 3; ++i) h.masks[i] = get_le32(b + kInfoHeaderSize + 4 * i);
         if (size >= kInfoHeaderSize + 16) h.masks[3] = get_le32(b + kInfoHeaderSize + 12);

@@ -13,7 +13,7 @@ uint8_t WriteBitmapToCUT(int16_t width, int16_t height, _bitmap* bitmap, std::FI
     HeapBlock pixels(size_t(width) + 1);
     if (!packed.get() || !pixels.get()) return 1;
     for (int16_t y = 0; y < height; ++y) {
-        for (int16_t x = 0; x < width; ++x) pixels.get()[x] = uint8_t(GetPixel(x, y));
+        GetPixelRow(0, y, width, pixels.get());
         const size_t size = uint16_t(CutFmtPackLineAndHeader(pixels.get(), width, packed.get()));
         if (std::fwrite(packed.get(), 1, size, file) != size) return 1;
     }

@@ -1,6 +1,6 @@
-// Pictures of the formats people have today (PNG, JPEG, GIF, BMP, WebP) as
-// their decoders hand them over, before they are reduced to the display's
-// colours. Every decoder is a pure function over the file's bytes: it checks
+// Pictures of the formats people have today (PNG, JPEG, GIF, BMP, WebP), and
+// PCX and ILBM pictures deeper than the display, as their decoders hand them
+// over, before they are reduced to the display's colours. Every decoder is a pure function over the file's bytes: it checks
 // the file's signature, then the picture's size against a pixel limit before
 // it allocates, then decodes.
 #pragma once
@@ -43,3 +43,7 @@ DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, Dec
 DecodeStatus decode_gif(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
 DecodeStatus decode_bmp(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
 DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
+// PCX and ILBM pictures with more bits a pixel than the display, which the
+// port readers would cut to its low bits.
+DecodeStatus decode_pcx(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
+DecodeStatus decode_ilbm(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);

@@ -41,6 +41,6 @@ uint8_t iff_read(const char* name, int16_t palette_only, _palData* palette);
 // Writes the current port as an ILBM file with origin x, y. 0 done, 1 failed.
 uint8_t iff_write(const char* name, int16_t x, int16_t y);
 
-// Copies the first min(2^depth, 16) colours of palette into IFF_info's
-// colour map; the rest keep what they hold.
+// Copies the first 2^depth colours of palette (256 for 8 planes) into
+// IFF_info's colour map; the rest keep what they hold.
 void palette_to_IFF(const _palData* palette, int16_t depth);

@@ -43,7 +43,7 @@ uint8_t write_picture(_bitmap* bitmap, const _palData* palette, const char* path
         return file.commit() ? 0 : 1;
     }
     case PictureFormat::Png:
-        return png_write(path, palette, colors_for_depth(depth, kFilePaletteColors)) == 0 ? 0 : 1;
+        return png_write(path, palette, colors_for_depth(depth, kOutputPaletteSize)) == 0 ? 0 : 1;
     default:
         break;
     }
@@ -53,10 +53,14 @@ uint8_t write_picture(_bitmap* bitmap, const _palData* palette, const char* path
 }  // namespace
 
 void file_image(Window* w, const _palData* palette, char* path) {
+    if (choose_save_name(w, path)) save_picture(w, palette, path, picture_format(filereq_ext));
+}
+
+uint8_t choose_save_name(Window* w, char* path) {
     if (!(w->flags & WIN_OPEN)) {
         std::snprintf(msg, kMsgSize, "There is no %s to save", title_of(w));
         show_err(msg);
-        return;
+        return 0;
     }
     char title[kMsgSize];
     std::snprintf(title, sizeof title, "Save %s", title_of(w));
@@ -65,17 +69,17 @@ void file_image(Window* w, const _palData* palette, char* path) {
     file_request(title);
     if (filereq_flags == 0) {
         show_err("No filename was chosen.  The save was not done");
-        return;
+        return 0;
     }
-    if (!take_selection(path, kFileNameSize)) return;
+    if (!take_selection(path, kFileNameSize)) return 0;
     if (file_existence_check(path)) {
         // Built whole: a long path must not cut the question off.
         const std::string question = std::string(path) +
                                      " already exists.  Do you want to replace it with the " +
                                      title_of(w) + " window contents?";
-        if (two_answer_query(question.c_str(), "No, don't replace", "Yes, replace it") == 0) return;
+        if (two_answer_query(question.c_str(), "No, don't replace", "Yes, replace it") == 0) return 0;
     }
-    save_picture(w, palette, path, picture_format(filereq_ext));
+    return 1;
 }
 
 uint8_t save_picture(Window* w, const _palData* palette, const char* path, PictureFormat format) {

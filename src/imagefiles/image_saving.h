@@ -14,6 +14,10 @@ struct Window;
 // it and receives the choice) and saves w with palette; every outcome has
 // been shown when it returns.
 void file_image(Window* w, const _palData* palette, char* path);
+// The questions of file_image without the save: 1 when path holds a name
+// chosen (and, for a file that exists, to be replaced), 0 when the save is
+// not to be done (shown).
+uint8_t choose_save_name(Window* w, char* path);
 // The save to a path already chosen, without questions (a format that
 // cannot be saved asks for one). 0 saved, 1 failed ("Error! %s Save Failed" has been shown).
 uint8_t save_picture(Window* w, const _palData* palette, const char* path, PictureFormat format);

@@ -6,7 +6,8 @@
 
 #include "platform/graphics/kit_types.h"
 
-// Colours the readers hand to their callers and the writers take from them.
+// Colours the readers hand to their callers; the load front end takes the
+// rest of a larger colour map itself.
 constexpr int kFilePaletteColors = 16;
 
 inline void rgb_to_palette(const uint8_t* rgb, int count, _palData* palette) {
@@ -22,9 +23,9 @@ inline void palette_to_rgb(const _palData* palette, int count, uint8_t* rgb) {
     }
 }
 
-// Colours a palette of depth bits per index gives a file: 2^depth, at most
-// kFilePaletteColors and at most the room there is.
+// Colours a palette of depth bits per index gives a file: one for every
+// index (2^depth, 256 for 8 bits), at most the room there is.
 inline int colors_for_depth(int depth, int room) {
     const int colors = depth >= 8 ? 256 : 1 << std::max(depth, 0);
-    return std::min({colors, kFilePaletteColors, room});
+    return std::min(colors, room);
 }

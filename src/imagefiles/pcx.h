@@ -59,7 +59,8 @@ uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette);
 uint16_t pcx_write(const char* name);
 
 // Copies the first min(2^depth, 16) colours of palette into PCXInfo's
-// palette area; the rest keep what they hold.
+// palette area; the rest keep what they hold. With depth 8 palette has 256
+// colours, and they all go to PCXVgaPalette too.
 void palette_to_PCX(const _palData* palette, int16_t depth);
 
 // Pictures of 8 bits in one plane end with kVgaPaletteMark and 256 colours.

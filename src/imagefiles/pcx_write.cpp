@@ -84,6 +84,8 @@ uint16_t pcx_encode_image(const char* name) {
 
 void palette_to_PCX(const _palData* palette, int16_t depth) {
     palette_to_rgb(palette, colors_for_depth(depth, kPcxPaletteColors), PCXInfo.palette);
+    // 8-bit pictures carry their 256 colours after the pixels.
+    if (depth >= 8) palette_to_rgb(palette, kPcxVgaColors, PCXVgaPalette);
 }
 
 uint16_t pcx_write(const char* name) {

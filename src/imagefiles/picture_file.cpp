@@ -4,6 +4,8 @@
 #include <new>
 #include <vector>
 
+#include "imagefiles/iff.h"
+#include "imagefiles/pcx.h"
 #include "imagefiles/picture_rows.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
@@ -23,6 +25,8 @@ Decoder decoder_for(PictureFormat format) {
     case PictureFormat::Jpeg: return {"JPEG", decode_jpeg};
     case PictureFormat::Gif: return {"GIF", decode_gif};
     case PictureFormat::Bmp: return {"BMP", decode_bmp};
+    case PictureFormat::Pcx: return {"PCX", decode_pcx};
+    case PictureFormat::Ilbm: return {"IFF", decode_ilbm};
     default: return {"WebP", decode_webp};
     }
 }
@@ -54,6 +58,16 @@ bool report(DecodeStatus status, const char* path, const char* format, const Dec
 }
 
 }  // namespace
+
+bool deeper_than_port(PictureFormat format, uint16_t pcx_check) {
+    _metaPort* port;
+    GetPort(&port);
+    const int depth = port->portBMap->pixBits * port->portBMap->pixPlanes;
+    if (format == PictureFormat::Ilbm) return IFF_info.bmhd.nPlanes > depth;
+    // A header that could not be read, or is not a PCX header, says nothing.
+    if (pcx_check & (kPcxCannotOpen | kPcxShortHeader | kPcxBadHeader)) return false;
+    return PCXInfo.bitsPerPixel * PCXInfo.planes > depth;
+}
 
 bool read_picture_file(const char* path, PictureFormat format, int colors, IndexedPicture& out, uint64_t max_pixels) {
     const Decoder decoder = decoder_for(format);

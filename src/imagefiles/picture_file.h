@@ -1,6 +1,7 @@
-// Pictures of the formats the libraries decode, from their files to the
-// current port: the file read whole, its signature confirmed, the picture
-// decoded and reduced to the colours asked for, then its indices drawn.
+// Pictures of the formats the libraries decode, and PCX and ILBM pictures
+// deeper than the display, from their files to the current port: the file
+// read whole, its signature confirmed, the picture decoded and reduced to the
+// colours asked for, then its indices drawn.
 #pragma once
 #include <cstdint>
 
@@ -12,8 +13,14 @@
 // areas).
 extern bool dither_pictures;
 
-// Reads path as format (one that is_library_format), reduced to colors
-// colours. False with the reason in msg: "Can't open %s", "%s is not a %s
+// Whether the PCX (with the result of its header check) or ILBM file whose
+// header was read last has more bits a pixel than the current port: such a
+// picture is read with read_picture_file, so that it is reduced to the
+// port's colours instead of cut to their bits.
+bool deeper_than_port(PictureFormat format, uint16_t pcx_check = 0);
+
+// Reads path as format (one that is_library_format, or PCX or ILBM),
+// reduced to colors colours. False with the reason in msg: "Can't open %s", "%s is not a %s
 // file", "%s is too large: %d x %d pixels", "%s is a kind of %s file that
 // cannot be read", "Could not read %s", "Not enough memory to load the image".
 bool read_picture_file(const char* path, PictureFormat format, int colors, IndexedPicture& out,

@@ -1,7 +1,9 @@
 #include "model/out_config.h"
 
 OutConfig out_config = {
-    .color_on = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+    // All on: kept colours past the 16th exist on 256-colour displays, and a
+    // colour the user kept is drawn until switched off.
+    .color_on = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
     .fill_colors = 1,
     .symbols = 0,
     .numeric = 0,

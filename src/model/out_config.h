@@ -7,7 +7,7 @@
 
 // Flags hold 0 or 1.
 struct OutConfig {
-    uint8_t color_on[kMaxKeptColors];  // by kept colour k: draw its squares (colour index k + 2)
+    uint8_t color_on[kMaxKeptColors];  // by kept colour k: draw its squares (index kept_color_index(k))
     uint8_t fill_colors;  // fill every drawn square with its colour
     uint8_t symbols;      // a glyph in every drawn square
     uint8_t numeric;      // the glyph is a digit, not a symbol

@@ -2,6 +2,7 @@
 // whole program works on. Static data alive from start to exit.
 #pragma once
 #include <cstdint>
+#include "model/chart_colors.h"
 #include "model/dimensions.h"
 #include "platform/graphics/kit_types.h"
 #include "toolkit/file_requester.h"
@@ -23,17 +24,15 @@ constexpr int kMagnifyWindow = 4;
 constexpr int kWindowCount = 5;
 extern Window windowarray[kWindowCount];
 
-// Colour convention of the gridded source and the chart: kept colour k is
-// drawn with index k + kKeptColorBase; 0, 1, 14, 15 are fixed entries copied
-// from default_palette 0, 7, 8, 15.
-constexpr int kMaxKeptColors = 20;
-constexpr int kKeptColorBase = 2;
+// Which index draws which kept colour: model/chart_colors.h.
 constexpr int kRanks = 256;
-// One entry for every kept colour, so kept colours 18 and 19 have entries too.
-constexpr int kOutputPaletteSize = kMaxKeptColors + kKeptColorBase;
+// The palettes that windows show have an entry for every index of an 8-bit
+// display; the chart uses the first kChartColors of output_palette.
+constexpr int kOutputPaletteSize = 256;
 constexpr int kLoadPaletteSize = 256;
 constexpr int kUtilityPaletteSize = 20;
-constexpr int kPreviewPaletteSize = 20;
+// By colour index of the import: every index a picture can use.
+constexpr int kPreviewPaletteSize = 256;
 extern _palData output_palette[kOutputPaletteSize];
 extern _palData load_palette[kLoadPaletteSize];
 extern _palData utility_palette[kUtilityPaletteSize];
@@ -49,7 +48,7 @@ struct ColorMap {
     uint8_t sorted[kRanks];         // by rank: the colour index
     uint8_t rank[kRanks];           // by colour index: its rank
     uint8_t kept[kMaxKeptColors];   // by kept index: its rank, increasing
-    uint8_t intensity[kOutputPaletteSize];  // by palette index: 1 when dark
+    uint8_t intensity[kChartColors];  // by palette index: 1 when dark
 };
 extern ColorMap colormap;
 

@@ -148,6 +148,10 @@ int16_t print_image(_metaPort* port, bool titled, uint8_t with_date, std::time_t
 
 }  // namespace
 
+int16_t palette_colors(const _bitmap* bitmap) {
+    return static_cast<int16_t>(1 << std::min(bitmap->pixBits * bitmap->pixPlanes, 8));
+}
+
 uint8_t print_port(_metaPort* port, const char* title, uint8_t with_date, const _palData* palette, int16_t colors) {
     if (!port || !port->portBMap) return 1;
     const std::time_t now = std::time(nullptr);
@@ -192,8 +196,7 @@ void print_window(Window* w) {
     }
     // Whole, however long the file's path: msg would cut it.
     const std::string print_as = std::string(load_name) + " " + title;
-    const auto colors = static_cast<int16_t>(1 << w->port->portBMap->pixPlanes);
-    result = print_port(w->port, print_as.c_str(), 1, w->palette, colors);
+    result = print_port(w->port, print_as.c_str(), 1, w->palette, palette_colors(w->port->portBMap));
 }
 
 void print_symbol_map() {
@@ -204,7 +207,7 @@ void print_symbol_map() {
         mem_err("Symbol Map bitmap");
     } else {
         select_symbols(1);
-        print_port(port, "Symbol Map", 1, output_palette, static_cast<int16_t>(1 << port->portBMap->pixPlanes));
+        print_port(port, "Symbol Map", 1, output_palette, palette_colors(port->portBMap));
         free_localbits(&port->portBMap);
     }
     // The new port was current; it goes now.

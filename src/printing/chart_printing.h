@@ -12,6 +12,9 @@ struct Window;
 
 // Prints the port's image; 0 printed, else the failing step's low byte.
 uint8_t print_port(_metaPort* port, const char* title, uint8_t with_date, const _palData* palette, int16_t colors);
+// The colours a bitmap's pixels can index, the palette entries to print
+// with: every bit of a pixel counts, so an 8-bit pixel in one plane has 256.
+int16_t palette_colors(const _bitmap* bitmap);
 // Shows the kit's error, if any, as "Print error %d -- %s" and clears it.
 void AHprint_error();
 // The Print menu's window commands.

@@ -140,8 +140,10 @@ void activate_window(Window* w) {
     invert_drag_bar(w);
     if (w->palette) {
         const _bitmap* bitmap = (w->port && w->port->portBMap) ? w->port->portBMap : thebitmap;
-        int planes = bitmap ? bitmap->pixPlanes : 4;
-        write_palette(w->palette, 0, 4 * planes - 1);
+        // One entry for every index the bitmap's pixels can hold, 256 for
+        // 8 bits; window palettes have that many.
+        const int depth = bitmap ? std::min(bitmap->pixBits * bitmap->pixPlanes, 8) : 4;
+        write_palette(w->palette, 0, static_cast<int16_t>((1 << depth) - 1));
     }
 }
 

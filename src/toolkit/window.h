@@ -28,7 +28,8 @@ struct Window {
     const char* title;        // null: no title text and no drag bar
     int16_t left, top;        // requested position of the outer frame
     uint32_t flags;           // WIN_ bits
-    _palData* palette;        // written to the display on activation; null: none
+    _palData* palette;        // written to the display on activation (an entry
+                              // for every index of its bitmap); null: none
     WindowCallback refresh;   // redraws the contents (default viewport_to_screen)
     WindowCallback close;     // closes the window (default close_window)
     SquareRedraw touchup_redraw;  // redraws one stitch square after a touch-up

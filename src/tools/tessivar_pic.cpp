@@ -2,8 +2,8 @@
 // writers, on a memory port of a chosen display mode.
 //   tessivar-pic [-e:7|-e:8|...] [--dither] IN OUT
 // IN is ILBM (.bbm, .lbm), PCX (.pcc, .pcx), PNG, JPEG (.jpg, .jpeg), GIF,
-// BMP or WebP, the last five reduced to the display's colours (dithered with
-// --dither); OUT is ILBM, PCX, CUT (.cut), indexed PNG (.png) or binary PPM
+// BMP or WebP, the last five (and ILBM and PCX pictures deeper than the
+// display) reduced to the display's colours (dithered with --dither); OUT is ILBM, PCX, CUT (.cut), indexed PNG (.png) or binary PPM
 // (.ppm), the pixels' colours through the picture's palette.
 #include <strings.h>
 
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "imagefiles/cut.h"
 #include "imagefiles/iff.h"
@@ -52,17 +53,25 @@ int fail(int status, const char* text) {
 bool write_ppm(const char* name, int width, int height, const _palData* palette) {
     std::FILE* file = std::fopen(name, "wb");
     if (!file) return false;
+    // Large writes: a picture of millions of pixels takes few system calls.
+    std::vector<char> buffer(size_t(1) << 20);
+    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
     std::fprintf(file, "P6\n%d %d\n255\n", width, height);
-    std::string row(size_t(width) * 3, '\0');
+    // Each colour as four bytes, red first, so that a pixel is one store; the
+    // fourth byte is overwritten by the next pixel or lies past the row.
+    uint32_t rgb[256];
+    for (int i = 0; i < 256; ++i) {
+        const uint8_t bytes[4] = {uint8_t(palette[i].palRed >> 8), uint8_t(palette[i].palGreen >> 8),
+                                  uint8_t(palette[i].palBlue >> 8), 0};
+        std::memcpy(&rgb[i], bytes, 4);
+    }
+    const size_t row_bytes = static_cast<size_t>(width) * 3;
+    std::vector<uint8_t> pixels(static_cast<size_t>(width)), row(row_bytes + 1);
     bool ok = true;
     for (int y = 0; y < height && ok; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const _palData& c = palette[GetPixel(int16_t(x), int16_t(y)) & 0xFF];
-            row[size_t(x) * 3] = char(c.palRed >> 8);
-            row[size_t(x) * 3 + 1] = char(c.palGreen >> 8);
-            row[size_t(x) * 3 + 2] = char(c.palBlue >> 8);
-        }
-        ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+        GetPixelRow(0, int16_t(y), int16_t(width), pixels.data());
+        for (size_t x = 0; x < pixels.size(); ++x) std::memcpy(&row[x * 3], &rgb[pixels[x]], 4);
+        ok = std::fwrite(row.data(), 1, row_bytes, file) == row_bytes;
     }
     return std::fclose(file) == 0 && ok;
 }
@@ -96,7 +105,8 @@ bool write_picture(Format format, const char* name, _bitmap* bitmap, const _palD
     return false;
 }
 
-// A picture of the libraries' formats, reduced to the display's colours.
+// A picture of the libraries' formats, or one deeper than the display,
+// reduced to the display's colours.
 int convert_library_picture(const char* in, const char* out, Format out_format) {
     const char* dot = std::strrchr(in, '.');
     IndexedPicture picture;
@@ -155,10 +165,13 @@ int main(int argc, char** argv) {
 
     if (in_format == Format::Png || in_format == Format::Library) return convert_library_picture(in, out, out_format);
 
-    // First the header, against the display's format, for the picture's size.
+    // First the header, against the display's format, for the picture's size;
+    // a picture deeper than the display is reduced to its colours.
     const bool iff = in_format == Format::Iff;
-    if (iff ? iff_read(in, 1, nullptr) != 0 : pcx_read(in, 1, nullptr) != 0)
-        return fail(kReadFailed, msg);
+    const uint16_t check = iff ? iff_read(in, 1, nullptr) : pcx_read(in, 1, nullptr);
+    if ((check == 0 || !iff) && deeper_than_port(iff ? PictureFormat::Ilbm : PictureFormat::Pcx, check))
+        return convert_library_picture(in, out, out_format);
+    if (check != 0) return fail(kReadFailed, msg);
     const int width = iff ? IFF_info.bmhd.w : PCXInfo.xmax - PCXInfo.xmin + 1;
     const int height = iff ? IFF_info.bmhd.h : PCXInfo.ymax - PCXInfo.ymin + 1;
 

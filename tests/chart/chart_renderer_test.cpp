@@ -25,8 +25,8 @@
 namespace {
 
 constexpr int kBlack = 0, kWhite = 15;
-// Colour indices of the standard palette: red is dark, yellow and light red light.
-constexpr int kRed = 4, kYellow = 14, kLightRed = 12;
+// Colour indices of the standard palette: red is dark, light cyan and light red light.
+constexpr int kRed = 4, kLightCyan = 11, kLightRed = 12;
 
 Window& source_window() { return windowarray[kSourceWindow]; }
 Window& chart_window() { return windowarray[kOutputWindow]; }
@@ -90,10 +90,11 @@ protected:
 TEST_F(ChartRenderer, SquaresTakeTheColourAtEachStitchsMiddleAndSwitchedOffOrForeignColoursStayWhite) {
     // Sample points hold the colours, the rest of each 4 x 3 block holds 0,
     // which would make the square white if read. Kept colour 5 (index 7) is
-    // switched off; 0, 1, 22 and 200 are no kept colours at all; 21 is the
-    // last kept colour (the 16-colour bitmap keeps its low four bits).
-    const int colours[3][4] = {{2, 3, 4, 5}, {6, 7, 0, 1}, {22, 21, 200, 9}};
-    const int shown[3][4] = {{2, 3, 4, 5}, {6, kWhite, kWhite, kWhite}, {kWhite, 21 & 15, kWhite, 9}};
+    // switched off; 0, 1, 14, 24 and 200 are no kept colours at all (14 is
+    // the fixed dark grey); 23 is the last kept colour (the 16-colour bitmap
+    // keeps its low four bits).
+    const int colours[3][4] = {{2, 3, 4, 5}, {6, 7, 0, 14}, {24, 23, 200, 1}};
+    const int shown[3][4] = {{2, 3, 4, 5}, {6, kWhite, kWhite, kWhite}, {kWhite, 23 & 15, kWhite, kWhite}};
     open_source(4, 3, [&](int q, int r) { return colours[r][q]; }, 4, 3, 0);
     out_config.color_on[7 - 2] = 0;
     for (int g : {1, 0}) {
@@ -137,7 +138,7 @@ TEST_F(ChartRenderer, RulesMarkEveryNthLineCountedFromTheBottomAndLeftEdges) {
         {"rule spacing 1, dotted grid", 1, 1, 1, 1, {}, {}},
         {"dotted grid without rules", 0, 1, 2, 2, {}, {}},
     };
-    open_source(5, 5, [](int, int) { return kYellow; });
+    open_source(5, 5, [](int, int) { return kLightCyan; });
     squares(6, 6, 1);
     for (const RuleCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,12 +162,12 @@ TEST_F(ChartRenderer, RulesMarkEveryNthLineCountedFromTheBottomAndLeftEdges) {
             for (int y = 0; y <= 30; ++y)
                 ASSERT_EQ(chart(6 * q, y), c.dotted_columns.count(q) ? dashed(30 - y) : kBlack)
                     << "column line " << q << " y " << y;
-        EXPECT_EQ(chart(3, 3), kYellow);
+        EXPECT_EQ(chart(3, 3), kLightCyan);
     }
 }
 
 TEST_F(ChartRenderer, ColourBarsAreTwoEmptyColumnsLeftOfTheChartThatBecomeStitchColumns) {
-    open_source(3, 2, [](int, int) { return kYellow; });
+    open_source(3, 2, [](int, int) { return kLightCyan; });
     out_config.colorbars = 1;
     for (int g : {1, 0}) {
         SCOPED_TRACE(g ? "grid" : "no grid");
@@ -181,7 +182,7 @@ TEST_F(ChartRenderer, ColourBarsAreTwoEmptyColumnsLeftOfTheChartThatBecomeStitch
                 const bool line = g && (x % 8 == 0 || y % 8 == 0);
                 ASSERT_EQ(chart(x, y), line ? kBlack : kWhite) << x << "," << y;
             }
-        EXPECT_EQ(chart(16 + g, g), kYellow);  // the first square of the chart
+        EXPECT_EQ(chart(16 + g, g), kLightCyan);  // the first square of the chart
         EXPECT_EQ(output.origin_x, 0);
         EXPECT_EQ(output.width, 40);
         EXPECT_EQ(output.stitches_x, 5);
@@ -201,7 +202,7 @@ TEST_F(ChartRenderer, GlyphsAreInkedWhiteOnDarkFilledSquaresAndBlackOtherwiseWhe
     const GlyphCase cases[] = {
         {"dark, filled", kRed, 1, 0, 7, kWhite, kRed},
         {"dark, not filled", kRed, 0, 0, 7, kBlack, kWhite},
-        {"light, filled", kYellow, 1, 0, 30, kBlack, kYellow},
+        {"light, filled", kLightCyan, 1, 0, 30, kBlack, kLightCyan},
         {"digit of a dark colour", kRed, 1, 1, 7, kWhite, kRed},
         {"no symbol", kRed, 1, 0, -1, -1, kRed},
     };
@@ -261,7 +262,7 @@ TEST_F(ChartRenderer, EdgesOnlyLeavesTheGlyphOutOfSquaresSurroundedByTheirOwnCol
     // columns never do.
     const std::set<std::pair<int, int>> interior = {{2, 2}, {5, 1}, {5, 2}};
     open_source(7, 5, [](int q, int r) {
-        if (q == 4 && r == 4) return kYellow;
+        if (q == 4 && r == 4) return kLightCyan;
         return q >= 1 && q <= 3 && r >= 1 && r <= 3 ? kRed : kLightRed;
     }, 3, 2);
     out_config.symbols = 1;
@@ -324,7 +325,7 @@ TEST_F(ChartRenderer, NumbersStandBelowAndLeftOfTheChartInEachModeWithRowNumbers
     };
     for (const NumberingCase& c : cases) {
         SCOPED_TRACE(c.name);
-        open_source(c.cols, c.rows, [](int, int) { return kYellow; });
+        open_source(c.cols, c.rows, [](int, int) { return kLightCyan; });
         squares(8, c.sy, 1);
         out_config.numbering = c.mode;
         out_config.colorbars = c.colorbars;
@@ -351,7 +352,7 @@ TEST_F(ChartRenderer, NumbersStandBelowAndLeftOfTheChartInEachModeWithRowNumbers
 }
 
 TEST_F(ChartRenderer, RowNumbersOfThreeDigitsFillAllThreePlaces) {
-    open_source(1, 100, [](int, int) { return kYellow; });
+    open_source(1, 100, [](int, int) { return kLightCyan; });
     out_config.numbering = 1;
     ASSERT_EQ(do_process(), 0);
     // Which of the places x 3, 7, 11 of row r's number line (y 8 r + 2 to 8 r + 6) hold ink.
@@ -398,7 +399,7 @@ std::vector<uint8_t> screen_with_progress(int r) {
 TEST_F(ChartRenderer, TheScreenIsClearedAndTheProgressLineCountsChartRows) {
     // Stitches of 4 x 4 source pixels: the last of three rows is row 2 (not 8).
     support::paint_test_pattern();
-    open_source(2, 3, [](int, int) { return kYellow; }, 4, 4);
+    open_source(2, 3, [](int, int) { return kLightCyan; }, 4, 4);
     ASSERT_EQ(do_process(), 0);
     EXPECT_EQ(support::screen_pixels(), screen_with_progress(2));
     EXPECT_EQ(CurrentPort(), theport);
@@ -466,7 +467,7 @@ TEST_F(ChartRenderer, AChartBeyondSixteenBitCoordinatesIsRefusedBeforeAnythingIs
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.name);
         close_window(&source_window());
-        open_source(c.cols, c.rows, [](int, int) { return kYellow; });
+        open_source(c.cols, c.rows, [](int, int) { return kLightCyan; });
         squares(c.sx, c.sy, 1);
         out_config.numbering = c.numbering;
         out_config.colorbars = c.colorbars;
@@ -511,7 +512,7 @@ TEST_F(ChartRenderer, DarknessIsAChannelSumBelowThreeTimes32767) {
     EXPECT_EQ(colormap.intensity[4], 0);
     EXPECT_EQ(colormap.intensity[0], 1);
     // Beyond the display's 16 colours the last entry read counts.
-    for (int i = 16; i < kOutputPaletteSize; ++i) EXPECT_EQ(colormap.intensity[i], 1) << i;
+    for (int i = 16; i < kChartColors; ++i) EXPECT_EQ(colormap.intensity[i], 1) << i;
     write_palette(default_palette, 0, 15);
 }
 

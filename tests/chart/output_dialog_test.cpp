@@ -151,6 +151,7 @@ TEST_F(OutputDialog, ShowsTogglesSwatchesAndTextsWhereTheLayoutPutsThem) {
     out_config.symbols = 0;
     out_config.color_on[0] = 1;
     out_config.color_on[7] = 0;
+    out_config.color_on[19] = 0;
     run(shot("form.png") + "key c\n", 1);
     const support::RgbImage s = read("form.png");
     const support::Rgb light = rgb(output_palette[15]), dark = rgb(output_palette[0]);

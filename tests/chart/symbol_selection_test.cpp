@@ -83,8 +83,8 @@ void expect_table(const std::function<int(int, int)>& pixel) {
     EXPECT_EQ(pixel(last, kTop + 2), kDark);
     for (int k = 0; k < kCount; ++k) {
         SCOPED_TRACE("kept colour " + std::to_string(k));
-        EXPECT_EQ(pixel(kLeft + 1, kChoiceTop + 7 * k + 1), kKeptColorBase + k);
-        EXPECT_EQ(pixel(kLeft + 8, kChoiceTop + 7 * k + 6), kKeptColorBase + k);
+        EXPECT_EQ(pixel(kLeft + 1, kChoiceTop + 7 * k + 1), kept_color_index(k));
+        EXPECT_EQ(pixel(kLeft + 8, kChoiceTop + 7 * k + 6), kept_color_index(k));
         EXPECT_EQ(pixel(cell_x(symbol_map[k]), cell_y(k)), kLight) << "mark";
         EXPECT_EQ(pixel(cell_x(symbol_map[k]) + 9, cell_y(k)), kDark);
     }
@@ -180,7 +180,7 @@ TEST_F(SymbolSelection, ThreeColoursMakeFourRows) {
     EXPECT_EQ(screen_pixel(kLeft + 4, 224), kDark);
     EXPECT_EQ(screen_pixel(kLeft + 4, 253), kLight);
     EXPECT_EQ(screen_pixel(kLeft + 4, 254), kDark);
-    EXPECT_EQ(screen_pixel(kLeft + 4, 250), kKeptColorBase + 2);
+    EXPECT_EQ(screen_pixel(kLeft + 4, 250), kept_color_index(2));
 }
 
 TEST_F(SymbolSelection, PrintOnlyDrawsTheTableIntoTheCurrentPort) {

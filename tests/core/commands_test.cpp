@@ -9,6 +9,7 @@
 #include "core/main_loop.h"
 #include "core/startup.h"
 #include "support/screen_session.h"
+#include "toolkit/message.h"
 
 namespace {
 
@@ -130,8 +131,27 @@ TEST_F(Commands, NumbersOutsideTheTableDoNothing) {
         menunum = number;
         EXPECT_EQ(do_command(), 1) << std::hex << number;
     }
-    menunum = 0x0301;  // a row whose tool is still to come
-    EXPECT_EQ(do_command(), 0);
+    menunum = 0;
+}
+
+TEST_F(Commands, ThePrintCommandsPrintTheirOwnWindows) {
+    // Each window is closed: the message names the window the command prints.
+    windowarray[kSourceWindow].title = "Source";
+    messages_on_stderr = true;
+    const struct {
+        int16_t command;
+        const char* message;
+    } cases[] = {{0x0301, "There is no Import to print\n"},
+                 {0x0302, "There is no Source to print\n"},
+                 {0x0303, "There is no Output to print\n"}};
+    for (const auto& c : cases) {
+        menunum = c.command;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(do_command(), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << std::hex << c.command;
+    }
+    messages_on_stderr = false;
+    windowarray[kSourceWindow].title = "";
     menunum = 0;
 }
 

@@ -6,7 +6,11 @@
 // its grid deduced.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "support/blocks_picture.h"
 #include "support/png_reader.h"
@@ -37,8 +41,9 @@ class PictureRoad : public ::testing::Test {
 protected:
     void SetUp() override { support::make_blocks_pcx(dir_); }
 
-    support::RunResult run(const std::string& script) {
+    support::RunResult run(const std::string& script, const std::string& display = "-e:7;") {
         support::RunOptions options;
+        options.env = {{"METAPARM", display}};
         options.script = script;
         options.workingDir = dir_.path().string();
         return support::RunProgram(options);
@@ -120,6 +125,88 @@ TEST_F(PictureRoad, FromAPictureToAGriddedSourceAndBack) {
     expect_field(deduced, kStitchesY, "1");
     expect_field(deduced, kSizeX, "10");
     expect_field(deduced, kSizeY, "10");
+}
+
+// Twenty stripes of their own colours, 21 down to 2 pixels wide, then four
+// one-pixel stripes a step of red from the first four: 24 colours on 6 rows.
+Rgb stripe_colour(int i) {
+    if (i >= 20) {
+        const Rgb c = stripe_colour(i - 20);
+        return {uint8_t(c.r ^ 4), c.g, c.b};
+    }
+    return {uint8_t(40 + i % 5 * 50), uint8_t(30 + i / 5 * 60), uint8_t(i % 2 ? 200 : 60)};
+}
+int stripe_at(int x) {
+    int i = 0;
+    for (int width = 21; i < 20 && x >= width; --width) x -= width, ++i;
+    return i < 20 ? i : 20 + x;
+}
+constexpr int kStripesWidth = 234, kStripesHeight = 6;
+
+// On the 256-colour display all twenty colours can be kept: the user keeps
+// the fourteen the analysis left out, PREVIEW shows the reduced picture, and
+// the gridded source saved has every stripe in its own colour, the near ones
+// in the colour next to them.
+TEST_F(PictureRoad, TwentyKeptColoursOnTheTwoHundredFiftySixColourDisplay) {
+    std::string ppm = "P6\n" + std::to_string(kStripesWidth) + " " + std::to_string(kStripesHeight) + "\n255\n";
+    for (int y = 0; y < kStripesHeight; ++y)
+        for (int x = 0; x < kStripesWidth; ++x)
+            for (uint8_t v : {stripe_colour(stripe_at(x)).r, stripe_colour(stripe_at(x)).g, stripe_colour(stripe_at(x)).b})
+                ppm += char(v);
+    std::FILE* f = std::fopen(dir_.file("stripes.ppm").c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(ppm.data(), 1, ppm.size(), f);
+    std::fclose(f);
+    ASSERT_EQ(std::system(("ppmtopcx " + dir_.file("stripes.ppm") + " >" + dir_.file("stripes.pcx") + " 2>/dev/null").c_str()), 0);
+
+    std::string keep_the_rest;
+    for (int rank = 6; rank < 20; ++rank) keep_the_rest += click(cell_x(rank), kKeepY);
+    // The Usage window of twenty colours is 2 x 14 characters of 8 wide, at
+    // the right edge of the 320-pixel screen; its close box near its left.
+    const std::string script = "wait 100\nkey L\n" + choose_file("stripes.pcx") + keep_the_rest +
+                               shot("reduction.png") +
+                               // PREVIEW held (the button's middle, in the 8 x 8 font of this display).
+                               "move 61 166\npress left\nwait 50\n" + shot("preview.png") + "release left\nwait 20\n" +
+                               "key enter\nwait 100\nkey enter\nwait 100\n" +
+                               shot("usage.png") + click(319 - 224 + 5, 17) + "wait 30\nkey S\n" +
+                               choose_file("grid.pcx") + "key q\n";
+    const support::RunResult result = run(script, "-e:8;");
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const RgbImage reduction = image("reduction.png");
+    const Rgb keep_mark = reduction.at(cell_x(0), kKeepY);
+    for (int rank = 0; rank < 20; ++rank) EXPECT_EQ(reduction.at(cell_x(rank), kKeepY), keep_mark) << "rank " << rank;
+
+    // PREVIEW shows the picture (its window's box at (1, 23)) as it will be
+    // reduced, the four colours past the dialog's twenty ranks too.
+    const RgbImage preview = image("preview.png");
+    for (int y = 0; y < kStripesHeight; ++y)
+        for (int x = 0; x < kStripesWidth; ++x)
+            ASSERT_EQ(preview.at(1 + x, 23 + y), stripe_colour(stripe_at(x) % 20)) << x << "," << y;
+
+    // Every kept colour has its swatch in the report.
+    const RgbImage usage = image("usage.png");
+    const auto key = [](Rgb c) { return c.r << 16 | c.g << 8 | c.b; };
+    std::set<int> shown;
+    for (int y = 0; y < usage.height; ++y)
+        for (int x = 0; x < usage.width; ++x) shown.insert(key(usage.at(x, y)));
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(shown.count(key(stripe_colour(i)))) << "swatch of stripe " << i;
+
+    // netpbm and ImageMagick read the saved source with the same pixels:
+    // every stripe in its own colour, none grey or white.
+    const RgbImage saved = support::DecodeWithNetpbm("pcxtoppm", dir_.file("grid.pcx"));
+    ASSERT_EQ(saved.width, kStripesWidth);
+    ASSERT_EQ(saved.height, kStripesHeight);
+    for (int y = 0; y < kStripesHeight; ++y)
+        for (int x = 0; x < kStripesWidth; ++x)
+            ASSERT_EQ(saved.at(x, y), stripe_colour(stripe_at(x) % 20)) << x << "," << y;
+    ASSERT_EQ(std::system(("convert " + dir_.file("grid.pcx") + " -depth 8 rgb:" + dir_.file("grid.rgb")).c_str()), 0);
+    std::FILE* rgb_file = std::fopen(dir_.file("grid.rgb").c_str(), "rb");
+    ASSERT_NE(rgb_file, nullptr);
+    std::vector<uint8_t> im(saved.pixels.size() + 1);
+    im.resize(std::fread(im.data(), 1, im.size(), rgb_file));
+    std::fclose(rgb_file);
+    EXPECT_TRUE(im == saved.pixels) << "ImageMagick";
 }
 
 }  // namespace

@@ -138,6 +138,24 @@ TEST_F(Touchup, PaletteShowsTheSwatchesAndAClickOnOneChoosesItsColour) {
     EXPECT_EQ(support::screen_pixels(), before);
 }
 
+// The chart colours of a 256-colour display, 2 to 23, are 22 swatches: rows
+// of 16, each clickable.
+TEST_F(Touchup, MoreThanSixteenColoursTakeRowsOfSixteenSwatches) {
+    open_touchup_palette(2, 23);
+    ASSERT_NE(touchup_window, nullptr);
+    EXPECT_EQ(touchup_window->width, 16 * 12 + 1);
+    EXPECT_EQ(touchup_window->height, 2 * 10 + 1);
+    press_at(swatch_middle_x(5), 96 + 10);
+    get_touchup_color();
+    EXPECT_EQ(touchup_color, 2 + 16 + 5);
+    press_at(swatch_middle_x(15), 96);
+    get_touchup_color();
+    EXPECT_EQ(touchup_color, 2 + 15);
+    press_at(swatch_middle_x(6), 96 + 10);
+    get_touchup_color();
+    EXPECT_EQ(touchup_color, 2 + 15) << "past the last swatch";
+}
+
 TEST_F(Touchup, ClosingThePaletteEndsTouchUp) {
     support::paint_test_pattern();
     const std::vector<uint8_t> before = support::screen_pixels();

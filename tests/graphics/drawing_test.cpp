@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "graphics/test_bitmap.h"
 #include "platform/graphics/coordinates.h"
 #include "platform/graphics/display_modes.h"
@@ -220,6 +223,43 @@ TEST(Clipping, PortOriginMovesLocalCoordinates) {
     EXPECT_EQ(b.at(4, 5), 15);
     EXPECT_EQ(GetPixel(0, 0), 15);
     EXPECT_EQ(GetPixel(-3, -4), 0);
+}
+
+// A whole row read at once is what GetPixel gives pixel by pixel, on plain,
+// moved and virtual ports, for rows inside, across and beyond the bitmap.
+TEST(Pixels, RowReadsAsGetPixelDoes) {
+    TestBitmap b(12, 6, 1, 8);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 12; ++x) b.at(x, y) = static_cast<uint8_t>(1 + x + 16 * y);
+    const struct {
+        const char* port;
+        int x, y, count;
+    } cases[] = {{"plain", 0, 2, 12}, {"plain", 3, 0, 4},     {"plain", -5, 1, 9},    {"plain", 10, 5, 6},
+                 {"plain", 0, 6, 12}, {"plain", 0, -1, 3},    {"plain", 32760, 0, 20}, {"plain", -32768, 3, 1},
+                 {"moved", -4, 0, 20}, {"moved", 0, -2, 5},   {"virtual", 0, 1, 24},  {"virtual", -3, 0, 9}};
+    for (const auto& c : cases) {
+        TestPort p(b);
+        const std::string kind = c.port;
+        if (kind == "moved") MovePortTo(3, 2);
+        if (kind == "virtual") {
+            const _rect units = R(0, 0, 23, 11);  // two units a pixel
+            VirtualRect(&units);
+        }
+        std::vector<uint8_t> row(static_cast<size_t>(c.count) + 1, 0xEE);
+        GetPixelRow(static_cast<int16_t>(c.x), static_cast<int16_t>(c.y), static_cast<int16_t>(c.count), row.data());
+        for (int i = 0; i < c.count; ++i) {
+            const int x = c.x + i;
+            const int expected = x > INT16_MAX ? 0 : GetPixel(static_cast<int16_t>(x), static_cast<int16_t>(c.y));
+            EXPECT_EQ(row[i], expected) << kind << " row " << c.y << " from " << c.x << ", pixel " << i;
+        }
+        EXPECT_EQ(row[c.count], 0xEE) << kind << ": nothing is written past the count";
+    }
+    TestPort p(b);
+    uint8_t row[3] = {};
+    GetPixelRow(-1, 2, 3, row);
+    EXPECT_EQ(row[0], 0);
+    EXPECT_EQ(row[1], 1 + 32);
+    EXPECT_EQ(row[2], 2 + 32);
 }
 
 TEST(Rectangles, EraseReplacesAndInvertFlipsEveryBit) {

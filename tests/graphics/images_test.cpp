@@ -113,6 +113,62 @@ TEST(Images, RoundTripInEveryFormatAndOddWidths) {
     }
 }
 
+// Long one-bit plane lines, whole bytes and odd ends, in every alignment
+// and cut by the clip at and between byte edges: each pixel gathers bit x of
+// every plane line.
+TEST(Images, LongPlaneLinesGiveEachPixelItsBits) {
+    std::mt19937 random(3);
+    const struct {
+        int bitmapBits, bitmapPlanes, imagePlanes;
+    } formats[] = {{1, 4, 4}, {1, 1, 1}, {8, 1, 8}};
+    for (const auto& f : formats)
+        for (int align : {0, 1, 5})
+            for (int clipLeft : {0, 3, 8, 10, 16, 29}) {
+                constexpr int kWidth = 45, kBytes = 7;
+                std::vector<uint8_t> lines(kBytes * f.imagePlanes);
+                for (uint8_t& byte : lines) byte = random() & 0xFF;
+                const std::vector<uint8_t> image = Image(kWidth, 1, align, kBytes, 1, f.imagePlanes, lines);
+                TestBitmap b(60, 1, f.bitmapBits, f.bitmapPlanes, 0);
+                TestPort p(b);
+                const _rect clip = R(2 + clipLeft, 0, 59, 0);
+                ClipRect(&clip);
+                const _rect r = R(2, 0, 2 + kWidth - 1, 0);
+                WriteImage(&r, image.data());
+                for (int x = 0; x < 60; ++x) {
+                    int expected = 0;
+                    if (x >= 2 + clipLeft && x < 2 + kWidth)
+                        for (int k = 0; k < f.imagePlanes; ++k) {
+                            const int bit = align + x - 2;
+                            expected |= ((lines[k * kBytes + bit / 8] >> (7 - bit % 8)) & 1) << k;
+                        }
+                    ASSERT_EQ(b.at(x, 0), expected) << f.imagePlanes << " planes, align " << align << ", clip from "
+                                                    << clipLeft << ", pixel " << x;
+                }
+            }
+}
+
+// Reading long rows into one-bit plane lines, from inside the bitmap and
+// from before its left edge (by whole bytes and by odd bits): bit x of plane
+// line k is bit k of pixel x.
+TEST(Images, LongRowsReadIntoPlaneLinesBitByBit) {
+    std::mt19937 random(5);
+    for (const Format f : {Format{1, 4}, Format{1, 1}})
+        for (int left : {0, 5, -8, -3}) {
+            TestBitmap b(60, 1, f.bits, f.planes);
+            for (uint8_t& px : b.pixels) px = random() & ((1 << f.planes) - 1);
+            TestPort p(b);
+            const std::vector<uint8_t> image = Read(R(left, 0, left + 44, 0));
+            const int bytes = Header(image).imBytes;
+            for (int k = 0; k < f.planes; ++k)
+                for (int i = 0; i < 45; ++i) {
+                    const int x = left + i;
+                    const int expected = x < 0 ? 0 : (b.at(x, 0) >> k) & 1;
+                    ASSERT_EQ((image[10 + k * bytes + i / 8] >> (7 - i % 8)) & 1, expected)
+                        << f.planes << " planes from " << left << ", plane " << k << ", pixel " << i;
+                }
+        }
+}
+
 TEST(Images, ReadingBeyondTheBitmapGivesZeros) {
     TestBitmap b(4, 4, 8, 1, 9);
     TestPort p(b);

@@ -124,43 +124,50 @@ TEST_F(ColorAnalysis, PalettesTakeTheKeptColoursAroundTheFixedEntries) {
     for (int c = 0; c <= 25; ++c)
         load_palette[c] = {static_cast<uint16_t>(c * 0x0A00), static_cast<uint16_t>(0xFFFF - c * 0x0A00),
                            static_cast<uint16_t>(c & 1 ? 0x8000 : 0)};
-    // The colours of ranks 16 to 19, dropped, repeat kept ones.
+    // The colours of ranks 16 to 20, dropped, repeat kept ones.
     load_palette[17] = load_palette[4];
     load_palette[18] = load_palette[25];
     load_palette[19] = load_palette[3];
     load_palette[0] = load_palette[21];
+    load_palette[2] = load_palette[5];
     std::vector<std::pair<int, int>> stripes;
     for (size_t r = 0; r < order.size(); ++r) stripes.push_back({order[r], 100 - static_cast<int>(r)});
     load_stripes(stripes);
+    // Sixteen asked for; a 16-colour display has room for twelve beside the
+    // fixed entries.
     colormap.count = 16;
     guess_impconfig();
     ASSERT_EQ((std::vector<int>(colormap.sorted, colormap.sorted + order.size())), order);
+    EXPECT_EQ(colormap.count, 12);
 
-    const std::vector<int> dropped_map(colormap.map + 16, colormap.map + 20);
-    EXPECT_EQ(dropped_map, (std::vector<int>{3, 0, 1, 2}));
+    const std::vector<int> dropped_map(colormap.map + 16, colormap.map + 21);
+    EXPECT_EQ(dropped_map, (std::vector<int>{3, 0, 1, 2, 4})) << "rank 20, past the grid, too";
+    for (int r = 12; r < 16; ++r) EXPECT_LT(colormap.map[r], 12) << "rank " << r;
 
-    // The gridded source's palette: kept colour k at k + 2 but for the fixed
-    // entries; nothing past the last kept colour.
+    // The gridded source's palette: kept colour k at k + 2, then the fixed
+    // entries; nothing past them.
     EXPECT_TRUE(output_palette[0] == default_palette[0]);
     EXPECT_TRUE(output_palette[1] == default_palette[7]);
     EXPECT_TRUE(output_palette[14] == default_palette[8]);
     EXPECT_TRUE(output_palette[15] == default_palette[15]);
-    for (int k = 0; k < 16; ++k) {
-        if (k + 2 == 14 || k + 2 == 15) continue;
+    for (int k = 0; k < 12; ++k)
         EXPECT_TRUE(output_palette[k + 2] == load_palette[order[k]]) << "kept colour " << k;
-    }
-    for (int e = 18; e < kOutputPaletteSize; ++e) EXPECT_TRUE(output_palette[e] == kSentinel) << e;
+    for (int e = 16; e < kOutputPaletteSize; ++e) EXPECT_TRUE(output_palette[e] == kSentinel) << e;
 
-    // The preview by colour index below 20: kept colours as they are,
-    // dropped ones as the kept colour they become (rank 19 too); indices
-    // ranked past 19 keep what they held.
-    for (int c : {3, 4, 5, 9, 16}) EXPECT_TRUE(preview_palette[c] == load_palette[c]) << c;
+    // The preview by colour index: kept colours as they are, dropped ones as
+    // the kept colour they become, the twentieth rank and those past it too.
+    for (int c : {3, 4, 5, 9, 12}) EXPECT_TRUE(preview_palette[c] == load_palette[c]) << c;
     EXPECT_TRUE(preview_palette[17] == load_palette[4]) << text(preview_palette[17]);
     EXPECT_TRUE(preview_palette[18] == load_palette[25]);
     EXPECT_TRUE(preview_palette[19] == load_palette[3]);
     EXPECT_TRUE(preview_palette[0] == load_palette[21]) << "the twentieth rank";
-    EXPECT_TRUE(preview_palette[1] == kSentinel);
-    EXPECT_TRUE(preview_palette[2] == kSentinel);
+    EXPECT_TRUE(preview_palette[2] == load_palette[5]) << "the twenty-first";
+    for (int c = 13; c <= 16; ++c) {
+        const _palData& shown = preview_palette[c];
+        const bool kept_colour = std::any_of(order.begin(), order.begin() + 12,
+                                             [&](int i) { return shown == load_palette[i]; });
+        EXPECT_TRUE(kept_colour) << "index " << c << " previews as " << text(shown);
+    }
 }
 
 TEST_F(ColorAnalysis, WithoutKeptColoursTheMappingStays) {

@@ -222,20 +222,21 @@ TEST_F(ColorDialog, KeepTogglesAndMapsAgain) {
     EXPECT_EQ(kept.at(cell_x(4), grid_y(5)), dark);
 }
 
-TEST_F(ColorDialog, NoMoreThanTwentyKeptColours) {
-    // Twenty kept, one of them past the dialog's twenty ranks.
-    for (int r = 0; r < 20; ++r) colormap.keep[r] = r < 19;
+TEST_F(ColorDialog, NoMoreThanTwelveKeptColoursOnSixteenColours) {
+    // Twelve kept, one of them past the dialog's twenty ranks: a 16-colour
+    // display has no index for a 13th beside the chart's grey and white.
+    for (int r = 0; r < 20; ++r) colormap.keep[r] = r < 11;
     colormap.keep[30] = 1;
     new_keepcolors(nullptr, 1);
-    ASSERT_EQ(colormap.count, 20);
+    ASSERT_EQ(colormap.count, 12);
 
-    EXPECT_EQ(run(click_keep(19) + shot("full.png") + click_keep(3) + click_keep(19)), 0);
-    EXPECT_EQ(read("full.png").at(cell_x(19), kKeepTop + 2), colour(15)) << "not kept while twenty are";
-    EXPECT_EQ(colormap.count, 20);
+    EXPECT_EQ(run(click_keep(12) + shot("full.png") + click_keep(3) + click_keep(12)), 0);
+    EXPECT_EQ(read("full.png").at(cell_x(12), kKeepTop + 2), colour(15)) << "not kept while twelve are";
+    EXPECT_EQ(colormap.count, 12);
     EXPECT_EQ(colormap.keep[3], 0);
-    EXPECT_EQ(colormap.keep[19], 1);
-    EXPECT_EQ(colormap.kept[18], 19);
-    EXPECT_EQ(colormap.kept[19], 30);
+    EXPECT_EQ(colormap.keep[12], 1);
+    EXPECT_EQ(colormap.kept[10], 12);
+    EXPECT_EQ(colormap.kept[11], 30);
 }
 
 TEST_F(ColorDialog, AnswersOfTheButtonsAndKeys) {

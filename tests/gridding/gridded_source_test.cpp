@@ -68,18 +68,21 @@ TEST_F(GriddedSource, GridLinesStitchSizeAndStitchesAreDeducedFromThePixels) {
 
 TEST_F(GriddedSource, PixelValuesStandForKeptColoursAndTheFixedColoursAreShown) {
     colormap.count = 6;
-    colormap.rank[20] = 3;
-    colormap.map[20] = 4;
+    colormap.rank[24] = 3;
+    colormap.map[24] = 4;
     for (_palData& entry : output_palette) entry = {0x1234, 0x5678, 0x9ABC};
     load_source(9, 9, [](int x, int y) { return x % 4 == 0 || y % 4 == 0 ? 0 : 6; });
     guess_inconfig();
 
-    for (int v = 0; v < kMaxKeptColors; ++v) {
+    // Values 2 to 13 are kept colours 0 to 11, 16 to 23 kept colours 12 to
+    // 19; the fixed entries stand for none.
+    for (int v = 0; v < kChartColors; ++v) {
         EXPECT_EQ(colormap.rank[v], v);
-        EXPECT_EQ(colormap.map[v], v - 2);
+        const int want = v < 2 || v == 14 || v == 15 ? -1 : v < 14 ? v - 2 : v - 4;
+        EXPECT_EQ(colormap.map[v], want) << v;
     }
-    EXPECT_EQ(colormap.rank[20], 3) << "only indices 0 to 19";
-    EXPECT_EQ(colormap.map[20], 4);
+    EXPECT_EQ(colormap.rank[24], 3) << "only the chart's indices";
+    EXPECT_EQ(colormap.map[24], 4);
     EXPECT_EQ(colormap.count, 6) << "the number of colours stays";
 
     const int fixed[][2] = {{0, 0}, {1, 7}, {14, 8}, {15, 15}};

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "gridding/thread_colors.h"
 #include "model/out_config.h"
 #include "stderr_messages.h"
 #include "support/failing_allocator.h"
@@ -63,9 +66,9 @@ protected:
         int wrong = 0;
         for (int y = 0; y < reduced.height; ++y)
             for (int x = 0; x < reduced.width; ++x)
-                if (source_pixel(x, y) != kept(x, y) + kKeptColorBase && ++wrong <= 5)
+                if (source_pixel(x, y) != kept_color_index(kept(x, y)) && ++wrong <= 5)
                     ADD_FAILURE() << "source " << x << "," << y << " is " << int{source_pixel(x, y)} << ", expected "
-                                  << kept(x, y) + kKeptColorBase;
+                                  << kept_color_index(kept(x, y));
     }
 
     // The progress line left on the screen.
@@ -140,6 +143,26 @@ TEST_F(ImportProcessing, ATieGoesToTheLowerIndexAndColoursBeyondRank19BecomeKept
     EXPECT_EQ(usage_counts[2], 1);
     EXPECT_EQ(usage_counts[0], 1);
     EXPECT_EQ(usage_counts[4], 0);
+}
+
+// Blocks wider than their spacing overlap, the last ones are cut by the
+// picture's edge, and there are more stitch columns than are counted at
+// once: every stitch still takes the most frequent index of its own block,
+// counted here pixel by pixel.
+TEST_F(ImportProcessing, OverlappingAndCutBlocksOfManyColumnsEachTakeTheirOwnMajority) {
+    constexpr int kWidth = 150, kHeight = 23, kAcross = 70, kDown = 5, kSizeX = 4, kSizeY = 6;
+    auto paint = [](int x, int y) { return (x * 7 + y * 13 + (x * y) % 5) % 12; };
+    open_import(kWidth, kHeight, paint, kAcross, kDown, kSizeX, kSizeY);
+    ASSERT_EQ(make_gridded_source(), 0);
+    auto majority = [&](int i, int j) {
+        const int x0 = kWidth * i / kAcross, y0 = kHeight * j / kDown;
+        int counts[12] = {};
+        for (int x = x0; x < std::min(x0 + kSizeX, kWidth); ++x)
+            for (int y = y0; y < std::min(y0 + kSizeY, kHeight); ++y) ++counts[paint(x, y)];
+        return static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts));
+    };
+    const int sx = kWidth / kAcross, sy = kHeight / kDown;
+    expect_source([&](int x, int y) { return majority(x / sx, y / sy); });
 }
 
 TEST_F(ImportProcessing, StitchesOfOnePixelCopyOnePixelPerStitch) {
@@ -220,7 +243,8 @@ protected:
         const int left = screenR.Xmax - width, top = windowarray[kUsageWindow].top;
         return "click " + std::to_string(left + 5) + " " + std::to_string(top + 5) + "\n";
     }
-    void read_shot() { ASSERT_TRUE(support::ReadPng(dir.file("report.png"), shot)); }
+    void read_shot() { read_shot_named("report.png"); }
+    void read_shot_named(const std::string& name) { ASSERT_TRUE(support::ReadPng(dir.file(name), shot)); }
     // Text in the report's content box, at window coordinates.
     std::string text(int x, int baseline, int chars) const {
         const Window& usage = windowarray[kUsageWindow];
@@ -254,7 +278,7 @@ TEST_F(UsageReport, ShowsEachKeptColoursShareAndWaitsForItsCloseBox) {
     // The swatches in their colours.
     const int left = usage.left + 1, top = usage.top + kTitleHeight;
     for (int k = 0; k < 3; ++k) {
-        const _palData& c = output_palette[k + kKeptColorBase];
+        const _palData& c = output_palette[kept_color_index(k)];
         EXPECT_EQ(shot.at(left + 13, top + 11 + 14 * k),
                   (support::Rgb{uint8_t(c.palRed >> 8), uint8_t(c.palGreen >> 8), uint8_t(c.palBlue >> 8)}))
             << k;
@@ -278,6 +302,80 @@ TEST_F(UsageReport, FourteenKeptColoursFillTwoColumns) {
     const int bottom = 10 * 15 + 20 - 1;
     EXPECT_EQ(text(1, bottom - 1, 11), "to continue");
     for (int k = 0; k < kMaxKeptColors; ++k) EXPECT_EQ(out_config.color_on[k], k < 14) << k;
+}
+
+TEST_F(UsageReport, TheThreadKeyNamesEachKeptColoursThreadOfTheNextMaker) {
+    struct MakerSetting {
+        ~MakerSetting() { thread_maker = ThreadMaker::none; }
+    } reset;
+    thread_maker = ThreadMaker::dmc;
+    keep_colors(3);
+    open_import(3, 1, [](int x, int) { return x < 2 ? 0 : 1; }, 3, 1, 1, 1);
+    ASSERT_EQ(make_gridded_source(), 0);
+    auto shot_as = [this](const std::string& name) {
+        return "move 300 400\nshot " + dir.file(name) + "\nwait 5\n";
+    };
+    // DMC, then Anchor, then on through Madeira to none.
+    script(shot_as("dmc.png") + "key t\nwait 5\n" + shot_as("anchor.png") + "key T\nwait 5\nkey t\nwait 5\n" +
+           shot_as("none.png") + click_close_box(138));
+    ASSERT_EQ(show_usage_report(true), 0);
+
+    // The report of a given width, its text at window coordinates.
+    auto text_in = [](const support::RgbImage& image, int width, int x, int baseline, int chars) {
+        const int left = screenR.Xmax - width + 1, top = windowarray[kUsageWindow].top + kTitleHeight;
+        const support::Ink white = [&](int px, int py) { return image.at(px, py) == support::Rgb{255, 255, 255}; };
+        return support::read_text(white, left + x, top + baseline, chars);
+    };
+    const char* shares[] = {" 68%     2", " 35%     1", "  1%     0"};
+    for (const auto& [file, maker, title] : {std::tuple{"dmc.png", ThreadMaker::dmc, "DMC"},
+                                             std::tuple{"anchor.png", ThreadMaker::anchor, "Anchor"}}) {
+        SCOPED_TRACE(file);
+        support::RgbImage image;
+        ASSERT_TRUE(support::ReadPng(dir.file(file), image));
+        const std::vector<Thread> threads = load_threads(maker, nullptr);
+        // Columns of 21 characters; the closing words a line lower.
+        const int width = 21 * cX, bottom = 3 * 15 + 20 + cY + 1 - 1;
+        for (int k = 0; k < 3; ++k) {
+            const _palData& c = output_palette[kept_color_index(k)];
+            const std::string number =
+                nearest_thread(threads, uint8_t(c.palRed >> 8), uint8_t(c.palGreen >> 8), uint8_t(c.palBlue >> 8))
+                    .thread->number;
+            const std::string entry = std::string(shares[k]) + " " + number;
+            EXPECT_EQ(text_in(image, width, 26, 15 + 14 * k, static_cast<int>(entry.size()) + 1), entry + " ") << k;
+        }
+        const std::string line = std::string("Threads: ") + title;
+        EXPECT_EQ(text_in(image, width, 1, bottom - 2 * (cY + 1), static_cast<int>(line.size())), line);
+        EXPECT_EQ(text_in(image, width, 1, bottom - (cY + 1), 17), "Close this window");
+        EXPECT_EQ(text_in(image, width, 1, bottom - 1, 11), "to continue");
+    }
+    // Back to none: the report as it always was.
+    read_shot_named("none.png");
+    EXPECT_EQ(thread_maker, ThreadMaker::none);
+    EXPECT_EQ(windowarray[kUsageWindow].left, screenR.Xmax - 138);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(text(26, 15 + 14 * k, 11), std::string(shares[k]) + " ") << k;
+    EXPECT_EQ(text(1, 3 * 15 + 20 - 1 - (cY + 1), 17), "Close this window");
+    EXPECT_FALSE(windowarray[kUsageWindow].flags & WIN_OPEN);
+}
+
+TEST_F(UsageReport, AMakerWhoseThreadsCannotBeReadIsShownAndLeftForNone) {
+    struct Setting {
+        std::string directory = thread_scheme_directory;
+        ~Setting() {
+            thread_scheme_directory = directory;
+            thread_maker = ThreadMaker::none;
+        }
+    } reset;
+    thread_scheme_directory = dir.path().string();
+    thread_maker = ThreadMaker::madeira;
+    keep_colors(2);
+    open_import(2, 1, [](int x, int) { return x; }, 2, 1, 1, 1);
+    ASSERT_EQ(make_gridded_source(), 0);
+    StderrMessages messages;
+    ASSERT_EQ(show_usage_report(false), 0);
+    EXPECT_NE(messages.text().find("cannot read the thread colours " + dir.file("madeira.xml")), std::string::npos)
+        << messages.text();
+    EXPECT_EQ(thread_maker, ThreadMaker::none);
+    EXPECT_EQ(windowarray[kUsageWindow].left, screenR.Xmax - 138) << "the report without threads";
 }
 
 TEST_F(UsageReport, WithoutWaitingTheReportClosesAtOnceAndThatWithoutAWindowTouchesNoFlags) {

@@ -3,6 +3,7 @@
 // their files load through tessivar-pic with exactly theirs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -220,6 +221,39 @@ TEST(CrossTools, EightBitPcxWithoutItsColourBlockTakesTheHeaderColours) {
     write_file(stem + ".pcx", file);
     ASSERT_EQ(run(kTool + " -e:8 " + stem + ".pcx " + stem + ".ppm"), 0);
     expect_same(read_ppm(stem + ".ppm"), want, "8 bits without the colour block");
+}
+
+double rms_error(const Bytes& a, const Bytes& b) {
+    EXPECT_EQ(a.size(), b.size());
+    double sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
+    return std::sqrt(sum / double(a.size()));
+}
+
+// netpbm's 8-bit and 24-bit pictures of 200 colours through tessivar-pic on
+// the 16-colour display: 16 colours, about as near the picture as
+// ImageMagick's own reduction of it.
+TEST(CrossTools, TheirDeeperFilesAreReducedToSixteenColours) {
+    const std::string stem = scratch_path("deeper");
+    const RgbImage source = source_picture(200, 41, 7);
+    write_ppm(stem + ".ppm", source);
+    ASSERT_EQ(run("convert " + stem + ".ppm +dither -colors 16 " + stem + ".im.ppm"), 0);
+    const double theirs = rms_error(read_ppm(stem + ".im.ppm").rgb, source.rgb);
+    const struct {
+        const char* convert;
+        const char* ext;
+    } cases[] = {{"ppmtopcx", "pcx"}, {"ppmtopcx -24bit", "pcx"}, {"ppmtoilbm -maxplanes 8", "lbm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.convert);
+        const std::string file = stem + "." + c.ext;
+        ASSERT_EQ(run(std::string(c.convert) + " " + stem + ".ppm >" + file), 0);
+        ASSERT_EQ(run(kTool + " -e:7 " + file + " " + stem + ".ours.ppm"), 0);
+        const RgbImage ours = read_ppm(stem + ".ours.ppm");
+        std::set<Bytes> colours;
+        for (size_t i = 0; i + 2 < ours.rgb.size(); i += 3) colours.insert(Bytes(&ours.rgb[i], &ours.rgb[i] + 3));
+        EXPECT_LE(colours.size(), 16u);
+        EXPECT_LE(rms_error(ours.rgb, source.rgb), theirs * 1.05) << "ImageMagick: " << theirs;
+    }
 }
 
 TEST(CrossTools, PackedSixteenColourPcxIsRefusedWithTheReason) {

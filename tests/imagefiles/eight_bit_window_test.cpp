@@ -1,9 +1,15 @@
 // A window of the 256-colour display saved and loaded again: every one of
 // its eight bits goes into the file, and the window's own colours with them.
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <tuple>
 
 #include "front_end_session.h"
+#include "gridding/color_analysis.h"
+#include "imagefiles/iff.h"
 #include "imagefiles/image_saving.h"
+#include "imagefiles/pcx.h"
 
 namespace {
 
@@ -63,6 +69,70 @@ TEST_F(EightBitWindowTest, IlbmAndPcxCarryAllEightBitsAndTheWindowsColours) {
         ASSERT_EQ(load_picture(&w, path.c_str(), format, load_palette), 0) << shown();
         EXPECT_EQ(window_pixels(w), p.indices) << path;
         for (int i = 0; i < 16; ++i) EXPECT_EQ(load_palette[i].palGreen, p.palette[size_t(i)].palGreen) << path << " " << i;
+    }
+    EXPECT_EQ(shown(), "");
+}
+
+// The colours of every pixel of w through palette, as 8-bit RGB.
+Bytes colours_of(const Window& w, const _palData* palette) {
+    Bytes out;
+    const _bitmap* b = w.port->portBMap;
+    for (int y = 0; y < b->pixHeight; ++y)
+        for (int x = 0; x < b->pixWidth; ++x) {
+            const _palData& c = palette[b->rowTable[0][y][x]];
+            out.insert(out.end(), {uint8_t(c.palRed >> 8), uint8_t(c.palGreen >> 8), uint8_t(c.palBlue >> 8)});
+        }
+    return out;
+}
+
+// netpbm's 8-bit files of 200 colours: the import window shows exactly the
+// colours netpbm reads from them, with all of them in load_palette and on
+// the display; saved again, netpbm and ImageMagick read our files back with
+// the same pixels.
+TEST_F(EightBitWindowTest, EightBitPicturesBringAllTheirColoursAndKeepThemWhenSaved) {
+    const Picture p = test_picture(41, 23, 200);
+    struct Case {
+        const char* converter;
+        const char* name;
+        PictureFormat format;
+        const char* netpbm_reader;
+    };
+    const Case cases[] = {
+        {"ppmtoilbm -maxplanes 8", "NETPBM.LBM", PictureFormat::Ilbm, "ilbmtoppm"},
+        {"ppmtoilbm -maxplanes 8 -nocompress", "PLAIN.LBM", PictureFormat::Ilbm, "ilbmtoppm"},
+        {"ppmtopcx", "NETPBM.PCX", PictureFormat::Pcx, "pcxtoppm"},
+    };
+    Window& w = windowarray[kImportWindow];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.converter);
+        const std::string path = file(c.name);
+        netpbm_file(p, c.converter, path);
+        std::fill(std::begin(load_palette), std::end(load_palette), _palData{0x1111, 0x2222, 0x3333});
+        ASSERT_EQ(load_picture(&w, path.c_str(), c.format, load_palette), 0) << shown();
+        const support::RgbImage theirs = support::DecodeWithNetpbm(c.netpbm_reader, path);
+        EXPECT_TRUE(colours_of(w, load_palette) == theirs.pixels) << "netpbm's colours";
+        EXPECT_TRUE(colours_of(w, load_palette) == p.rgb());
+
+        // The analysis shows the picture's own palette, all 256 entries.
+        guess_impconfig();
+        _palData shown_colours[256];
+        read_palette(shown_colours, 0, 255);
+        for (int i = 0; i < 256; ++i)
+            EXPECT_EQ(std::memcmp(&shown_colours[i], &load_palette[i], sizeof(_palData)), 0) << "display entry " << i;
+    }
+
+    // The window's palette goes into our files whole, not what the readers
+    // left behind.
+    std::memset(PCXVgaPalette, 0, sizeof PCXVgaPalette);
+    std::memset(IFF_info.colormap, 0, sizeof IFF_info.colormap);
+    for (const auto& [name, format, reader] : {std::tuple{"OURS.PCX", PictureFormat::Pcx, "pcxtoppm"},
+                                              std::tuple{"OURS.LBM", PictureFormat::Ilbm, "ilbmtoppm"}}) {
+        SCOPED_TRACE(name);
+        const std::string path = file(name);
+        ASSERT_EQ(save_picture(&w, load_palette, path.c_str(), format), 0) << shown();
+        EXPECT_TRUE(support::DecodeWithNetpbm(reader, path).pixels == p.rgb()) << reader;
+        ASSERT_EQ(run("convert " + path + " -depth 8 rgb:" + path + ".rgb"), 0);
+        EXPECT_TRUE(read_file(path + ".rgb") == p.rgb()) << "ImageMagick";
     }
     EXPECT_EQ(shown(), "");
 }

@@ -1,6 +1,7 @@
 // Loading pictures into the application's windows as the user does it: the
 // file requester, the reader by extension or by the answer to a question,
 // the window opened on the picture, and the refusals.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -61,6 +62,86 @@ TEST_F(LoadingTest, TheExtensionChoosesTheReaderWithoutAQuestion) {
         EXPECT_TRUE(loaded_colours(w) == p.rgb()) << "pixels and palette as netpbm wrote them";
         EXPECT_EQ(screen_in_box(w), window_pixels(w)) << "the picture is on the screen";
         EXPECT_EQ(shown(), "");
+    }
+}
+
+// 256 colours in steps of red and green, with some blue: an 8-bit picture
+// that no 16 of its own colours show well.
+Picture deep_picture() {
+    Picture p{64, 48, {}, {}};
+    for (int i = 0; i < 256; ++i)
+        p.palette.push_back({uint16_t(i % 16 * 17 << 8), uint16_t(i / 16 * 17 << 8), uint16_t((i % 16 + i / 16) % 4 * 80 << 8)});
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) p.indices.push_back(y / 3 * 16 + x / 4);
+    return p;
+}
+
+double rms_error(const Bytes& a, const Bytes& b) {
+    EXPECT_EQ(a.size(), b.size());
+    double sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
+    return std::sqrt(sum / double(a.size()));
+}
+
+// On a 16-colour display an 8-bit PCX, a 24-bit PCX and an 8-plane ILBM are
+// reduced to 16 of the picture's colours by the quantiser, about as well as
+// ImageMagick's own reduction, instead of being cut to their low bits.
+TEST_F(LoadingTest, PicturesDeeperThanTheDisplayAreReducedToItsColours) {
+    const Picture p = deep_picture();
+    write_file(file("deep.ppm"), ppm_bytes(p));
+    ASSERT_EQ(run("convert " + file("deep.ppm") + " +dither -colors 16 -depth 8 rgb:" + file("im.rgb")), 0);
+    const double theirs = rms_error(read_file(file("im.rgb")), p.rgb());
+    const struct {
+        const char* name;
+        const char* converter;
+        PictureFormat format;
+    } cases[] = {{"DEEP8.PCX", "ppmtopcx", PictureFormat::Pcx},
+                 {"DEEP24.PCX", "ppmtopcx -24bit", PictureFormat::Pcx},
+                 {"DEEP8.LBM", "ppmtoilbm -maxplanes 8", PictureFormat::Ilbm}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        netpbm_file(p, c.converter, path);
+        ASSERT_EQ(load_picture(&import_window(), path.c_str(), c.format, load_palette), 0) << shown();
+        const Bytes ours = loaded_colours(import_window());
+        const double error = rms_error(ours, p.rgb());
+        std::printf("%s on 16 colours: mean error (RMS, 8-bit steps) %.2f, ImageMagick +dither -colors 16 %.2f\n",
+                    c.name, error, theirs);
+        EXPECT_LE(error, theirs * 1.05);
+        EXPECT_EQ(shown(), "");
+    }
+}
+
+// Deeper pictures that cannot be reduced say why, and leave nothing open.
+TEST_F(LoadingTest, DeeperPicturesThatCannotBeReadAreRefusedWithTheReason) {
+    netpbm_file(deep_picture(), "ppmtopcx", file("deep.pcx"));
+    netpbm_file(deep_picture(), "ppmtoilbm -maxplanes 8", file("deep.lbm"));
+    const Bytes pcx = read_file(file("deep.pcx")), lbm = read_file(file("deep.lbm"));
+    ASSERT_EQ(pcx[3], 8);
+    ASSERT_TRUE(std::string(lbm.begin() + 12, lbm.begin() + 16) == "BMHD" && lbm[28] == 8);
+    Bytes huge = pcx, layout = pcx, deep_ilbm = lbm;
+    huge[8] = huge[10] = 0x0F, huge[9] = huge[11] = 0x27;  // 10000 x 10000 pixels
+    layout[3] = 4, layout[65] = 2;                          // two planes of 4 bits
+    deep_ilbm[28] = 24;
+    const struct {
+        const char* name;
+        Bytes bytes;
+        PictureFormat format;
+        std::string message;  // after the path
+    } cases[] = {
+        {"cut.pcx", Bytes(pcx.begin(), pcx.begin() + 300), PictureFormat::Pcx, ""},
+        {"huge.pcx", huge, PictureFormat::Pcx, " is too large: 10000 x 10000 pixels"},
+        {"layout.pcx", layout, PictureFormat::Pcx, " is a kind of PCX file that cannot be read"},
+        {"cut.lbm", Bytes(lbm.begin(), lbm.begin() + long(lbm.size() / 2)), PictureFormat::Ilbm, ""},
+        {"deep24.lbm", deep_ilbm, PictureFormat::Ilbm, " is a kind of IFF file that cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        write_file(path, c.bytes);
+        EXPECT_EQ(load_picture(&import_window(), path.c_str(), c.format, load_palette), 1);
+        EXPECT_EQ(shown(), (c.message.empty() ? "Could not read " + path : path + c.message) + "\n");
+        expect_closed_and_released(import_window());
     }
 }
 

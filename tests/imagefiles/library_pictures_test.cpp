@@ -204,6 +204,15 @@ Bytes bmp_of_size(int32_t width, int32_t height) {
     return b;
 }
 
+// A header of 41 bytes with channel masks, which only a 52-byte one holds:
+// the file ends where the masks would.
+Bytes bmp_with_short_masks_header() {
+    Bytes b = bmp_of_size(1, 1);
+    b[14] = 41, b[28] = 16, b[30] = 3;
+    b.resize(57);
+    return b;
+}
+
 TEST_F(LibraryPicturesTest, MismatchedSignaturesOversizedHeadersAndDamageAreRefused) {
     const std::string png = file("good.png"), jpeg = file("good.jpg"), gif = file("good.gif");
     magick(kFlatPicture, png);
@@ -228,6 +237,7 @@ TEST_F(LibraryPicturesTest, MismatchedSignaturesOversizedHeadersAndDamageAreRefu
         {"wide.bmp", bmp_of_size(32768, 1), " is too large: 32768 x 1 pixels"},
         {"many.bmp", bmp_of_size(20000, -20000), " is too large: 20000 x 20000 pixels"},
         {"short.png", Bytes(png_bytes.begin(), png_bytes.begin() + 60), ""},
+        {"masks.bmp", bmp_with_short_masks_header(), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

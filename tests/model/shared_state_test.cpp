@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -47,12 +48,26 @@ TEST(SharedState, ColourMapKeepsTheSixMostFrequentColours) {
     }
 }
 
-TEST(SharedState, EveryKeptColourHasAnOutputPaletteEntry) {
-    // Kept colour k is drawn with index k + 2, for all 20 kept colours.
-    EXPECT_GE(kOutputPaletteSize, kMaxKeptColors + kKeptColorBase);
-    EXPECT_EQ(sizeof output_palette / sizeof output_palette[0], size_t(kOutputPaletteSize));
-    EXPECT_EQ(sizeof colormap.intensity, size_t(kOutputPaletteSize));
+TEST(SharedState, KeptColoursAndTheFixedEntriesNeverShareAnIndex) {
+    // Kept colours 0 to 11 keep index k + 2, so older gridded sources load
+    // as before; 12 to 19 come after the fixed entries 14 and 15.
+    std::vector<int> indices;
+    for (int k = 0; k < kMaxKeptColors; ++k) {
+        const int index = kept_color_index(k);
+        EXPECT_EQ(kept_color_at(index), k) << index;
+        EXPECT_LT(index, kChartColors);
+        indices.push_back(index);
+    }
+    const std::vector<int> expected = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21, 22, 23};
+    EXPECT_EQ(indices, expected);
+    for (int fixed : {kBlackIndex, kLightGreyIndex, kDarkGreyIndex, kWhiteIndex}) EXPECT_EQ(kept_color_at(fixed), -1);
+    for (int other : {-1, 24, 255}) EXPECT_EQ(kept_color_at(other), -1) << other;
+
+    // Every window palette has an entry for each index of an 8-bit display.
+    EXPECT_EQ(sizeof output_palette / sizeof output_palette[0], 256u);
     EXPECT_EQ(sizeof load_palette / sizeof load_palette[0], 256u);
+    EXPECT_EQ(sizeof preview_palette / sizeof preview_palette[0], 256u);
+    EXPECT_EQ(sizeof colormap.intensity, size_t(kChartColors));
 }
 
 }  // namespace

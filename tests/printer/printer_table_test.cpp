@@ -2,6 +2,7 @@
 // operations and their error numbers, and pdt_setpcur's rewrite.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/printer/printer_files.h"
@@ -111,10 +112,24 @@ TEST(PrinterTable, CurrentPrinterRewriteKeepsEveryOtherByte) {
     EXPECT_EQ(printer::WithCurrentPrinter("[table]\r\ncurrent =\r\nformat = 1\r\n", 2),
               "[table]\r\ncurrent =2\r\nformat = 1\r\n");
     EXPECT_EQ(printer::WithCurrentPrinter("[table]\ncurrent = ; none\n", 1), "[table]\ncurrent = 1 ; none\n");
+    EXPECT_EQ(printer::WithCurrentPrinter("[table]\ncurrent =\r1 ;\n", 3), "[table]\ncurrent =\r3 ;\n");
     // A current key of a printer section, or in a comment, is not the table's.
     EXPECT_EQ(printer::WithCurrentPrinter("; current = 5\n[table]\nformat = 1\n[printer]\ncurrent = 7\n", 4),
               "; current = 5\n[table]\ncurrent = 4\nformat = 1\n[printer]\ncurrent = 7\n");
     EXPECT_EQ(printer::WithCurrentPrinter("[table]", 1), "[table]\ncurrent = 1\n");
+}
+
+// Runs before any pset_pdt of this file's tests.
+TEST(PrinterKit, WithoutPsetPdtTheTableIsBdPdtInTheCurrentDirectory) {
+    support::TempDir dir;
+    dir.write("bd.pdt", kTable);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    perr_clear();
+    EXPECT_EQ(pdt_pcnt(), 2);
+    EXPECT_EQ(pdt_pcur(), 2);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(perr_query(), 0);
 }
 
 TEST(PrinterKit, TableOperationsAndTheirErrors) {

@@ -153,6 +153,28 @@ TEST(ChartTool, ChartsWithTheSettingsCheckedAsTheOutputDialogChecksThem) {
     for (int x = 0; x <= 24; ++x) EXPECT_EQ(plain.at(x, 0), (support::Rgb{0, 0, 0})) << "the top grid line at " << x;
 }
 
+TEST(ChartTool, TwentyKeptColoursOnTheLargeDisplayAreAllDrawnFromTheStart) {
+    // Twenty stripes of their own colours, as an 8-bit PCX by netpbm.
+    support::TempDir dir;
+    std::vector<Rgb> colours;
+    std::string ppm = "P6 20 1 255\n";
+    for (int i = 0; i < 20; ++i) {
+        colours.push_back({i * 12, i * 57 % 256, i * 101 % 256});
+        for (const int channel : colours.back()) ppm += static_cast<char>(channel);
+    }
+    std::ofstream(dir.file("stripes.ppm"), std::ios::binary) << ppm;
+    const std::string picture = dir.file("stripes.pcx"), chart = dir.file("chart.pcx");
+    ASSERT_EQ(std::system(("ppmtopcx -8bit " + dir.file("stripes.ppm") + " >" + picture + " 2>/dev/null").c_str()), 0);
+    const support::RunResult run = run_tool({"-e:8", picture, "--colors", "20", "--chart", chart, "--numbering", "0"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // 8 x 8 squares with grid lines: square q's middle is at 8 q + 4.
+    const support::RgbImage image = support::DecodeWithNetpbm("pcxtoppm", chart);
+    for (int q = 0; q < 20; ++q) {
+        const support::Rgb p = image.at(8 * q + 4, 4);
+        EXPECT_EQ((Rgb{p.r, p.g, p.b}), colours[size_t(q)]) << "stitch " << q;
+    }
+}
+
 TEST(ChartTool, RefusalsAndUsageErrors) {
     support::TempDir dir;
     const std::string picture = make_picture(dir);

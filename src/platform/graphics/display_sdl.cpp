@@ -296,12 +296,17 @@ std::unique_ptr<Display> OpenSdlDisplay(int width, int height, std::string& erro
         return nullptr;
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // Frames of a few hundred thousand pixels are drawn fastest in memory and
+    // handed to the window system as they are (shared memory on X11): the
+    // GPU route costs more than it saves, and several times more where it is
+    // emulated in software.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int scale = ChooseScale(width, height);
     SDL_Window* window = SDL_CreateWindow("Tessivar Stitch Editor", SDL_WINDOWPOS_CENTERED,
                                           SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
                                           SDL_WINDOW_RESIZABLE);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                         SDL_TEXTUREACCESS_STREAMING, width, height)
                                     : nullptr;

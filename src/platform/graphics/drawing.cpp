@@ -1,7 +1,9 @@
 #include "drawing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "coordinates.h"
 #include "ports.h"
@@ -174,6 +176,24 @@ int32_t GetPixel(int16_t x, int16_t y) {
     const Box bounds = kit::BitmapBounds(port->portBMap);
     if (b.x < bounds.x0 || b.x > bounds.x1 || b.y < bounds.y0 || b.y > bounds.y1) return 0;
     return kit::Row(port->portBMap, b.y)[b.x];
+}
+
+void GetPixelRow(int16_t x, int16_t y, int16_t count, uint8_t* pixels) {
+    if (!pixels || count <= 0) return;
+    std::memset(pixels, 0, static_cast<size_t>(count));
+    const _metaPort* port = CurrentPort();
+    if (!port || !port->portBMap) return;
+    const int n = std::min<int>(count, INT16_MAX - x + 1);
+    if (port->portVirtual) {
+        // Virtual units do not map one to one onto pixels: each on its own.
+        for (int i = 0; i < n; ++i) pixels[i] = static_cast<uint8_t>(GetPixel(static_cast<int16_t>(x + i), y));
+        return;
+    }
+    const kit::BitmapPoint b = kit::MapToBitmap(port, x, y);
+    const Box inside = kit::Intersect({b.x, b.y, b.x + n - 1, b.y}, kit::BitmapBounds(port->portBMap));
+    if (inside.empty()) return;
+    std::memcpy(pixels + (inside.x0 - b.x), kit::Row(port->portBMap, b.y) + inside.x0,
+                static_cast<size_t>(inside.width()));
 }
 
 void SetPixel(int16_t x, int16_t y) {

@@ -23,5 +23,9 @@ void EraseRect(const _rect* r);
 void InvertRect(const _rect* r);
 // The pixel's colour; 0 outside the bitmap (the clip rectangle does not matter).
 int32_t GetPixel(int16_t x, int16_t y);
+// The colours of count pixels of row y from x rightwards, as GetPixel reads
+// each of (x, y) ... (x + count - 1, y): for reading whole rows without a
+// call per pixel. Pixels past the 16-bit coordinates read 0.
+void GetPixelRow(int16_t x, int16_t y, int16_t count, uint8_t* pixels);
 // Sets a pixel in the pen colour through the pen mode.
 void SetPixel(int16_t x, int16_t y);

@@ -20,7 +20,10 @@
 
 namespace {
 
-constexpr uint32_t kIdleWaitMs = 5;
+// The longest an idle poll waits. Input ends the wait at once, so this only
+// bounds how late a loop that watches the clock looks again: a frame's time,
+// few enough wake-ups that an idle program costs next to nothing.
+constexpr uint32_t kIdleWaitMs = 16;
 // A program that spent this long away from the queue since the last poll was
 // doing a step of work (a printer band, a chart row), not waiting.
 constexpr auto kWorkStep = std::chrono::milliseconds(1);

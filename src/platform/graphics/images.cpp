@@ -1,6 +1,8 @@
 #include "images.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -42,6 +44,48 @@ inline void PutField(uint8_t* line, int pos, int bits, unsigned value) {
     const unsigned window = value << (16 - shift - bits);
     line[byte] |= static_cast<uint8_t>(window >> 8);
     if (shift + bits > 8) line[byte + 1] |= static_cast<uint8_t>(window);
+}
+
+// Each byte of a one-bit plane line as its eight pixels, one byte each.
+struct ByteToPixels {
+    uint8_t pixels[256][8];
+    ByteToPixels() {
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 8; ++i) pixels[b][i] = static_cast<uint8_t>((b >> (7 - i)) & 1);
+    }
+};
+
+// Adds the bits of a one-bit plane line, shifted to the plane's place, to
+// the pixel values eight at a time: the whole bytes of n pixels. Returns
+// how many pixels it did.
+int AddWholeBytes(const uint8_t* line, int n, int shift, uint8_t* values) {
+    static const ByteToPixels table;
+    const int whole = n / 8;
+    for (int j = 0; j < whole; ++j) {
+        uint64_t add, have;
+        std::memcpy(&add, table.pixels[line[j]], 8);
+        std::memcpy(&have, values + 8 * j, 8);
+        have |= add << shift;
+        std::memcpy(values + 8 * j, &have, 8);
+    }
+    return whole * 8;
+}
+
+// The other way: bit `shift` of n pixels into the whole bytes of a one-bit
+// plane line, eight pixels a step. Returns how many pixels it did.
+int TakeWholeBytes(const uint8_t* pixels, int n, int shift, uint8_t* line) {
+    // Gathers the low bit of each of eight bytes, the first byte's highest;
+    // the first byte in memory is the lowest of a word on a little-endian CPU.
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t kGather = 0x8040201008040201ull;
+    const int whole = n / 8;
+    for (int j = 0; j < whole; ++j) {
+        uint64_t eight;
+        std::memcpy(&eight, pixels + 8 * j, 8);
+        eight = (eight >> shift) & 0x0101010101010101ull;
+        line[j] = static_cast<uint8_t>((eight * kGather) >> 56);
+    }
+    return whole * 8;
 }
 
 Box Shifted(Box b, int dx, int dy) { return {b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy}; }
@@ -135,7 +179,10 @@ void ReadImage(const _rect* r, void* image) {
         for (int k = 0; k < f.planes; ++k) {
             uint8_t* line = rowImage + k * bpr;
             const int shift = k * f.bits;
-            for (int x = inside.x0; x <= inside.x1; ++x)
+            int x = inside.x0;
+            if (f.bits == 1 && (x - box.x0) % 8 == 0)
+                x += TakeWholeBytes(row + x, inside.width(), shift, line + (x - box.x0) / 8);
+            for (; x <= inside.x1; ++x)
                 PutField(line, (x - box.x0) * f.bits, f.bits, (row[x] >> shift) & fieldMask);
         }
     }
@@ -169,10 +216,11 @@ void WriteImage(const _rect* r, const void* image) {
         for (int k = 0; k < planes; ++k) {
             const uint8_t* line = rowImage + k * h.imBytes;
             const int shift = k * h.imBits;
-            for (int i = 0; i < target.width(); ++i) {
-                const int pos = h.imAlign + (target.x0 - box.x0 + i) * h.imBits;
-                values[i] |= static_cast<uint8_t>(Field(line, pos, h.imBits) << shift);
-            }
+            const int first = h.imAlign + (target.x0 - box.x0) * h.imBits;
+            int i = 0;
+            if (h.imBits == 1 && first % 8 == 0) i = AddWholeBytes(line + first / 8, target.width(), shift, values.data());
+            for (; i < target.width(); ++i)
+                values[i] |= static_cast<uint8_t>(Field(line, first + i * h.imBits, h.imBits) << shift);
         }
         kit::CombineSpan(kit::Row(bitmap, y) + target.x0, values.data(), target.width(), port->pnMode, mask);
     }

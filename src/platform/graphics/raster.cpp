@@ -42,9 +42,19 @@ uint8_t PixelMask(const _bitmap* bitmap) {
 
 void CombineSpan(uint8_t* dst, const uint8_t* src, int n, int mode, uint8_t mask) {
     switch (mode & 7) {
-        case 0:
-            for (int i = 0; i < n; ++i) dst[i] = src[i] & mask;
+        case 0: {
+            // Eight pixels a step: pictures are written a row at a time in this mode.
+            const uint64_t mask8 = mask * 0x0101010101010101ull;
+            int i = 0;
+            for (; i + 8 <= n; i += 8) {
+                uint64_t eight;
+                std::memcpy(&eight, src + i, 8);
+                eight &= mask8;
+                std::memcpy(dst + i, &eight, 8);
+            }
+            for (; i < n; ++i) dst[i] = src[i] & mask;
             break;
+        }
         case 1:
             for (int i = 0; i < n; ++i) dst[i] = (dst[i] | src[i]) & mask;
             break;

@@ -15,7 +15,8 @@
 namespace printer {
 
 struct KitState {
-    std::string table_path;
+    // Until pset_pdt: the default table, in the current directory.
+    std::string table_path = "bd.pdt";
     PrinterDefinition printer;
     bool printer_loaded = false;
 

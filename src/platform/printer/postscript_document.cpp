@@ -38,7 +38,7 @@ SpaceForm FormOf(SampleSpace space) {
 
 class PostScriptDocument final : public PageDocument {
 public:
-    PostScriptDocument(std::FILE* out, double width, double height) : out_(out), width_(width), height_(height) {
+    PostScriptDocument(std::FILE* out, double width, double height) : out_(out), height_(height) {
         const std::string w = PageNumber(width), h = PageNumber(height);
         Put("%!PS-Adobe-3.0\n%%Creator: Tessivar Stitch Editor\n%%LanguageLevel: 2\n%%Pages: (atend)\n"
             "%%BoundingBox: 0 0 " + std::to_string(static_cast<int>(std::ceil(width))) + " " +
@@ -93,7 +93,7 @@ private:
     }
 
     std::FILE* out_;
-    double width_, height_;
+    double height_;  // PostScript counts up from the page's foot
     bool ok_ = true;
     int pages_ = 0;
 };

@@ -209,6 +209,8 @@ std::string WithCurrentPrinter(std::string_view text, int n) {
         const std::string_view value = Trim(content.substr(equals + 1));
         size_t from = start + equals + 1;
         while (from < start + content.size() && (text[from] == ' ' || text[from] == '\t')) ++from;
+        // A value goes exactly where it stands, whatever blanks lead to it.
+        if (!value.empty()) from = static_cast<size_t>(value.data() - text.data());
         std::string replacement = number;
         if (value.empty() && from < start + raw.size() && text[from] == ';') replacement += ' ';
         result.append(text.substr(0, from)).append(replacement).append(text.substr(from + value.size()));

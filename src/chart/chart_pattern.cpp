@@ -1,0 +1,76 @@
+#include "chart/chart_pattern.h"
+
+#include "chart/symbol_characters.h"
+#include "chart/vekfont.h"
+#include "gridding/kept_threads.h"
+#include "gridding/thread_colors.h"
+#include "model/chart_colors.h"
+#include "model/out_config.h"
+#include "model/shared_state.h"
+#include "platform/graphics/kit.h"
+#include "toolkit/metastuf.h"
+
+namespace {
+
+// The kept colour of the stitch's sample point (the chart renderer's), or
+// -1 when the chart leaves it white.
+int kept_colour_at(int row, int column) {
+    const int sx = reduced.stitch_size_x, sy = reduced.stitch_size_y;
+    const int kept = kept_color_at(GetPixel(static_cast<int16_t>(column * sx + sx / 2), static_cast<int16_t>(row * sy + sy / 2)));
+    return kept >= 0 && out_config.color_on[kept] ? kept : -1;
+}
+
+PatternColor pattern_color(int kept, const ThreadMatch* match) {
+    const _palData& p = output_palette[kept_color_index(kept)];
+    const char32_t symbol = out_config.numeric ? digit_character(kept) : symbol_character(symbol_map[kept]);
+    PatternColor color{static_cast<uint8_t>(p.palRed >> 8), static_cast<uint8_t>(p.palGreen >> 8),
+                       static_cast<uint8_t>(p.palBlue >> 8), symbol, "", ""};
+    if (match && match->thread) {
+        color.thread_number = std::string(thread_maker_title(thread_maker)) + " " + match->thread->number;
+        color.thread_name = match->thread->name;
+    }
+    return color;
+}
+
+}  // namespace
+
+PatternChart chart_pattern(const std::string& title) {
+    PatternChart chart;
+    chart.title = title;
+    chart.stitches_x = reduced.stitches_x;
+    chart.stitches_y = reduced.stitches_y;
+    chart.fill_colors = out_config.fill_colors != 0;
+    chart.rules = out_config.grid_rules != 0;
+    chart.rule_x = out_config.rule_x;
+    chart.rule_y = out_config.rule_y;
+    const Window& source = windowarray[kSourceWindow];
+    if (!(source.flags & WIN_OPEN) || !source.port || chart.stitches_x < 1 || chart.stitches_y < 1) {
+        chart.stitches_x = chart.stitches_y = 0;
+        return chart;
+    }
+
+    std::vector<int> kept_cells;
+    kept_cells.reserve(static_cast<size_t>(chart.stitches_x) * chart.stitches_y);
+    _metaPort* previous;
+    change_port(source.port, &previous);
+    for (int r = 0; r < chart.stitches_y; ++r)
+        for (int q = 0; q < chart.stitches_x; ++q) kept_cells.push_back(kept_colour_at(r, q));
+    SetPort(previous);
+
+    std::string unread;
+    const std::vector<Thread> threads = load_threads(thread_maker, &unread);
+    const std::vector<ThreadMatch> matches = match_kept_colors(threads);
+
+    // Key entries only for the colours that occur, in kept order.
+    int entry[kMaxKeptColors];
+    bool used[kMaxKeptColors] = {};
+    for (const int k : kept_cells)
+        if (k >= 0) used[k] = true;
+    for (int k = 0; k < kMaxKeptColors; ++k) {
+        entry[k] = used[k] ? static_cast<int>(chart.colors.size()) : -1;
+        if (used[k]) chart.colors.push_back(pattern_color(k, k < static_cast<int>(matches.size()) ? &matches[size_t(k)] : nullptr));
+    }
+    chart.cells.reserve(kept_cells.size());
+    for (const int k : kept_cells) chart.cells.push_back(k >= 0 ? entry[k] : -1);
+    return chart;
+}

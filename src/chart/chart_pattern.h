@@ -1,0 +1,15 @@
+// The gridded source as a pattern to write: its stitches, the colours and
+// symbols the chart shows for them, and the chart's rules.
+#pragma once
+#include <string>
+
+#include "chart/pdf_pattern.h"
+
+// From the open gridded source window, output_palette, out_config and
+// symbol_map: every kept colour the chart draws and that has stitches, in
+// kept order, with the chart's symbol (its digit with "Numerical Symbols");
+// stitches of colours the chart leaves white are left unstitched. When
+// thread_maker names a maker, each colour names its nearest thread, as the
+// OXS export does (no thread when the maker's threads cannot be read). The pattern always carries symbols,
+// whether or not the chart shows them.
+PatternChart chart_pattern(const std::string& title);

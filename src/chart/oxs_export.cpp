@@ -1,0 +1,173 @@
+#include "chart/oxs_export.h"
+
+#include <cstdio>
+#include <cstring>
+#include <strings.h>
+
+#include "chart/symbol_characters.h"
+#include "chart/vekfont.h"
+#include "gridding/kept_threads.h"
+#include "imagefiles/output_file.h"
+#include "model/chart_colors.h"
+#include "model/shared_state.h"
+#include "platform/graphics/kit.h"
+#include "toolkit/message.h"
+#include "toolkit/metastuf.h"
+
+namespace {
+
+// The length of the UTF-8 sequence at s[i] that XML allows, 0 when there is none.
+size_t utf8_length(const std::string& s, size_t i) {
+    const auto byte = [&](size_t j) { return static_cast<unsigned char>(s[j]); };
+    const unsigned char b = byte(i);
+    size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
+    for (size_t j = 1; j < n; ++j) {
+        if ((byte(i + j) & 0xC0) != 0x80) return 0;
+        c = (c << 6) | (byte(i + j) & 0x3F);
+    }
+    static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool xml_char = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) ||
+                          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+    return c >= kShortest[n] && xml_char ? n : 0;
+}
+
+// A text as an attribute value between double quotes.
+std::string attribute(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = utf8_length(text, i);
+        if (n == 0) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        switch (text[i]) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        // Kept as characters: a parser turns raw white space into spaces.
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
+        default: out.append(text, i, n);
+        }
+        i += n;
+    }
+    return out;
+}
+
+std::string hex_color(uint8_t r, uint8_t g, uint8_t b) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02X%02X%02X", r, g, b);
+    return text;
+}
+
+std::string base_name(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    std::string name = slash ? slash + 1 : path;
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+}  // namespace
+
+std::string oxs_text(const OxsChart& chart) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<chart>\n";
+    out += "<format comments01=\"Open cross stitch: the palette's item 0 is the cloth; one full stitch per "
+           "stitch of the chart\"/>\n";
+    out += "<properties oxsversion=\"1.0\" software=\"Tessivar Stitch Editor\" chartwidth=\"" +
+           std::to_string(chart.width) + "\" chartheight=\"" + std::to_string(chart.height) + "\" charttitle=\"" +
+           attribute(chart.title) + "\" stitchesperinch=\"" + std::to_string(chart.stitches_per_inch) +
+           "\" stitchesperinch_y=\"" + std::to_string(chart.stitches_per_inch) + "\" palettecount=\"" +
+           std::to_string(chart.colors.size()) + "\"/>\n";
+
+    out += "<palette>\n<palette_item index=\"0\" number=\"cloth\" name=\"cloth\" color=\"FFFFFF\"/>\n";
+    for (size_t i = 0; i < chart.colors.size(); ++i) {
+        const OxsColor& c = chart.colors[i];
+        out += "<palette_item index=\"" + std::to_string(i + 1) + "\"";
+        if (!c.number.empty()) out += " number=\"" + attribute(c.number) + "\"";
+        out += " name=\"" + attribute(c.name) + "\" color=\"" + hex_color(c.red, c.green, c.blue) + "\"";
+        if (c.symbol) {
+            out += " symbol=\"" + attribute(to_utf8(c.symbol)) + "\"";
+        }
+        out += "/>\n";
+    }
+    out += "</palette>\n<fullstitches>\n";
+    for (int y = 0; y < chart.height; ++y)
+        for (int x = 0; x < chart.width; ++x) {
+            const int entry = chart.stitches[static_cast<size_t>(y) * chart.width + x];
+            if (entry < 0) continue;
+            out += "<stitch x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" palindex=\"" +
+                   std::to_string(entry + 1) + "\"/>\n";
+        }
+    out += "</fullstitches>\n<backstitches/>\n</chart>\n";
+    return out;
+}
+
+bool current_oxs_chart(const std::string& title, OxsChart& chart) {
+    std::string error;
+    const std::vector<Thread> threads = load_threads(thread_maker, &error);
+    if (!error.empty()) {
+        std::snprintf(msg, kMsgSize, "%s", error.c_str());
+        return false;
+    }
+    const std::vector<ThreadMatch> matches = match_kept_colors(threads);
+
+    chart = {};
+    chart.title = title;
+    chart.width = reduced.stitches_x;
+    chart.height = reduced.stitches_y;
+    const int kept = colormap.count;
+    for (int k = 0; k < kept; ++k) {
+        const KeptRgb c = kept_rgb(k);
+        OxsColor color{"", "Kept color " + std::to_string(k), c.red, c.green, c.blue,
+                       symbol_character(symbol_map[k])};
+        if (const Thread* t = matches[k].thread) {
+            color.number = std::string(thread_maker_title(thread_maker)) + " " + t->number;
+            color.name = t->name;
+        }
+        chart.colors.push_back(color);
+    }
+
+    // Each stitch sampled where the chart renderer samples it.
+    _metaPort* previous;
+    change_port(windowarray[kSourceWindow].port, &previous);
+    const int sx = reduced.stitch_size_x, sy = reduced.stitch_size_y;
+    chart.stitches.reserve(static_cast<size_t>(chart.width) * chart.height);
+    for (int row = 0; row < chart.height; ++row)
+        for (int col = 0; col < chart.width; ++col) {
+            const int k = kept_color_at(GetPixel(static_cast<int16_t>(col * sx + sx / 2), static_cast<int16_t>(row * sy + sy / 2)));
+            chart.stitches.push_back(k >= 0 && k < kept ? k : -1);
+        }
+    SetPort(previous);
+    return true;
+}
+
+bool is_oxs_path(const char* path) {
+    const size_t n = std::strlen(path);
+    return n >= 4 && strcasecmp(path + n - 4, ".oxs") == 0;
+}
+
+uint8_t save_oxs(const char* path, const char* title_path) {
+    const Window& source = windowarray[kSourceWindow];
+    if (!(source.flags & WIN_OPEN) || !source.port) {
+        show_err("There is no Gridded (Source) Brush to save as OXS");
+        return 1;
+    }
+    OxsChart chart;
+    if (!current_oxs_chart(base_name(title_path), chart)) {
+        show_err(msg);
+        return 1;
+    }
+    const std::string text = oxs_text(chart);
+    OutputFile file(path);
+    if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || !file.commit()) {
+        show_err("Error! Output Save Failed");
+        return 1;
+    }
+    return 0;
+}

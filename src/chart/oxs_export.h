@@ -1,0 +1,42 @@
+// The chart as an OXS file, the open cross-stitch XML exchange that pattern
+// programs read: its size, title and cloth count, a palette of the cloth and
+// one entry per kept colour, and one full stitch per stitch of the gridded
+// source. Back stitches and part stitches have no counterpart here.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct OxsColor {
+    std::string number;  // maker and thread number, "DMC 310"; empty without a maker
+    std::string name;
+    uint8_t red, green, blue;
+    char32_t symbol;  // 0: none
+};
+
+struct OxsChart {
+    std::string title;
+    int width = 0, height = 0;  // stitches
+    int stitches_per_inch = 14;
+    std::vector<OxsColor> colors;  // palette entries 1 onward
+    // Row by row from the top: the entry of colors each stitch has, -1 for
+    // bare cloth.
+    std::vector<int> stitches;
+};
+
+// The file's text (UTF-8). Texts are escaped, and bytes that are not UTF-8
+// become "?", so any title gives a well-formed file.
+std::string oxs_text(const OxsChart& chart);
+
+// The chart of the gridded source window: its stitches, the kept colours
+// with their symbols and, when thread_maker names a maker, the nearest
+// thread of each. False with the reason in msg when the maker's threads
+// cannot be read.
+bool current_oxs_chart(const std::string& title, OxsChart& chart);
+
+// Whether a file name ends in .oxs, in any case.
+bool is_oxs_path(const char* path);
+// Writes the gridded source's chart to path through a temporary file, titled
+// by the base name of title_path (the picture it was made from); 0 written,
+// 1 failed (shown).
+uint8_t save_oxs(const char* path, const char* title_path);

@@ -1,0 +1,394 @@
+#include "chart/pdf_pattern.h"
+
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "chart/pattern_pages.h"
+#include "chart/symbol_characters.h"
+#include "imagefiles/output_file.h"
+#include "model/shared_state.h"
+#include "toolkit/message.h"
+
+namespace {
+
+using namespace pattern_page;
+
+// Debian's fonts-dejavu-core; embedded (as a subset) in every pattern.
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr double kCmPerInch = 2.54;
+// A colour whose 8-bit channels add up to less than this is dark, as the
+// chart judges its 16-bit ones (3 x 32767).
+constexpr int kDarkBelow = 384;
+constexpr double kNumberSize = 7;
+constexpr double kLeastLabelGap = 16;  // points between two row or column numbers
+constexpr double kThinLine = 0.4, kRuleLine = 1.0, kFrameLine = 1.2;
+constexpr double kGridGrey = 0.35, kBandGrey = 0.6;
+
+struct CairoDeleter {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+    void operator()(cairo_font_face_t* f) const { cairo_font_face_destroy(f); }
+};
+using Context = std::unique_ptr<cairo_t, CairoDeleter>;
+using Surface = std::unique_ptr<cairo_surface_t, CairoDeleter>;
+using FontFace = std::unique_ptr<cairo_font_face_t, CairoDeleter>;
+
+// The font face of DejaVu Sans; null, with the reason in msg, when it cannot
+// be had. Cairo may keep a face after we let it go, so the FreeType face is
+// released with cairo's, and the library lives for the whole run.
+FontFace load_font() {
+    static FT_Library library = nullptr;
+    if (!library && FT_Init_FreeType(&library) != 0) {
+        library = nullptr;
+        std::snprintf(msg, kMsgSize, "The font engine cannot be started");
+        return nullptr;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, kFontFile, 0, &face) != 0) {
+        std::snprintf(msg, kMsgSize, "The font %s cannot be read", kFontFile);
+        return nullptr;
+    }
+    FontFace font(cairo_ft_font_face_create_for_ft_face(face, 0));
+    static const cairo_user_data_key_t key{};
+    if (cairo_font_face_set_user_data(font.get(), &key, face,
+                                      [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) != CAIRO_STATUS_SUCCESS) {
+        FT_Done_Face(face);
+        std::snprintf(msg, kMsgSize, "No memory for the pattern's font");
+        return nullptr;
+    }
+    return font;
+}
+
+cairo_status_t write_to_file(void* file, const unsigned char* data, unsigned int length) {
+    return std::fwrite(data, 1, length, static_cast<std::FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
+                                                                                   : CAIRO_STATUS_WRITE_ERROR;
+}
+
+bool is_dark(const PatternColor& c) { return c.red + c.green + c.blue < kDarkBelow; }
+
+void set_colour(cairo_t* cr, const PatternColor& c) {
+    cairo_set_source_rgb(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0);
+}
+
+// Every `step` stitches, the step grown in whole multiples until two
+// numbers stand at least kLeastLabelGap apart.
+int label_step(int base, double square) {
+    if (base * square >= kLeastLabelGap) return base;
+    return base * static_cast<int>(std::ceil(kLeastLabelGap / (base * square)));
+}
+
+class PatternWriter {
+public:
+    PatternWriter(cairo_t* cr, const PatternChart& chart, const PatternLayout& layout)
+        : cr_(cr), chart_(chart), layout_(layout), counts_(stitch_counts(chart)),
+          columns_(page_spans(chart.stitches_x, layout.page_stitches_x, layout.overlap)),
+          rows_(page_spans(chart.stitches_y, layout.page_stitches_y, layout.overlap)) {
+        const int across = std::min(layout.page_stitches_x, chart.stitches_x);
+        const int down = std::min(layout.page_stitches_y, chart.stitches_y);
+        square_ = std::min({kMostSquare, (kWidth - kMargin - kGridLeft) / across,
+                            (kHeight - kMargin - kGridTop) / down});
+    }
+
+    void write() {
+        key_page();
+        const int pages = static_cast<int>(rows_.size() * columns_.size());
+        int page = 0;
+        for (const PageSpan& rows : rows_)
+            for (const PageSpan& columns : columns_) chart_page(++page, pages, rows, columns);
+    }
+
+private:
+    std::string title() const { return chart_.title.empty() ? "Pattern" : chart_.title; }
+
+    void text_at(double x, double y, double size, const std::string& text) {
+        cairo_set_font_size(cr_, size);
+        cairo_move_to(cr_, x, y);
+        cairo_show_text(cr_, valid_utf8(text).c_str());
+    }
+    // x is the text's right end (align 1) or its middle (align 0.5).
+    void aligned_text(double x, double y, double size, const std::string& text, double align) {
+        cairo_set_font_size(cr_, size);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr_, valid_utf8(text).c_str(), &e);
+        text_at(x - e.x_advance * align, y, size, text);
+    }
+
+    // A symbol centred in the square at (x, y) of the given side.
+    void symbol_in_square(double x, double y, double side, const PatternColor& c) {
+        if (chart_.fill_colors) {
+            set_colour(cr_, c);
+            cairo_rectangle(cr_, x, y, side, side);
+            cairo_fill(cr_);
+        }
+        const std::string text = to_utf8(c.symbol);
+        if (!text.empty()) {
+            const bool white = chart_.fill_colors && is_dark(c);
+            cairo_set_source_rgb(cr_, white, white, white);
+            cairo_set_font_size(cr_, side * 0.8);
+            cairo_text_extents_t e;
+            cairo_text_extents(cr_, text.c_str(), &e);
+            cairo_move_to(cr_, x + side / 2 - e.x_bearing - e.width / 2, y + side / 2 - e.y_bearing - e.height / 2);
+            cairo_show_text(cr_, text.c_str());
+        }
+        cairo_set_source_rgb(cr_, kGridGrey, kGridGrey, kGridGrey);
+        cairo_set_line_width(cr_, kThinLine);
+        cairo_rectangle(cr_, x, y, side, side);
+        cairo_stroke(cr_);
+    }
+
+    void key_page() {
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        text_at(kMargin, kMargin + 14, 14, title());
+        text_at(kMargin, kMargin + 34, 11, "Key");
+        constexpr double kRow = 22, kSquare = 16;
+        constexpr double kSwatchX = kMargin + 44, kNumberX = kMargin + 96, kNameX = kMargin + 160;
+        const double count_x = kWidth - kMargin;
+        double y = kMargin + 60;
+        text_at(kMargin, y, 9, "Symbol");
+        text_at(kSwatchX, y, 9, "Colour");
+        text_at(kNumberX, y, 9, "Thread");
+        text_at(kNameX, y, 9, "Name");
+        aligned_text(count_x, y, 9, "Stitches", 1);
+        long total = 0;
+        for (size_t i = 0; i < chart_.colors.size(); ++i) {
+            const PatternColor& c = chart_.colors[i];
+            const double top = y + 8 + i * kRow;
+            symbol_in_square(kMargin + 8, top, kSquare, c);
+            set_colour(cr_, c);
+            cairo_rectangle(cr_, kSwatchX, top, 32, kSquare);
+            cairo_fill_preserve(cr_);
+            cairo_set_source_rgb(cr_, 0, 0, 0);
+            cairo_set_line_width(cr_, kThinLine);
+            cairo_stroke(cr_);
+            const double base = top + 12;
+            text_at(kNumberX, base, 10, c.thread_number);
+            text_at(kNameX, base, 10, c.thread_name);
+            aligned_text(count_x, base, 10, std::to_string(counts_[i]), 1);
+            total += counts_[i];
+        }
+        y += 8 + chart_.colors.size() * kRow + 20;
+        char line[200];
+        std::snprintf(line, sizeof line, "Stitches in all: %ld", total);
+        text_at(kMargin, y, 10, line);
+        std::snprintf(line, sizeof line, "Chart: %d x %d stitches", chart_.stitches_x, chart_.stitches_y);
+        text_at(kMargin, y += 16, 10, line);
+        const double per_cm = layout_.cloth_count / kCmPerInch;
+        std::snprintf(line, sizeof line, "On %g-count cloth (%g stitches per inch): %.1f x %.1f cm",
+                      layout_.cloth_count, layout_.cloth_count, chart_.stitches_x / per_cm,
+                      chart_.stitches_y / per_cm);
+        text_at(kMargin, y += 16, 10, line);
+        std::snprintf(line, sizeof line, "Chart pages: %zu across, %zu down, of at most %d x %d stitches",
+                      columns_.size(), rows_.size(), layout_.page_stitches_x, layout_.page_stitches_y);
+        text_at(kMargin, y += 16, 10, line);
+        text_at(kMargin, y += 16, 10,
+                "Shaded bands beside the numbers mark the rows and columns repeated from the page before.");
+        text_at(kMargin, y += 16, 10, "Rows are numbered from the bottom, columns from the left.");
+        cairo_show_page(cr_);
+    }
+
+    void chart_page(int page, int pages, const PageSpan& rows, const PageSpan& columns) {
+        const int last_row_number = chart_.stitches_y - rows.first;  // the page's top row
+        char line[200];
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        std::snprintf(line, sizeof line, "%s  chart page %d of %d", title().c_str(), page, pages);
+        text_at(kMargin, kMargin + 12, 12, line);
+        std::snprintf(line, sizeof line, "Columns %d-%d, rows %d-%d of %d x %d stitches", columns.first + 1,
+                      columns.first + columns.count, last_row_number - rows.count + 1, last_row_number,
+                      chart_.stitches_x, chart_.stitches_y);
+        text_at(kMargin, kMargin + 28, 9, line);
+
+        fill_squares(rows, columns);
+        draw_symbols(rows, columns);
+        draw_grid(rows, columns);
+        repeat_bands(rows, columns);
+        numbers(rows, columns);
+        cairo_show_page(cr_);
+    }
+
+    int cell(int row, int column) const { return chart_.cells[static_cast<size_t>(row) * chart_.stitches_x + column]; }
+    double left(int j) const { return kGridLeft + j * square_; }
+    double top(int i) const { return kGridTop + i * square_; }
+
+    // Each colour in one path, a run of equal squares in one rectangle.
+    void fill_squares(const PageSpan& rows, const PageSpan& columns) {
+        if (!chart_.fill_colors) return;
+        for (size_t k = 0; k < chart_.colors.size(); ++k) {
+            for (int i = 0; i < rows.count; ++i)
+                for (int j = 0; j < columns.count;) {
+                    if (cell(rows.first + i, columns.first + j) != static_cast<int>(k)) {
+                        ++j;
+                        continue;
+                    }
+                    const int start = j;
+                    while (j < columns.count && cell(rows.first + i, columns.first + j) == static_cast<int>(k)) ++j;
+                    cairo_rectangle(cr_, left(start), top(i), (j - start) * square_, square_);
+                }
+            set_colour(cr_, chart_.colors[k]);
+            cairo_fill(cr_);
+        }
+    }
+
+    // Each colour's symbol is one glyph, placed in all its squares at once.
+    void draw_symbols(const PageSpan& rows, const PageSpan& columns) {
+        cairo_set_font_size(cr_, square_ * 0.8);
+        cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
+        std::vector<cairo_glyph_t> placed;
+        for (size_t k = 0; k < chart_.colors.size(); ++k) {
+            const PatternColor& c = chart_.colors[k];
+            const std::string text = to_utf8(c.symbol);
+            if (text.empty()) continue;
+            cairo_glyph_t* glyphs = nullptr;
+            int count = 0;
+            if (cairo_scaled_font_text_to_glyphs(font, 0, 0, text.c_str(), -1, &glyphs, &count, nullptr, nullptr,
+                                                 nullptr) != CAIRO_STATUS_SUCCESS)
+                continue;
+            if (count == 1) {
+                cairo_text_extents_t e;
+                cairo_scaled_font_glyph_extents(font, glyphs, 1, &e);
+                const double dx = square_ / 2 - e.x_bearing - e.width / 2;
+                const double dy = square_ / 2 - e.y_bearing - e.height / 2;
+                placed.clear();
+                for (int i = 0; i < rows.count; ++i)
+                    for (int j = 0; j < columns.count; ++j)
+                        if (cell(rows.first + i, columns.first + j) == static_cast<int>(k))
+                            placed.push_back({glyphs[0].index, left(j) + dx, top(i) + dy});
+                const bool white = chart_.fill_colors && is_dark(c);
+                cairo_set_source_rgb(cr_, white, white, white);
+                cairo_show_glyphs(cr_, placed.data(), static_cast<int>(placed.size()));
+            }
+            cairo_glyph_free(glyphs);
+        }
+    }
+
+    // Thin lines between all squares, heavier rules every rule_x columns
+    // counted from the left edge and every rule_y rows from the bottom edge,
+    // as the chart counts them, and a frame round the page's part.
+    void draw_grid(const PageSpan& rows, const PageSpan& columns) {
+        const double x0 = left(0), x1 = left(columns.count), y0 = top(0), y1 = top(rows.count);
+        for (const bool heavy : {false, true}) {
+            for (int j = 0; j <= columns.count; ++j) {
+                const int q = columns.first + j;
+                if (heavy == (chart_.rules && q % chart_.rule_x == 0)) {
+                    cairo_move_to(cr_, left(j), y0);
+                    cairo_line_to(cr_, left(j), y1);
+                }
+            }
+            for (int i = 0; i <= rows.count; ++i) {
+                const int n = chart_.stitches_y - (rows.first + i);
+                if (heavy == (chart_.rules && n % chart_.rule_y == 0)) {
+                    cairo_move_to(cr_, x0, top(i));
+                    cairo_line_to(cr_, x1, top(i));
+                }
+            }
+            const double grey = heavy ? 0 : kGridGrey;
+            cairo_set_source_rgb(cr_, grey, grey, grey);
+            cairo_set_line_width(cr_, heavy ? kRuleLine : kThinLine);
+            cairo_stroke(cr_);
+        }
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        cairo_set_line_width(cr_, kFrameLine);
+        cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
+        cairo_stroke(cr_);
+    }
+
+    void repeat_bands(const PageSpan& rows, const PageSpan& columns) {
+        cairo_set_source_rgb(cr_, kBandGrey, kBandGrey, kBandGrey);
+        if (columns.repeated > 0) cairo_rectangle(cr_, left(0), kGridTop - kBand, columns.repeated * square_, kBand);
+        if (rows.repeated > 0) cairo_rectangle(cr_, kGridLeft - kBand, top(0), kBand, rows.repeated * square_);
+        cairo_fill(cr_);
+    }
+
+    void numbers(const PageSpan& rows, const PageSpan& columns) {
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        const int step_x = label_step(chart_.rules ? chart_.rule_x : 10, square_);
+        const int step_y = label_step(chart_.rules ? chart_.rule_y : 10, square_);
+        for (int j = 0; j < columns.count; ++j) {
+            const int number = columns.first + j + 1;
+            if (number == 1 || number % step_x == 0)
+                aligned_text(left(j) + square_ / 2, kGridTop - kBand - 3, kNumberSize, std::to_string(number), 0.5);
+        }
+        for (int i = 0; i < rows.count; ++i) {
+            const int number = chart_.stitches_y - (rows.first + i);
+            if (number == 1 || number % step_y == 0)
+                aligned_text(kGridLeft - kBand - 2, top(i) + square_ / 2 + kNumberSize * 0.36, kNumberSize,
+                             std::to_string(number), 1);
+        }
+    }
+
+    cairo_t* cr_;
+    const PatternChart& chart_;
+    const PatternLayout& layout_;
+    std::vector<long> counts_;
+    std::vector<PageSpan> columns_, rows_;
+    double square_;
+};
+
+}  // namespace
+
+std::vector<long> stitch_counts(const PatternChart& chart) {
+    std::vector<long> counts(chart.colors.size());
+    for (const int c : chart.cells)
+        if (c >= 0 && static_cast<size_t>(c) < counts.size()) ++counts[c];
+    return counts;
+}
+
+uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const PatternLayout& layout) {
+    const bool chart_whole = chart.stitches_x > 0 && chart.stitches_y > 0 &&
+                             chart.cells.size() == static_cast<size_t>(chart.stitches_x) * chart.stitches_y;
+    if (!chart_whole) {
+        std::snprintf(msg, kMsgSize, "There is no chart to write as a pattern");
+        return 1;
+    }
+    if (chart.colors.size() > kMaxKeptColors) {
+        std::snprintf(msg, kMsgSize, "A pattern's key holds at most %d colours", kMaxKeptColors);
+        return 1;
+    }
+    for (const int c : chart.cells)
+        if (c < -1 || c >= static_cast<int>(chart.colors.size())) {
+            std::snprintf(msg, kMsgSize, "The chart has a stitch of no colour of its key");
+            return 1;
+        }
+    if (layout.page_stitches_x < 1 || layout.page_stitches_y < 1 || !(layout.cloth_count > 0) ||
+        chart.rule_x < 1 || chart.rule_y < 1) {
+        std::snprintf(msg, kMsgSize, "The pattern's page or cloth settings are out of range");
+        return 1;
+    }
+    FontFace font = load_font();
+    if (!font) return 1;
+    OutputFile file(name);
+    if (!file) {
+        std::snprintf(msg, kMsgSize, "Cannot create %s", name);
+        return 1;
+    }
+    cairo_status_t status;
+    {
+        Surface surface(cairo_pdf_surface_create_for_stream(write_to_file, file.get(), kWidth, kHeight));
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, valid_utf8(chart.title).c_str());
+        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Tessivar Stitch Editor");
+        Context cr(cairo_create(surface.get()));
+        cairo_set_font_face(cr.get(), font.get());
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_set_font_options(cr.get(), options);
+        cairo_font_options_destroy(options);
+        PatternWriter(cr.get(), chart, layout).write();
+        status = cairo_status(cr.get());
+        cr.reset();
+        cairo_surface_finish(surface.get());
+        if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
+    }
+    if (status != CAIRO_STATUS_SUCCESS || !file.commit()) {
+        std::snprintf(msg, kMsgSize, "The pattern %s could not be written", name);
+        return 1;
+    }
+    return 0;
+}

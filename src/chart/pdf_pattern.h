@@ -1,0 +1,58 @@
+// The chart as a PDF pattern to print at home: a key page (each colour's
+// symbol, swatch, thread and stitch count, and the size of the work on the
+// cloth), then the chart cut into pages, drawn as vector lines with the
+// symbols as text of an embedded DejaVu Sans.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One colour of the pattern, as its key lists it.
+struct PatternColor {
+    uint8_t red, green, blue;
+    char32_t symbol;            // 0: none
+    std::string thread_number;  // may be empty
+    std::string thread_name;    // may be empty
+};
+
+struct PatternChart {
+    std::string title;
+    int stitches_x = 0, stitches_y = 0;
+    // By row from the top, then column: an index into colors, or -1 for a
+    // stitch left unstitched.
+    std::vector<int> cells;
+    std::vector<PatternColor> colors;  // at most kMaxKeptColors, as the chart has
+    bool fill_colors = true;  // squares in their colours, else white
+    bool rules = true;        // heavier lines every rule_x / rule_y stitches
+    int rule_x = 10, rule_y = 10;
+};
+
+struct PatternLayout {
+    int page_stitches_x = 50, page_stitches_y = 70;  // at most, per page
+    int overlap = 2;            // rows and columns repeated on the next page
+    double cloth_count = 14;    // stitches per inch
+};
+
+// Page geometry in points (1/72 inch), on A4 portrait. A chart page holds a
+// two-line heading, then the column numbers above and the row numbers left
+// of the grid, with a band between numbers and grid that is shaded beside
+// the rows and columns the page repeats from the page before. The grid's
+// squares are as large as the page's stitches allow, at most kMostSquare.
+namespace pattern_page {
+constexpr double kWidth = 595.276, kHeight = 841.890;
+constexpr double kMargin = 36;
+constexpr double kHeading = 40;       // the heading's height
+constexpr double kNumbers = 24;       // width of the row numbers' column
+constexpr double kNumberLine = 12;    // height of the column numbers' line
+constexpr double kBand = 5;           // the repeat band
+constexpr double kGridLeft = kMargin + kNumbers + kBand;
+constexpr double kGridTop = kMargin + kHeading + kNumberLine + kBand;
+constexpr double kMostSquare = 20;
+}  // namespace pattern_page
+
+// Counts stitches of each colour, by index into chart.colors.
+std::vector<long> stitch_counts(const PatternChart& chart);
+
+// Writes the pattern to the file name, through a temporary file that takes
+// its place when whole. 0 written; 1 not, with the reason in msg.
+uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const PatternLayout& layout);

@@ -1,0 +1,25 @@
+// The kept colours as threads: the colour each kept colour stands for, the
+// nearest thread of a maker to each, and snapping kept colours to them.
+#pragma once
+#include <vector>
+
+#include "gridding/thread_colors.h"
+#include "platform/graphics/kit_types.h"
+
+// The colour of kept colour k (0 to colormap.count - 1): its entry of
+// output_palette, the colour the chart shows (Change Colors' mixing
+// included).
+_palData kept_color(int k);
+// Its 8-bit channels, as files carry them.
+struct KeptRgb {
+    uint8_t red, green, blue;
+};
+KeptRgb kept_rgb(int k);
+
+// The nearest of threads to each of the colormap.count kept colours.
+std::vector<ThreadMatch> match_kept_colors(const std::vector<Thread>& threads);
+// Gives every kept colour the colour of its nearest thread in the palettes
+// the gridded source and the chart are drawn with (and in the import's
+// palette); the stitches keep their kept colours. Nothing changes without
+// threads.
+void snap_kept_colors(const std::vector<Thread>& threads);
