@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support/soak_run.h"
@@ -28,12 +29,25 @@ bool parse_seeds(const std::string& text, uint64_t& first, uint64_t& last) {
 // Generous for the slowest build: a hang is a run that stops taking events.
 int timeout_seconds(uint64_t events) { return static_cast<int>(60 + events / 500); }
 
+int replay(const char* path) {
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (text.empty()) {
+        std::fprintf(stderr, "cannot read %s\n", path);
+        return 2;
+    }
+    const support::soak::Outcome outcome = support::soak::replay(text, 600);
+    std::printf("%s: %.1f s, %s\n", path, outcome.seconds, support::soak::describe(outcome).c_str());
+    return outcome.ending == support::soak::Ending::Failed ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--replay") return replay(argv[2]);
     uint64_t first = 0, last = 0;
     if (argc < 3 || argc > 4 || !parse_seeds(argv[1], first, last) || std::atoll(argv[2]) <= 0) {
-        std::fprintf(stderr, "usage: %s SEED|FIRST-LAST EVENTS [FAILURE_DIR]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SEED|FIRST-LAST EVENTS [FAILURE_DIR]\n       %s --replay FILE\n", argv[0], argv[0]);
         return 2;
     }
     const uint64_t events = std::strtoull(argv[2], nullptr, 10);
@@ -57,7 +71,7 @@ int main(int argc, char** argv) {
             ++failed;
             std::filesystem::create_directories(failures);
             const auto kept = failures / ("seed-" + std::to_string(seed) + ".events");
-            std::ofstream(kept) << script.text;
+            std::ofstream(kept) << support::soak::mode_line(mode) << script.text;
             std::printf("seed %llu FAILED: script kept in %s; replay with: scripts/soak %llu %llu\n",
                         static_cast<unsigned long long>(seed), kept.string().c_str(),
                         static_cast<unsigned long long>(seed), static_cast<unsigned long long>(events));

@@ -157,6 +157,21 @@ Outcome run(const std::string& script, const TempDir& dir, const DisplayMode& mo
     return outcome;
 }
 
+namespace {
+const std::string kModeLine = "# display ";
+}  // namespace
+
+std::string mode_line(const DisplayMode& mode) { return kModeLine + mode.switches + "\n"; }
+
+Outcome replay(const std::string& script, int timeout_seconds) {
+    std::string switches = "-e:7;";
+    if (script.rfind(kModeLine, 0) == 0)
+        switches = script.substr(kModeLine.size(), script.find('\n') - kModeLine.size());
+    TempDir dir;
+    prepare_workspace(dir);
+    return run(script, dir, {switches.c_str(), {}}, timeout_seconds);
+}
+
 std::string describe(const Outcome& outcome) {
     std::string line = outcome.ending == Ending::Failed ? "FAILED: " : "ok: ";
     line += outcome.reason;

@@ -49,6 +49,12 @@ struct Outcome {
 Outcome run(const std::string& script, const TempDir& dir, const DisplayMode& mode, int timeout_seconds,
             const std::string& program = "");
 
+// A kept script starts with a line naming its display mode.
+std::string mode_line(const DisplayMode& mode);
+// Runs a kept script again in a fresh workspace, in the mode its first line
+// names (VGA with 16 colours when none).
+Outcome replay(const std::string& script, int timeout_seconds);
+
 // The ending and reason in a line, with the start of a sanitizer report.
 std::string describe(const Outcome& outcome);
 
