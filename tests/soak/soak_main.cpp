@@ -26,8 +26,10 @@ bool parse_seeds(const std::string& text, uint64_t& first, uint64_t& last) {
     return end != rest && *end == '\0' && last >= first;
 }
 
-// Generous for the slowest build: a hang is a run that stops taking events.
-int timeout_seconds(uint64_t events) { return static_cast<int>(60 + events / 500); }
+// A hang is a run still going long after the slowest build would have
+// ended: five minutes, and a second for every hundred events (large charts
+// printed at 300 dpi take over a minute under the sanitizers).
+int timeout_seconds(uint64_t events) { return static_cast<int>(300 + events / 100); }
 
 int replay(const char* path) {
     std::ifstream in(path);
