@@ -3,12 +3,12 @@
 // when the table has none, page strips with the title under the last page of
 // each column, Esc during a print, the kit's errors, the Print menu's window
 // commands and the symbol map.
-#include <cctype>
 
 #include "chart/symbol_selection.h"
 #include "chart/vekfont.h"
 #include "print_session.h"
 #include "support/png_reader.h"
+#include "support/printed_files.h"
 #include "support/screen_text.h"
 #include "support/failing_allocator.h"
 
@@ -19,25 +19,6 @@ namespace fs = std::filesystem;
 
 const TestPrinter kPdf{"Test PDF", "pdf"};
 const TestPrinter kA4{"Test A4", "a4", "pdf", "A4", "10mm"};
-// Whether text holds a date line such as "Tue Dec 22 08:20:00 2026".
-bool has_date_line(const std::string& text) {
-    static const std::string kShape = "Aaa Aaa 00 00:00:00 0000";
-    auto fits = [](char shape, unsigned char c) -> bool {
-        switch (shape) {
-            case 'A': return std::isupper(c);
-            case 'a': return std::islower(c);
-            case '0': return std::isdigit(c);
-            default: return c == shape;
-        }
-    };
-    for (size_t at = 0; at + kShape.size() <= text.size(); ++at) {
-        size_t i = 0;
-        while (i < kShape.size() && fits(kShape[i], static_cast<unsigned char>(text[at + i]))) ++i;
-        if (i == kShape.size()) return true;
-    }
-    return false;
-}
-
 constexpr support::Rgb kPageColours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}};
 
 class ChartPrintingTest : public PrintTest {
@@ -76,14 +57,14 @@ TEST_F(ChartPrintingTest, ACurrentPrinterGoesStraightToTheQuestionsAskedOnce) {
         EXPECT_EQ(pdf_pages(pdf), 1);
         const std::string text = pdf_page_text(pdf, 1);
         EXPECT_NE(text.find("Chart title"), std::string::npos) << text;
-        EXPECT_TRUE(has_date_line(text)) << text;
+        EXPECT_TRUE(support::printed::has_date_line(text)) << text;
         fs::remove(pdf);
     }
     // Nothing is scripted: a question now would never be answered.
     ASSERT_EQ(print_port(port, "Again", 0, palette_, 16), 0);
     const std::string text = pdf_page_text(printed(kPdf, "network"), 1);
     EXPECT_NE(text.find("Again"), std::string::npos);
-    EXPECT_FALSE(has_date_line(text)) << "no date asked for";
+    EXPECT_FALSE(support::printed::has_date_line(text)) << "no date asked for";
     EXPECT_EQ(shown(), "");
 }
 
@@ -119,7 +100,7 @@ TEST_F(ChartPrintingTest, TwoStripsHighPrintsTheTitleUnderTheSecondPageOfEachCol
         const std::string text = pdf_page_text(pdf, page);
         const bool last_of_column = page % 2 == 0;
         EXPECT_EQ(text.find("Two strips") != std::string::npos, last_of_column) << text;
-        EXPECT_EQ(has_date_line(text), last_of_column) << text;
+        EXPECT_EQ(support::printed::has_date_line(text), last_of_column) << text;
         const support::RgbImage image = pdf_page_image(pdf, page, 100);
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(count_colour(image, kPageColours[i]), i == page - 1 ? widths[i] * heights[i] : 0) << i;
@@ -213,7 +194,7 @@ TEST_F(ChartPrintingTest, SymbolMapPrintsTheTableOfTheScreensSizeOnItsOwn) {
     ASSERT_EQ(pdf_pages(pdf), 1) << shown();
     const std::string text = pdf_page_text(pdf, 1);
     EXPECT_NE(text.find("Symbol Map"), std::string::npos) << text;
-    EXPECT_TRUE(has_date_line(text)) << text;
+    EXPECT_TRUE(support::printed::has_date_line(text)) << text;
     // The swatch of each kept colour: 8 x 6 pixels of 96 per inch, each one
     // or two dots of 100 per inch across and down.
     const support::RgbImage image = pdf_page_image(pdf, 1, 100);
