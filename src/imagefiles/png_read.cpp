@@ -2,6 +2,9 @@
 // indices and palette, all others come as RGBA.
 #include <png.h>
 
+#include <algorithm>
+
+#include "imagefiles/byte_order.h"
 #include "imagefiles/decoded_picture.h"
 
 namespace {
@@ -12,12 +15,27 @@ struct ImageGuard {
     ~ImageGuard() { png_image_free(&image); }
 };
 
+// Whether every chunk before IEND lies within the file. libpng allocates a
+// chunk's declared length before reading it, so a damaged length would cost
+// up to 2 GB for a file of a few bytes.
+bool chunks_fit(std::span<const uint8_t> file, size_t at) {
+    constexpr size_t kFraming = 12;  // length, type, CRC
+    while (at + kFraming <= file.size()) {
+        const size_t length = get_be32(file.data() + at);
+        if (length > file.size() - at - kFraming) return false;
+        if (std::equal(file.begin() + at + 4, file.begin() + at + 8, "IEND")) return true;
+        at += kFraming + length;
+    }
+    return true;  // cut short: libpng tells
+}
+
 }  // namespace
 
 DecodeStatus decode_png(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out) {
     constexpr size_t kSignature = 8;
     if (file.size() < kSignature || png_sig_cmp(file.data(), 0, kSignature) != 0)
         return DecodeStatus::NotThisFormat;
+    if (!chunks_fit(file, kSignature)) return DecodeStatus::Damaged;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     const ImageGuard guard{image};
