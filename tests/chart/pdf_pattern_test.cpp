@@ -63,7 +63,7 @@ support::Rgb at(const support::RgbImage& image, double x, double y) {
     return image.at(static_cast<int>(x * kScale), static_cast<int>(y * kScale));
 }
 
-constexpr PatternColor kRed{200, 30, 30, U'■', "321", "Red", }, kNavy{20, 20, 90, U'○', "336", "Navy blue"},
+const PatternColor kRed{200, 30, 30, U'■', "321", "Red"}, kNavy{20, 20, 90, U'○', "336", "Navy blue"},
     kPale{250, 240, 200, 0, "", ""};
 
 // Columns by rows, each a colour index of the chart or -1.
