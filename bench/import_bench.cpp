@@ -22,21 +22,10 @@
 #include "toolkit/metastuf.h"
 #include "toolkit/window.h"
 
+#include "bench_support.h"
+
 namespace {
 
-// Best of several, as the machine is shared.
-double best_of(int runs, const std::function<bool()>& work) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!work()) {
-            std::fprintf(stderr, "bench_import: a run failed\n");
-            std::exit(1);
-        }
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
 bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
@@ -93,21 +82,21 @@ int main(int argc, char** argv) {
     palette_to_PCX(load_palette, 4);
     if (pcx_write(pcx.c_str()) != 0) return 1;
 
-    const double pass = best_of(10, [&] { return count_every_pixel(size); });
-    const double analysis = best_of(10, [] {
+    const double pass = bench::best_of(10, [&] { return count_every_pixel(size); });
+    const double analysis = bench::best_of(10, [] {
         guess_impconfig();
         return true;
     });
-    const double processing = best_of(10, [&] {
+    const double processing = bench::best_of(10, [&] {
         import.stitches_x = import.stitches_y = static_cast<int16_t>(stitches);
         import.stitch_size_x = import.stitch_size_y = static_cast<int16_t>(size / stitches);
         return make_gridded_source() == 0;
     });
     const std::string grid = std::to_string(stitches) + "x" + std::to_string(stitches);
     const double through_tool =
-        best_of(3, [&] { return run(tool + " " + pcx + " --stitches " + grid + " --source " + out + " >/dev/null"); });
+        bench::best_of(3, [&] { return run(tool + " " + pcx + " --stitches " + grid + " --source " + out + " >/dev/null"); });
     const std::string block = std::to_string(size / stitches);
-    const double magick = best_of(3, [&] {
+    const double magick = bench::best_of(3, [&] {
         return run("convert " + pcx + " -statistic Mode " + block + "x" + block + " -sample " + grid + "! " + out +
                    " 2>/dev/null");
     });

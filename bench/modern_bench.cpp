@@ -18,21 +18,9 @@
 #include "platform/graphics/grafix.h"
 #include "toolkit/message.h"
 
-namespace {
+#include "bench_support.h"
 
-// Best of three, as the machine is shared.
-double best_of_3(const std::function<bool()>& work) {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!work()) {
-            std::fprintf(stderr, "bench_modern: a run failed: %s\n", msg);
-            std::exit(1);
-        }
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
+namespace {
 
 bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
@@ -66,10 +54,10 @@ int main(int argc, char** argv) {
         return 1;
 
     IndexedPicture picture;
-    const double in_memory = best_of_3([&] { return read_picture_file(jpeg.c_str(), PictureFormat::Jpeg, 16, picture); });
-    const double through_tool = best_of_3([&] { return run(tool + " " + jpeg + " " + ours); });
+    const double in_memory = bench::best_of(3, [&] { return read_picture_file(jpeg.c_str(), PictureFormat::Jpeg, 16, picture); });
+    const double through_tool = bench::best_of(3, [&] { return run(tool + " " + jpeg + " " + ours); });
     const double magick =
-        best_of_3([&] { return run("convert " + jpeg + " +dither -colors 16 -depth 8 " + theirs + " 2>/dev/null"); });
+        bench::best_of(3, [&] { return run("convert " + jpeg + " +dither -colors 16 -depth 8 " + theirs + " 2>/dev/null"); });
     const std::vector<uint8_t> source = ppm_pixels(original);
 
     std::printf("%s photo-like JPEG to 16 colours, best of 3 (seconds)\n", size.c_str());

@@ -16,28 +16,9 @@
 #include "toolkit/local_bits.h"
 #include "toolkit/metastuf.h"
 
+#include "bench_support.h"
+
 namespace {
-
-double seconds(const std::function<bool()>& work, bool& ok) {
-    const auto start = std::chrono::steady_clock::now();
-    ok = work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// Best of three, as the machine is shared.
-double best_of_3(const std::function<bool()>& work) {
-    double best = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        const double t = seconds(work, ok);
-        if (!ok) {
-            std::fprintf(stderr, "bench_pictures: a run failed\n");
-            std::exit(1);
-        }
-        best = std::min(best, t);
-    }
-    return best;
-}
 
 // Areas of flat colour crossed by noisy stripes: runs and literals both.
 void paint(_metaPort* port, int size) {
@@ -72,12 +53,12 @@ int main(int argc, char** argv) {
     palette_to_PCX(default_palette, 4);
     palette_to_rgb(default_palette, kFilePaletteColors, IFF_info.colormap);
 
-    const double iff_encode = best_of_3([&] { return iff_write(lbm.c_str(), 0, 0) == 0; });
-    const double pcx_encode = best_of_3([&] { return pcx_write(pcx.c_str()) == 0; });
-    const double iff_decode = best_of_3([&] { return iff_read(lbm.c_str(), 0, nullptr) == 0; });
-    const double pcx_decode = best_of_3([&] { return pcx_read(pcx.c_str(), 0, nullptr) == 0; });
-    const double ilbmtoppm = best_of_3([&] { return run("ilbmtoppm " + lbm + " >/dev/null 2>&1"); });
-    const double pcxtoppm = best_of_3([&] { return run("pcxtoppm " + pcx + " >/dev/null 2>&1"); });
+    const double iff_encode = bench::best_of(3, [&] { return iff_write(lbm.c_str(), 0, 0) == 0; });
+    const double pcx_encode = bench::best_of(3, [&] { return pcx_write(pcx.c_str()) == 0; });
+    const double iff_decode = bench::best_of(3, [&] { return iff_read(lbm.c_str(), 0, nullptr) == 0; });
+    const double pcx_decode = bench::best_of(3, [&] { return pcx_read(pcx.c_str(), 0, nullptr) == 0; });
+    const double ilbmtoppm = bench::best_of(3, [&] { return run("ilbmtoppm " + lbm + " >/dev/null 2>&1"); });
+    const double pcxtoppm = bench::best_of(3, [&] { return run("pcxtoppm " + pcx + " >/dev/null 2>&1"); });
 
     std::printf("%d x %d, 16 colours, best of 3 (seconds)\n", size, size);
     std::printf("  ILBM decode into port  %7.3f   ilbmtoppm %7.3f   ratio netpbm/ours %.2f\n",

@@ -30,6 +30,8 @@
 #include "toolkit/metastuf.h"
 #include "toolkit/window.h"
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr int kStitches = 200;
@@ -37,22 +39,6 @@ constexpr int kStitches = 200;
 // and a minute of polling without a script ends the process.
 constexpr int kMostRuns = 20;
 
-// A gridded source of one pixel per stitch: patches of twelve kept colours
-// with single stitches of other colours strewn in.
-bool open_source() {
-    Window& source = windowarray[kSourceWindow];
-    source.width = source.bitmap_width = kStitches;
-    source.height = source.bitmap_height = kStitches;
-    if (open_window(&source) != 0) return false;
-    for (int y = 0; y < kStitches; ++y)
-        for (int x = 0; x < kStitches; ++x) {
-            const int patch = (x / 7 + y / 5) % 12;
-            source.port->portBMap->rowTable[0][y][x] =
-                static_cast<uint8_t>(2 + ((x * y) % 17 == 0 ? (patch + 5) % 12 : patch));
-        }
-    reduced = {kStitches, kStitches, 1, 1, kStitches, kStitches, 0, 0, 0};
-    return true;
-}
 
 // Kilobytes from a line of /proc/self/status ("VmRSS:", "VmHWM:").
 long status_kb(const char* key) {
@@ -137,15 +123,11 @@ long memory_rise_kb() {
 int main(int argc, char** argv) {
     const int runs = std::clamp(argc > 1 ? std::atoi(argv[1]) : 3, 1, kMostRuns);
     const std::string dir = argc > 2 ? argv[2] : "/tmp";
-    setenv("METADISPLAY", "headless", 1);
-    setenv("METAPARM", "-e:7;", 1);
-    char name[] = "bench_print";
-    char* args[] = {name, nullptr};
-    if (meta_init(1, args) != 0) return 1;
+    if (!bench::start_headless_kit("-e:7;")) return 1;
     messages_on_stderr = true;
     if (image_to_bitmap(&numbers_image, &numbers_font) || image_to_bitmap(&symbols_image, &symbols_font)) return 1;
     std::copy(default_palette, default_palette + 16, output_palette);
-    if (!open_source()) return 1;
+    if (!bench::open_source(kStitches, bench::patches_of_twelve)) return 1;
     output.stitch_size_x = output.stitch_size_y = 8;
     output.grid_lines = 1;
     out_config.symbols = 1;

@@ -18,6 +18,8 @@
 #include "startup/metainit.h"
 #include "toolkit/metastuf.h"
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr int kStitches = 200;
@@ -25,62 +27,29 @@ constexpr int kStitches = 200;
 // each, and a minute of polling without a script ends the process.
 constexpr int kMostRuns = 250;
 
-// Best of runs, as the machine is shared.
-double best_of(int runs, const std::function<bool()>& work) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!work()) {
-            std::fprintf(stderr, "bench_render: a run failed\n");
-            std::exit(1);
-        }
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 
-// A gridded source of one pixel per stitch: patches of twelve kept colours
-// with single stitches of other colours strewn in, so that edges and
-// interiors both occur.
-bool open_source() {
-    Window& source = windowarray[kSourceWindow];
-    source.width = source.bitmap_width = kStitches;
-    source.height = source.bitmap_height = kStitches;
-    if (open_window(&source) != 0) return false;
-    for (int y = 0; y < kStitches; ++y)
-        for (int x = 0; x < kStitches; ++x) {
-            const int patch = (x / 7 + y / 5) % 12;
-            source.port->portBMap->rowTable[0][y][x] = static_cast<uint8_t>(2 + ((x * y) % 17 == 0 ? (patch + 5) % 12 : patch));
-        }
-    reduced = {kStitches, kStitches, 1, 1, kStitches, kStitches, 0, 0, 0};
-    return true;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const int runs = std::clamp(argc > 1 ? std::atoi(argv[1]) : 20, 1, kMostRuns);
     const std::string pcx = std::string(argc > 2 ? argv[2] : "/tmp") + "/bench_render.pcx";
-    setenv("METADISPLAY", "headless", 1);
-    setenv("METAPARM", "-e:7;", 1);
-    char name[] = "bench_render";
-    char* args[] = {name, nullptr};
-    if (meta_init(1, args) != 0) return 1;
+    if (!bench::start_headless_kit("-e:7;")) return 1;
     if (image_to_bitmap(&numbers_image, &numbers_font) || image_to_bitmap(&symbols_image, &symbols_font)) return 1;
     std::copy(default_palette, default_palette + 16, output_palette);
-    if (!open_source()) return 1;
+    if (!bench::open_source(kStitches, bench::patches_of_twelve)) return 1;
 
     output.stitch_size_x = output.stitch_size_y = 8;
     output.grid_lines = 1;
     out_config.symbols = 1;
     out_config.grid_rules = 1;
     out_config.numbering = 1;
-    const double render = best_of(runs, [] { return do_process() == 0; });
+    const double render = bench::best_of(runs, [] { return do_process() == 0; });
 
     Window& chart = windowarray[kOutputWindow];
     SetPort(chart.port);
     palette_to_PCX(output_palette, 4);
-    const double save = best_of(runs, [&] { return pcx_write(pcx.c_str()) == 0; });
+    const double save = bench::best_of(runs, [&] { return pcx_write(pcx.c_str()) == 0; });
     SetPort(theport);
 
     std::printf("chart of %d x %d stitches in 8 x 8 squares (%d x %d pixels), best of %d (ms)\n", kStitches,

@@ -22,35 +22,18 @@
 #include "toolkit/metastuf.h"
 #include "toolkit/window.h"
 
+#include "bench_support.h"
+
 namespace {
 
 constexpr int kStitches = 200;
 constexpr int kColors = 20;
 
-double best_of(int runs, const std::function<bool()>& work) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!work()) {
-            std::fprintf(stderr, "bench_threads: a run failed\n");
-            std::exit(1);
-        }
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
-
 // A gridded source of one pixel per stitch in diagonal bands of the 20 kept
 // colours, which are spread over the colour cube.
 bool open_source() {
-    Window& source = windowarray[kSourceWindow];
-    source.width = source.bitmap_width = kStitches;
-    source.height = source.bitmap_height = kStitches;
-    if (open_window(&source) != 0) return false;
-    for (int y = 0; y < kStitches; ++y)
-        for (int x = 0; x < kStitches; ++x)
-            source.port->portBMap->rowTable[0][y][x] = static_cast<uint8_t>(kept_color_index((x + y) / 7 % kColors));
-    reduced = {kStitches, kStitches, 1, 1, kStitches, kStitches, 0, 0, 0};
+    if (!bench::open_source(kStitches, [](int x, int y) { return static_cast<uint8_t>(kept_color_index((x + y) / 7 % kColors)); }))
+        return false;
     colormap.count = kColors;
     for (int i = 0; i < kChartColors; ++i) colormap.map[i] = static_cast<int16_t>(kept_color_at(i));  // as loaded
     for (int k = 0; k < kColors; ++k) {
@@ -66,29 +49,25 @@ bool open_source() {
 int main(int argc, char** argv) {
     const int runs = std::max(1, argc > 1 ? std::atoi(argv[1]) : 20);
     const std::string oxs = std::string(argc > 2 ? argv[2] : "/tmp") + "/bench_threads.oxs";
-    setenv("METADISPLAY", "headless", 1);
-    setenv("METAPARM", "-e:8;", 1);  // 20 kept colours need 256
-    char name[] = "bench_threads";
-    char* args[] = {name, nullptr};
-    if (meta_init(1, args) != 0 || !open_source()) return 1;
+    if (!bench::start_headless_kit("-e:8;") || !open_source()) return 1;  // 20 kept colours need 256
 
     std::vector<Thread> threads;
-    const double load = best_of(runs, [&] {
+    const double load = bench::best_of(runs, [&] {
         std::string error;
         threads = load_threads(ThreadMaker::dmc, &error);
         return error.empty();
     });
-    const double match = best_of(runs, [&] { return match_kept_colors(threads).size() == kColors; });
+    const double match = bench::best_of(runs, [&] { return match_kept_colors(threads).size() == kColors; });
 
     thread_maker = ThreadMaker::dmc;
     OxsChart chart;
     std::string text;
-    const double build = best_of(runs, [&] {
+    const double build = bench::best_of(runs, [&] {
         if (!current_oxs_chart("bench", chart)) return false;
         text = oxs_text(chart);
         return !text.empty();
     });
-    const double save = best_of(runs, [&] { return save_oxs(oxs.c_str(), "bench") == 0; });
+    const double save = bench::best_of(runs, [&] { return save_oxs(oxs.c_str(), "bench") == 0; });
 
     std::printf("chart of %d x %d stitches in %d kept colours, DMC's %zu threads, best of %d (ms)\n", kStitches,
                 kStitches, kColors, threads.size(), runs);

@@ -1,0 +1,63 @@
+// What the benchmarks share: the kit started as the editor starts it on the
+// headless display, the best time of several runs, and a gridded source
+// window of one pixel per stitch.
+#pragma once
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "model/shared_state.h"
+#include "startup/metainit.h"
+#include "toolkit/message.h"
+#include "toolkit/window.h"
+
+namespace bench {
+
+// meta_init on the headless display with the given switches ("-e:7;").
+inline bool start_headless_kit(const char* switches) {
+    setenv("METADISPLAY", "headless", 1);
+    setenv("METAPARM", switches, 1);
+    static char name[] = "bench";
+    static char* args[] = {name, nullptr};
+    return meta_init(1, args) == 0;
+}
+
+// The best wall time in seconds of runs of work, as the machine is shared; a
+// failed run ends the benchmark with the system's last message.
+inline double best_of(int runs, const std::function<bool()>& work) {
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!work()) {
+            std::fprintf(stderr, "bench: a run failed: %s\n", msg);
+            std::exit(1);
+        }
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
+}
+
+// Opens the gridded source window as stitches x stitches stitches of one
+// pixel, pixel (x, y) taking the colour index pixel_at(x, y).
+inline bool open_source(int stitches, const std::function<uint8_t(int, int)>& pixel_at) {
+    Window& source = windowarray[kSourceWindow];
+    source.width = source.bitmap_width = static_cast<int16_t>(stitches);
+    source.height = source.bitmap_height = static_cast<int16_t>(stitches);
+    if (open_window(&source) != 0) return false;
+    for (int y = 0; y < stitches; ++y)
+        for (int x = 0; x < stitches; ++x) source.port->portBMap->rowTable[0][y][x] = pixel_at(x, y);
+    const auto n = static_cast<int16_t>(stitches);
+    reduced = {n, n, 1, 1, n, n, 0, 0, 0};
+    return true;
+}
+
+// Patches of twelve kept colours with single stitches of other colours
+// strewn in, so that edges and interiors both occur.
+inline uint8_t patches_of_twelve(int x, int y) {
+    const int patch = (x / 7 + y / 5) % 12;
+    return static_cast<uint8_t>(2 + ((x * y) % 17 == 0 ? (patch + 5) % 12 : patch));
+}
+
+}  // namespace bench
