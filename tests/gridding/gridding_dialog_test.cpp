@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "stderr_messages.h"
+#include "support/shown_messages.h"
 #include "support/png_reader.h"
 #include "support/screen_session.h"
 #include "support/screen_text.h"
@@ -119,15 +119,15 @@ TEST_F(GriddingDialog, AnInvalidValueOnOkIsReportedNotStoredAndTheDialogStaysOpe
         SCOPED_TRACE(c.name);
         Dimensions d = c.start;
         script(c.steps + "key c\n");
-        StderrMessages messages;
+        support::ShownMessages messages;
         EXPECT_EQ(set_stitch_size(&d), 1) << "the dialog was still open for CANCEL";
-        EXPECT_EQ(messages.text(), c.message);
+        EXPECT_EQ(messages.shown(), c.message);
         EXPECT_TRUE(d == c.expected) << text(d);
     }
-    StderrMessages messages;
+    support::ShownMessages messages;
     EXPECT_EQ(edit_dim(-3, "stitch size X"), 1);
     EXPECT_EQ(edit_dim(1, "stitch size X"), 0);
-    EXPECT_EQ(messages.text(), "The stitch size X dimension is invalid\n");
+    EXPECT_EQ(messages.shown(), "The stitch size X dimension is invalid\n");
 }
 
 TEST_F(GriddingDialog, ShowsItsTitleLabelsAndTheRecordsValues) {

@@ -10,7 +10,7 @@
 
 #include "gridding/thread_colors.h"
 #include "model/out_config.h"
-#include "stderr_messages.h"
+#include "support/shown_messages.h"
 #include "support/failing_allocator.h"
 #include "support/png_reader.h"
 #include "support/screen_session.h"
@@ -208,9 +208,9 @@ TEST_F(ImportProcessing, WithoutKeptColoursOrWithMoreStitchesThanPixelsNothingCh
         reduced = before;
         keep_colors(c.kept);
         open_import(100, 60, [](int, int) { return 3; }, c.stitches_x, c.stitches_y, 1, 1);
-        StderrMessages messages;
+        support::ShownMessages messages;
         EXPECT_EQ(make_gridded_source(), 1);
-        EXPECT_EQ(messages.text(), std::string(c.message) + "\n");
+        EXPECT_EQ(messages.shown(), std::string(c.message) + "\n");
         EXPECT_TRUE(reduced == before);
         EXPECT_EQ(usage_counts[0], 77);
         EXPECT_TRUE(source.flags & WIN_OPEN);
@@ -221,10 +221,10 @@ TEST_F(ImportProcessing, WithoutKeptColoursOrWithMoreStitchesThanPixelsNothingCh
 TEST_F(ImportProcessing, AGriddedSourceWindowThatCannotOpenStopsTheRunWithTheArrowPointer) {
     open_import(10, 10, [](int, int) { return 3; }, 5, 5, 2, 2);
     set_pointer(3);
-    StderrMessages messages;
+    support::ShownMessages messages;
     FailingAllocator failing(0);  // the window's list node
     EXPECT_EQ(make_gridded_source(), 1);
-    EXPECT_NE(messages.text().find("No memory for"), std::string::npos);
+    EXPECT_NE(messages.shown().find("No memory for"), std::string::npos);
     EXPECT_FALSE(windowarray[kSourceWindow].flags & WIN_OPEN);
     EXPECT_TRUE(std::all_of(std::begin(cursormap), std::end(cursormap), [](int16_t s) { return s == 0; }));
 }
@@ -370,10 +370,10 @@ TEST_F(UsageReport, AMakerWhoseThreadsCannotBeReadIsShownAndLeftForNone) {
     keep_colors(2);
     open_import(2, 1, [](int x, int) { return x; }, 2, 1, 1, 1);
     ASSERT_EQ(make_gridded_source(), 0);
-    StderrMessages messages;
+    support::ShownMessages messages;
     ASSERT_EQ(show_usage_report(false), 0);
-    EXPECT_NE(messages.text().find("cannot read the thread colours " + dir.file("madeira.xml")), std::string::npos)
-        << messages.text();
+    const std::string shown = messages.shown();
+    EXPECT_NE(shown.find("cannot read the thread colours " + dir.file("madeira.xml")), std::string::npos) << shown;
     EXPECT_EQ(thread_maker, ThreadMaker::none);
     EXPECT_EQ(windowarray[kUsageWindow].left, screenR.Xmax - 138) << "the report without threads";
 }
@@ -391,10 +391,10 @@ TEST_F(UsageReport, WithoutWaitingTheReportClosesAtOnceAndThatWithoutAWindowTouc
     for (int k = 0; k < kMaxKeptColors; ++k) EXPECT_EQ(out_config.color_on[k], k < 4) << k;
 
     std::fill(std::begin(out_config.color_on), std::end(out_config.color_on), 1);
-    StderrMessages messages;
+    support::ShownMessages messages;
     FailingAllocator failing(0);  // the screen under the report
     EXPECT_EQ(show_usage_report(false), 1);
-    EXPECT_NE(messages.text().find("No memory for window save area"), std::string::npos);
+    EXPECT_NE(messages.shown().find("No memory for window save area"), std::string::npos);
     EXPECT_TRUE(std::all_of(std::begin(out_config.color_on), std::end(out_config.color_on),
                             [](uint8_t on) { return on == 1; }));
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "imagefiles/picture_port.h"
 #include "support/ppm_reader.h"
 #include "support/screen_session.h"
+#include "support/shown_messages.h"
 #include "support/temp_dir.h"
 #include "toolkit/file_requester.h"
 #include "toolkit/message.h"
@@ -86,21 +88,15 @@ protected:
         ScreenSession::SetUp();
         std::strcpy(filereq_pattern, "*.*");
         filereq_filter = graphics_file_filter;
-        messages_on_stderr = true;
-        ::testing::internal::CaptureStderr();
+        messages_.emplace();
     }
     void TearDown() override {
-        ::testing::internal::GetCapturedStderr();
-        messages_on_stderr = false;
+        messages_.reset();
         ScreenSession::TearDown();
     }
 
     // The messages shown since the last call, one a line.
-    static std::string shown() {
-        std::string text = ::testing::internal::GetCapturedStderr();
-        ::testing::internal::CaptureStderr();
-        return text;
-    }
+    std::string shown() { return messages_->shown(); }
 
     std::string file(const std::string& name) const { return dir_.file(name); }
     // Names in a directory, sorted.
@@ -162,6 +158,7 @@ protected:
     }
 
     support::TempDir dir_;
+    std::optional<support::ShownMessages> messages_;
 };
 
 }  // namespace front_end_test

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "printing/chart_printing.h"
 #include "support/ppm_reader.h"
 #include "support/screen_session.h"
+#include "support/shown_messages.h"
 #include "support/temp_dir.h"
 #include "toolkit/file_requester.h"
 #include "toolkit/local_bits.h"
@@ -97,12 +99,10 @@ protected:
         connection_answer = port_answer = -1;
         pdt_path[0] = 0;
         std::strcpy(filereq_pattern, "*.*");
-        messages_on_stderr = true;
-        ::testing::internal::CaptureStderr();
+        messages_.emplace();
     }
     void TearDown() override {
-        ::testing::internal::GetCapturedStderr();
-        messages_on_stderr = false;
+        messages_.reset();
         perr_clear();
         for (_metaPort*& port : ports_) {
             free_localbits(&port->portBMap);
@@ -113,11 +113,7 @@ protected:
     }
 
     // The messages shown since the last call, one a line.
-    static std::string shown() {
-        std::string text = ::testing::internal::GetCapturedStderr();
-        ::testing::internal::CaptureStderr();
-        return text;
-    }
+    std::string shown() { return messages_->shown(); }
 
     std::string file(const std::string& name) const { return dir_.file(name); }
     std::string printed(const TestPrinter& p, const std::string& port) const {
@@ -189,6 +185,7 @@ protected:
     }
 
     support::TempDir dir_;
+    std::optional<support::ShownMessages> messages_;
 
 private:
     std::vector<_metaPort*> ports_;
