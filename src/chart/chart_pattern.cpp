@@ -1,5 +1,6 @@
 #include "chart/chart_pattern.h"
 
+#include "chart/stitch_colors.h"
 #include "chart/symbol_characters.h"
 #include "chart/vekfont.h"
 #include "gridding/kept_threads.h"
@@ -12,21 +13,13 @@
 
 namespace {
 
-// The kept colour of the stitch's sample point (the chart renderer's), or
-// -1 when the chart leaves it white.
-int kept_colour_at(int row, int column) {
-    const int sx = reduced.stitch_size_x, sy = reduced.stitch_size_y;
-    const int kept = kept_color_at(GetPixel(static_cast<int16_t>(column * sx + sx / 2), static_cast<int16_t>(row * sy + sy / 2)));
-    return kept >= 0 && out_config.color_on[kept] ? kept : -1;
-}
-
 PatternColor pattern_color(int kept, const ThreadMatch* match) {
     const _palData& p = output_palette[kept_color_index(kept)];
     const char32_t symbol = out_config.numeric ? digit_character(kept) : symbol_character(symbol_map[kept]);
     PatternColor color{static_cast<uint8_t>(p.palRed >> 8), static_cast<uint8_t>(p.palGreen >> 8),
                        static_cast<uint8_t>(p.palBlue >> 8), symbol, "", ""};
     if (match && match->thread) {
-        color.thread_number = std::string(thread_maker_title(thread_maker)) + " " + match->thread->number;
+        color.thread_number = thread_label(thread_maker, *match->thread);
         color.thread_name = match->thread->name;
     }
     return color;
@@ -43,19 +36,14 @@ PatternChart chart_pattern(const std::string& title) {
     chart.rules = out_config.grid_rules != 0;
     chart.rule_x = out_config.rule_x;
     chart.rule_y = out_config.rule_y;
-    const Window& source = windowarray[kSourceWindow];
-    if (!(source.flags & WIN_OPEN) || !source.port || chart.stitches_x < 1 || chart.stitches_y < 1) {
+    std::vector<int> kept_cells = stitch_kept_colors();
+    if (kept_cells.empty()) {
         chart.stitches_x = chart.stitches_y = 0;
         return chart;
     }
-
-    std::vector<int> kept_cells;
-    kept_cells.reserve(static_cast<size_t>(chart.stitches_x) * chart.stitches_y);
-    _metaPort* previous;
-    change_port(source.port, &previous);
-    for (int r = 0; r < chart.stitches_y; ++r)
-        for (int q = 0; q < chart.stitches_x; ++q) kept_cells.push_back(kept_colour_at(r, q));
-    SetPort(previous);
+    // Colours the chart leaves white are left unstitched.
+    for (int& k : kept_cells)
+        if (k >= 0 && !out_config.color_on[k]) k = -1;
 
     std::string unread;
     const std::vector<Thread> threads = load_threads(thread_maker, &unread);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "chart/stitch_colors.h"
 #include "chart/symbol_characters.h"
 #include "chart/vekfont.h"
 #include "gridding/kept_threads.h"
@@ -127,23 +128,16 @@ bool current_oxs_chart(const std::string& title, OxsChart& chart) {
         OxsColor color{"", "Kept color " + std::to_string(k), c.red, c.green, c.blue,
                        symbol_character(symbol_map[k])};
         if (const Thread* t = matches[k].thread) {
-            color.number = std::string(thread_maker_title(thread_maker)) + " " + t->number;
+            color.number = thread_label(thread_maker, *t);
             color.name = t->name;
         }
         chart.colors.push_back(color);
     }
 
-    // Each stitch sampled where the chart renderer samples it.
-    _metaPort* previous;
-    change_port(windowarray[kSourceWindow].port, &previous);
-    const int sx = reduced.stitch_size_x, sy = reduced.stitch_size_y;
-    chart.stitches.reserve(static_cast<size_t>(chart.width) * chart.height);
-    for (int row = 0; row < chart.height; ++row)
-        for (int col = 0; col < chart.width; ++col) {
-            const int k = kept_color_at(GetPixel(static_cast<int16_t>(col * sx + sx / 2), static_cast<int16_t>(row * sy + sy / 2)));
-            chart.stitches.push_back(k >= 0 && k < kept ? k : -1);
-        }
-    SetPort(previous);
+    const std::vector<int> stitches = stitch_kept_colors();
+    if (stitches.empty()) chart.width = chart.height = 0;
+    chart.stitches.reserve(stitches.size());
+    for (const int k : stitches) chart.stitches.push_back(k < kept ? k : -1);
     return true;
 }
 

@@ -125,6 +125,10 @@ const char* thread_maker_title(ThreadMaker maker) {
     return "";
 }
 
+std::string thread_label(ThreadMaker maker, const Thread& thread) {
+    return std::string(thread_maker_title(maker)) + " " + thread.number;
+}
+
 std::vector<Thread> parse_threads(std::string_view xml, std::string* error) {
     // Expat takes the length as an int.
     if (xml.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {

@@ -20,6 +20,8 @@ enum class ThreadMaker { none, dmc, anchor, madeira };
 std::optional<ThreadMaker> thread_maker_from_name(std::string_view name);
 // As people write it: "DMC", "Anchor", "Madeira"; "" for none.
 const char* thread_maker_title(ThreadMaker maker);
+// A thread as keys and exchange files name it: "DMC 310".
+std::string thread_label(ThreadMaker maker, const Thread& thread);
 
 // Where the scheme files are looked for (one file per maker, dmc.xml and so on).
 extern std::string thread_scheme_directory;
