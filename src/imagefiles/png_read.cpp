@@ -16,13 +16,13 @@ struct ImageGuard {
 };
 
 // Whether every chunk before IEND lies within the file. libpng allocates a
-// chunk's declared length before reading it, so a damaged length would cost
-// up to 2 GB for a file of a few bytes.
+// chunk's declared length as soon as it has read the length and the type, so
+// a damaged length would cost up to 2 GB for a file of a few bytes.
 bool chunks_fit(std::span<const uint8_t> file, size_t at) {
-    constexpr size_t kFraming = 12;  // length, type, CRC
-    while (at + kFraming <= file.size()) {
+    constexpr size_t kHeader = 8, kFraming = 12;  // length and type; then the CRC
+    while (at + kHeader <= file.size()) {
         const size_t length = get_be32(file.data() + at);
-        if (length > file.size() - at - kFraming) return false;
+        if (file.size() - at < kFraming || length > file.size() - at - kFraming) return false;
         if (std::equal(file.begin() + at + 4, file.begin() + at + 8, "IEND")) return true;
         at += kFraming + length;
     }
