@@ -1,6 +1,6 @@
 // What the benchmarks share: the kit started as the editor starts it on the
-// headless display, the best time of several runs, and a gridded source
-// window of one pixel per stitch.
+// headless display, the best time of several runs, a gridded source window
+// of one pixel per stitch, and the chart settings drawn from it.
 #pragma once
 #include <algorithm>
 #include <chrono>
@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <functional>
 
+#include "chart/vekfont.h"
+#include "model/out_config.h"
 #include "model/shared_state.h"
 #include "startup/metainit.h"
 #include "toolkit/message.h"
+#include "toolkit/metastuf.h"
 #include "toolkit/window.h"
 
 namespace bench {
@@ -58,6 +61,21 @@ inline bool open_source(int stitches, const std::function<uint8_t(int, int)>& pi
 inline uint8_t patches_of_twelve(int x, int y) {
     const int patch = (x / 7 + y / 5) % 12;
     return static_cast<uint8_t>(2 + ((x * y) % 17 == 0 ? (patch + 5) % 12 : patch));
+}
+
+// The chart fonts, the default output palette and a source of stitches x
+// stitches patches_of_twelve, to be drawn in squares of 8 x 8 with grid,
+// rules, symbols and numbering.
+inline bool set_up_chart(int stitches) {
+    if (image_to_bitmap(&numbers_image, &numbers_font) || image_to_bitmap(&symbols_image, &symbols_font)) return false;
+    std::copy(default_palette, default_palette + 16, output_palette);
+    if (!open_source(stitches, patches_of_twelve)) return false;
+    output.stitch_size_x = output.stitch_size_y = 8;
+    output.grid_lines = 1;
+    out_config.symbols = 1;
+    out_config.grid_rules = 1;
+    out_config.numbering = 1;
+    return true;
 }
 
 }  // namespace bench

@@ -19,8 +19,6 @@
 #include <string>
 
 #include "chart/chart_renderer.h"
-#include "chart/vekfont.h"
-#include "model/out_config.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "platform/printer/printer_kit.h"
@@ -125,14 +123,7 @@ int main(int argc, char** argv) {
     const std::string dir = argc > 2 ? argv[2] : "/tmp";
     if (!bench::start_headless_kit("-e:7;")) return 1;
     messages_on_stderr = true;
-    if (image_to_bitmap(&numbers_image, &numbers_font) || image_to_bitmap(&symbols_image, &symbols_font)) return 1;
-    std::copy(default_palette, default_palette + 16, output_palette);
-    if (!bench::open_source(kStitches, bench::patches_of_twelve)) return 1;
-    output.stitch_size_x = output.stitch_size_y = 8;
-    output.grid_lines = 1;
-    out_config.symbols = 1;
-    out_config.grid_rules = 1;
-    out_config.numbering = 1;
+    if (!bench::set_up_chart(kStitches)) return 1;
     if (do_process() != 0) return 1;
     const Window& chart = windowarray[kOutputWindow];
 

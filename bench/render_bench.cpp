@@ -10,9 +10,7 @@
 #include <string>
 
 #include "chart/chart_renderer.h"
-#include "chart/vekfont.h"
 #include "imagefiles/pcx.h"
-#include "model/out_config.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
@@ -35,15 +33,7 @@ int main(int argc, char** argv) {
     const int runs = std::clamp(argc > 1 ? std::atoi(argv[1]) : 20, 1, kMostRuns);
     const std::string pcx = std::string(argc > 2 ? argv[2] : "/tmp") + "/bench_render.pcx";
     if (!bench::start_headless_kit("-e:7;")) return 1;
-    if (image_to_bitmap(&numbers_image, &numbers_font) || image_to_bitmap(&symbols_image, &symbols_font)) return 1;
-    std::copy(default_palette, default_palette + 16, output_palette);
-    if (!bench::open_source(kStitches, bench::patches_of_twelve)) return 1;
-
-    output.stitch_size_x = output.stitch_size_y = 8;
-    output.grid_lines = 1;
-    out_config.symbols = 1;
-    out_config.grid_rules = 1;
-    out_config.numbering = 1;
+    if (!bench::set_up_chart(kStitches)) return 1;
     const double render = bench::best_of(runs, [] { return do_process() == 0; });
 
     Window& chart = windowarray[kOutputWindow];

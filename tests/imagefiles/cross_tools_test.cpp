@@ -223,13 +223,6 @@ TEST(CrossTools, EightBitPcxWithoutItsColourBlockTakesTheHeaderColours) {
     expect_same(read_ppm(stem + ".ppm"), want, "8 bits without the colour block");
 }
 
-double rms_error(const Bytes& a, const Bytes& b) {
-    EXPECT_EQ(a.size(), b.size());
-    double sum = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
-    return std::sqrt(sum / double(a.size()));
-}
-
 // netpbm's 8-bit and 24-bit pictures of 200 colours through tessivar-pic on
 // the 16-colour display: 16 colours, about as near the picture as
 // ImageMagick's own reduction of it.

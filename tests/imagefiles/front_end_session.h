@@ -29,6 +29,7 @@ namespace front_end_test {
 
 using pictures_test::Bytes;
 using support::script;
+using pictures_test::rms_error;
 using pictures_test::read_file;
 using pictures_test::write_file;
 

@@ -76,13 +76,6 @@ Picture deep_picture() {
     return p;
 }
 
-double rms_error(const Bytes& a, const Bytes& b) {
-    EXPECT_EQ(a.size(), b.size());
-    double sum = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
-    return std::sqrt(sum / double(a.size()));
-}
-
 // On a 16-colour display an 8-bit PCX, a 24-bit PCX and an 8-plane ILBM are
 // reduced to 16 of the picture's colours by the quantiser, about as well as
 // ImageMagick's own reduction, instead of being cut to their low bits.

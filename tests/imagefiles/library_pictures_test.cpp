@@ -22,14 +22,6 @@ const char* const kFlatPicture =
     "-size 37x23 xc:white +antialias -fill red -draw 'rectangle 2,2 15,10' -fill '#3366cc' "
     "-draw 'circle 25,12 30,18' -fill '#22aa44' -draw 'rectangle 5,14 20,21' -fill black -draw 'point 36,22'";
 
-// Root mean square of the channel differences, in 8-bit steps.
-double rms_error(const Bytes& a, const Bytes& b) {
-    EXPECT_EQ(a.size(), b.size());
-    double sum = 0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += std::pow(double(a[i]) - double(b[i]), 2);
-    return std::sqrt(sum / double(a.size()));
-}
-
 std::set<std::array<uint8_t, 3>> colours_of(const Bytes& rgb) {
     std::set<std::array<uint8_t, 3>> colours;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3) colours.insert({rgb[i], rgb[i + 1], rgb[i + 2]});

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,6 +24,14 @@ constexpr int16_t kMcga2 = 0x233;    // 640 x 480, 1 plane of 1 bit
 constexpr int16_t kCga4 = 0x4;       // 320 x 200, 1 plane of 2 bits
 
 using Bytes = std::vector<uint8_t>;
+
+// Root mean square of the channel differences of two pictures, in 8-bit steps.
+inline double rms_error(const Bytes& a, const Bytes& b) {
+    EXPECT_EQ(a.size(), b.size());
+    double sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
+    return std::sqrt(sum / double(a.size()));
+}
 
 inline void start_display(int16_t code) {
     setenv("METADISPLAY", "headless", 0);  // run directly, too, without a window
