@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 
 #include "chart/vekfont.h"
 #include "model/out_config.h"
@@ -26,6 +27,9 @@ inline bool start_headless_kit(const char* switches) {
     static char* args[] = {name, nullptr};
     return meta_init(1, args) == 0;
 }
+
+// Runs a shell command; whether it ended with status 0.
+inline bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 // The best wall time in seconds of runs of work, as the machine is shared; a
 // failed run ends the benchmark with the system's last message.

@@ -4,10 +4,8 @@
 // comparable work on the same file (a mode filter over each stitch's block,
 // then one sample per stitch). Prints the times and the ratios.
 //   bench_import [SIZE] [STITCHES] [DIR]
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,9 +23,6 @@
 #include "bench_support.h"
 
 namespace {
-
-
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 // Patches of flat colour with noise in them, so that every block has a
 // clear most frequent colour and a histogram of several.
@@ -64,12 +59,7 @@ int main(int argc, char** argv) {
     const std::string pcx = dir + "/bench_import.pcx", out = dir + "/bench_import_out.pcx";
     const std::string tool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
 
-    setenv("METADISPLAY", "headless", 1);
-    static char name[] = "bench_import";
-    static char switches[] = "-e:7;";
-    static char* args[] = {name, switches, nullptr};
-    SetCmdLine(2, args);
-    meta_init(2, args);
+    if (!bench::start_headless_kit("-e:7;")) return 1;
     messages_on_stderr = true;
     for (int i = 0; i < 16; ++i) load_palette[i] = default_palette[i];
 
@@ -94,10 +84,10 @@ int main(int argc, char** argv) {
     });
     const std::string grid = std::to_string(stitches) + "x" + std::to_string(stitches);
     const double through_tool =
-        bench::best_of(3, [&] { return run(tool + " " + pcx + " --stitches " + grid + " --source " + out + " >/dev/null"); });
+        bench::best_of(3, [&] { return bench::run(tool + " " + pcx + " --stitches " + grid + " --source " + out + " >/dev/null"); });
     const std::string block = std::to_string(size / stitches);
     const double magick = bench::best_of(3, [&] {
-        return run("convert " + pcx + " -statistic Mode " + block + "x" + block + " -sample " + grid + "! " + out +
+        return bench::run("convert " + pcx + " -statistic Mode " + block + "x" + block + " -sample " + grid + "! " + out +
                    " 2>/dev/null");
     });
     close_all_windows();

@@ -3,26 +3,20 @@
 // and ImageMagick's own "-colors 16 +dither" on the same file. Prints the
 // times, the ratios and the mean error of both reductions.
 //   bench_modern [WIDTH HEIGHT] [DIR]
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "imagefiles/picture_colors.h"
 #include "imagefiles/picture_file.h"
-#include "platform/graphics/grafix.h"
-#include "toolkit/message.h"
 
 #include "bench_support.h"
 
 namespace {
-
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 // The RGB bytes of a binary PPM of maximum 255 (its header has no comments).
 std::vector<uint8_t> ppm_pixels(const std::string& path) {
@@ -49,15 +43,15 @@ int main(int argc, char** argv) {
     const std::string ours = dir + "/bench_modern_ours.ppm", theirs = dir + "/bench_modern_magick.ppm";
     const std::string tool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-pic";
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
-    if (!run("convert -seed 7 -size " + size + " plasma:fractal -blur 0x2 -quality 90 " + jpeg) ||
-        !run("convert " + jpeg + " -depth 8 " + original))
+    if (!bench::run("convert -seed 7 -size " + size + " plasma:fractal -blur 0x2 -quality 90 " + jpeg) ||
+        !bench::run("convert " + jpeg + " -depth 8 " + original))
         return 1;
 
     IndexedPicture picture;
     const double in_memory = bench::best_of(3, [&] { return read_picture_file(jpeg.c_str(), PictureFormat::Jpeg, 16, picture); });
-    const double through_tool = bench::best_of(3, [&] { return run(tool + " " + jpeg + " " + ours); });
+    const double through_tool = bench::best_of(3, [&] { return bench::run(tool + " " + jpeg + " " + ours); });
     const double magick =
-        bench::best_of(3, [&] { return run("convert " + jpeg + " +dither -colors 16 -depth 8 " + theirs + " 2>/dev/null"); });
+        bench::best_of(3, [&] { return bench::run("convert " + jpeg + " +dither -colors 16 -depth 8 " + theirs + " 2>/dev/null"); });
     const std::vector<uint8_t> source = ppm_pixels(original);
 
     std::printf("%s photo-like JPEG to 16 colours, best of 3 (seconds)\n", size.c_str());

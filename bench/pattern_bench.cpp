@@ -4,7 +4,6 @@
 // the best of several runs and the file's size.
 //   bench_pattern [RUNS] [DIR]      (RUNS 10 by default)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +11,8 @@
 
 #include "chart/symbol_characters.h"
 #include "chart/pdf_pattern.h"
-#include "toolkit/message.h"
+
+#include "bench_support.h"
 
 namespace {
 
@@ -42,15 +42,7 @@ int main(int argc, char** argv) {
     const std::string pdf = std::string(argc > 2 ? argv[2] : "/tmp") + "/bench_pattern.pdf";
     const PatternChart chart = bench_chart();
     const PatternLayout layout;
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        if (write_pdf_pattern(pdf.c_str(), chart, layout) != 0) {
-            std::fprintf(stderr, "bench_pattern: %s\n", msg);
-            return 1;
-        }
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    const double best = bench::best_of(runs, [&] { return write_pdf_pattern(pdf.c_str(), chart, layout) == 0; });
     std::printf("PDF pattern of %d x %d stitches, %d colours: %.1f ms (best of %d), %ju bytes\n", kStitches,
                 kStitches, kColors, best * 1000, runs, static_cast<uintmax_t>(std::filesystem::file_size(pdf)));
     return 0;

@@ -2,10 +2,8 @@
 // into and from a memory port, beside netpbm's ilbmtoppm and pcxtoppm on the
 // same files. Prints the times and our speed relative to netpbm's.
 //   bench_pictures [SIZE] [DIR]
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <random>
 #include <string>
 
@@ -32,8 +30,6 @@ void paint(_metaPort* port, int size) {
         }
 }
 
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -57,8 +53,8 @@ int main(int argc, char** argv) {
     const double pcx_encode = bench::best_of(3, [&] { return pcx_write(pcx.c_str()) == 0; });
     const double iff_decode = bench::best_of(3, [&] { return iff_read(lbm.c_str(), 0, nullptr) == 0; });
     const double pcx_decode = bench::best_of(3, [&] { return pcx_read(pcx.c_str(), 0, nullptr) == 0; });
-    const double ilbmtoppm = bench::best_of(3, [&] { return run("ilbmtoppm " + lbm + " >/dev/null 2>&1"); });
-    const double pcxtoppm = bench::best_of(3, [&] { return run("pcxtoppm " + pcx + " >/dev/null 2>&1"); });
+    const double ilbmtoppm = bench::best_of(3, [&] { return bench::run("ilbmtoppm " + lbm + " >/dev/null 2>&1"); });
+    const double pcxtoppm = bench::best_of(3, [&] { return bench::run("pcxtoppm " + pcx + " >/dev/null 2>&1"); });
 
     std::printf("%d x %d, 16 colours, best of 3 (seconds)\n", size, size);
     std::printf("  ILBM decode into port  %7.3f   ilbmtoppm %7.3f   ratio netpbm/ours %.2f\n",

@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +35,6 @@ constexpr int kStitches = 200;
 // Every band polls the headless display once, a virtual millisecond each,
 // and a minute of polling without a script ends the process.
 constexpr int kMostRuns = 20;
-
 
 // Kilobytes from a line of /proc/self/status ("VmRSS:", "VmHWM:").
 long status_kb(const char* key) {
@@ -72,23 +70,10 @@ int pages_of(const std::string& file, bool pdf) {
     return pages;
 }
 
-void print_chart() {
+bool print_chart() {
     Window& chart = windowarray[kOutputWindow];
     const auto colors = static_cast<int16_t>(1 << chart.port->portBMap->pixPlanes);
-    if (print_port(chart.port, "bench chart Output", 1, chart.palette, colors) != 0) {
-        std::fprintf(stderr, "bench_print: the print failed\n");
-        std::exit(1);
-    }
-}
-
-double best_time(int runs) {
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        print_chart();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
+    return print_port(chart.port, "bench chart Output", 1, chart.palette, colors) == 0;
 }
 
 // The rise of the resident memory during a print, in a child process of
@@ -102,8 +87,7 @@ long memory_rise_kb() {
         long rise = -1;
         if (reset_peak()) {
             const long start_kb = status_kb("VmRSS:");
-            print_chart();
-            rise = status_kb("VmHWM:") - start_kb;
+            if (print_chart()) rise = status_kb("VmHWM:") - start_kb;
         }
         [[maybe_unused]] const ssize_t written = write(result[1], &rise, sizeof rise);
         _exit(0);
@@ -144,7 +128,7 @@ int main(int argc, char** argv) {
     for (int16_t n : {int16_t{1}, int16_t{2}}) {
         if (pdt_setpcur(n) != 0) return 1;
         const long rise_kb = memory_rise_kb();
-        const double seconds = best_time(runs);
+        const double seconds = bench::best_of(runs, print_chart);
         const std::string file = dir + "/bench_print." + (n == 1 ? "pdf" : "ps");
         std::printf("  %-20s %9.1f  %16ld  %5d  %9ld\n", n == 1 ? "PDF" : "PostScript", seconds * 1e3,
                     rise_kb, pages_of(file, n == 1), static_cast<long>(std::filesystem::file_size(file) / 1024));

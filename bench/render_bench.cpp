@@ -3,10 +3,8 @@
 // display, and saving it as PCX. Prints the best of several runs of each.
 //   bench_render [RUNS] [DIR]      (RUNS at most 250, 20 by default)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
 #include "chart/chart_renderer.h"
@@ -24,8 +22,6 @@ constexpr int kStitches = 200;
 // Every chart row polls the headless display once, a virtual millisecond
 // each, and a minute of polling without a script ends the process.
 constexpr int kMostRuns = 250;
-
-
 
 }  // namespace
 

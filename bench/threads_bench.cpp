@@ -5,10 +5,8 @@
 // runs of each.
 //   bench_threads [RUNS] [DIR]      (RUNS 20 by default)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
