@@ -1,7 +1,7 @@
 // Printed PDF files as poppler and Ghostscript read them, for the tests that
 // print through the whole program or a tool:
 //   support::printed::pages(pdf), text(pdf), text(pdf, page), has_date_line(text)
-//   support::printed::page_image(pdf, dpi, Renderer::Poppler, scratch)
+//   support::printed::page_image(pdf, dpi, Renderer::Poppler, scratch), ghostscript_ppm(pdf, page, dpi)
 //   support::printed::layout_text(pdf, page), rendered_page(pdf, page, dpi, scratch)
 #pragma once
 #include <gtest/gtest.h>
