@@ -15,7 +15,7 @@
 #include "chart/pattern_pages.h"
 #include "chart/symbol_characters.h"
 #include "support/ppm_reader.h"
-#include "support/run_program.h"
+#include "support/printed_files.h"
 #include "support/temp_dir.h"
 #include "toolkit/message.h"
 
@@ -23,37 +23,12 @@ namespace {
 
 namespace page = pattern_page;
 
-std::string run(const std::string& program, const std::vector<std::string>& args) {
-    support::RunOptions options;
-    options.program = program;
-    options.args = args;
-    const support::RunResult result = support::RunProgram(options);
-    EXPECT_EQ(result.status, 0) << program << ": " << result.err;
-    return result.out;
-}
-
-int page_count(const std::string& pdf) {
-    const std::string info = run("/usr/bin/pdfinfo", {pdf});
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
-
-std::string page_text(const std::string& pdf, int number) {
-    const std::string n = std::to_string(number);
-    return run("/usr/bin/pdftotext", {"-layout", "-f", n, "-l", n, pdf, "-"});
-}
+using support::printed::layout_text;
 
 // One page rendered at 4 pixels a point, so a point p lies at pixel 4p.
 constexpr int kScale = 4;
 support::RgbImage render(const support::TempDir& dir, const std::string& pdf, int number) {
-    const std::string n = std::to_string(number);
-    run("/usr/bin/pdftoppm", {"-r", std::to_string(72 * kScale), "-f", n, "-l", n, "-singlefile", pdf,
-                              dir.file("page")});
-    std::ifstream in(dir.file("page.ppm"), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    support::RgbImage image;
-    EXPECT_TRUE(support::ParsePpm(bytes, image));
-    return image;
+    return support::printed::rendered_page(pdf, number, 72 * kScale, dir.file("page.ppm"));
 }
 
 int grey(const support::Rgb& p) { return (p.r + p.g + p.b) / 3; }
@@ -118,8 +93,8 @@ TEST(PdfPattern, AChartLargerThanAPageHasAKeyAndOnePageForEachPartOfIt) {
     ASSERT_EQ(write_pdf_pattern(pdf.c_str(), chart, layout), 0) << msg;
 
     // Columns 1-10, 9-18, 17-25 by rows 12-3, 4-1: six chart pages.
-    EXPECT_EQ(page_count(pdf), 7);
-    const std::string key = page_text(pdf, 1);
+    EXPECT_EQ(support::printed::pages(pdf), 7);
+    const std::string key = layout_text(pdf, 1);
     // 300 stitches less 12 navy and 4 unstitched; 25 and 12 stitches at 16
     // to the inch are 3.97 and 1.91 cm.
     EXPECT_NE(key.find("■"), std::string::npos) << key;
@@ -132,8 +107,8 @@ TEST(PdfPattern, AChartLargerThanAPageHasAKeyAndOnePageForEachPartOfIt) {
     EXPECT_NE(key.find("Chart: 25 x 12 stitches"), std::string::npos) << key;
     EXPECT_NE(key.find("On 16-count cloth (16 stitches per inch): 4.0 x 1.9 cm"), std::string::npos) << key;
 
-    EXPECT_NE(page_text(pdf, 2).find("Columns 1-10, rows 3-12"), std::string::npos);
-    const std::string last = page_text(pdf, 7);
+    EXPECT_NE(layout_text(pdf, 2).find("Columns 1-10, rows 3-12"), std::string::npos);
+    const std::string last = layout_text(pdf, 7);
     EXPECT_NE(last.find("Columns 17-25, rows 1-4"), std::string::npos) << last;
     // Red's symbol once in each of its 9 x 4 squares there.
     int symbols = 0;
@@ -172,7 +147,7 @@ TEST(PdfPattern, GridRulesSymbolsAndFillsStandWhereTheChartPutsThem) {
     chart.fill_colors = false;
     const std::string pdf = dir.file("grid.pdf");
     ASSERT_EQ(write_pdf_pattern(pdf.c_str(), chart, PatternLayout{}), 0) << msg;
-    EXPECT_EQ(page_count(pdf), 2);
+    EXPECT_EQ(support::printed::pages(pdf), 2);
     const support::RgbImage image = render(dir, pdf, 2);
     const double s = page::kMostSquare, x0 = page::kGridLeft, y0 = page::kGridTop;
     auto left = [&](int q) { return x0 + q * s; };
@@ -259,7 +234,7 @@ TEST(PdfPattern, TextThatIsNotUtf8IsWrittenWithStandIns) {
     chart.title = "caf\xE9.pcx";
     const std::string pdf = dir.file("title.pdf");
     ASSERT_EQ(write_pdf_pattern(pdf.c_str(), chart, PatternLayout{}), 0) << msg;
-    EXPECT_EQ(page_text(pdf, 1).rfind("caf?.pcx\n", 0), 0u) << page_text(pdf, 1);
+    EXPECT_EQ(layout_text(pdf, 1).rfind("caf?.pcx\n", 0), 0u) << layout_text(pdf, 1);
 }
 
 TEST(PdfPattern, RefusalsLeaveTheirReasonAndNoFile) {
@@ -289,7 +264,7 @@ TEST(PdfPattern, RefusalsLeaveTheirReasonAndNoFile) {
     // A pattern written over an old file replaces it, leaving no temporary.
     { std::ofstream(pdf) << "old"; }
     ASSERT_EQ(write_pdf_pattern(pdf.c_str(), chart, PatternLayout{}), 0) << msg;
-    EXPECT_EQ(page_count(pdf), 2);
+    EXPECT_EQ(support::printed::pages(pdf), 2);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 

@@ -26,11 +26,6 @@ using namespace support::user;
 
 constexpr Rgb kWhite{0xFF, 0xFF, 0xFF}, kBlack{0, 0, 0};
 
-// Load Gridded Source, the Gridding dialog corrected to 4 x 2 stitches.
-std::string load_source(const std::string& name) {
-    return "key l\n" + choose_file(name) + set_stitches("4", "2") + "key enter\nwait 50\n";
-}
-
 // Whether glyph index of a stored glyph strip has ink at (col, row).
 template <int Bytes>
 bool ink(const GlyphImage<Bytes>& image, int glyph_w, int index, int col, int row) {

@@ -9,6 +9,7 @@
 #include "core/main_loop.h"
 #include "core/startup.h"
 #include "support/screen_session.h"
+#include "support/shown_messages.h"
 #include "toolkit/message.h"
 
 namespace {
@@ -137,7 +138,7 @@ TEST_F(Commands, NumbersOutsideTheTableDoNothing) {
 TEST_F(Commands, ThePrintCommandsPrintTheirOwnWindows) {
     // Each window is closed: the message names the window the command prints.
     windowarray[kSourceWindow].title = "Source";
-    messages_on_stderr = true;
+    support::ShownMessages messages;
     const struct {
         int16_t command;
         const char* message;
@@ -146,11 +147,9 @@ TEST_F(Commands, ThePrintCommandsPrintTheirOwnWindows) {
                  {0x0303, "There is no Output to print\n"}};
     for (const auto& c : cases) {
         menunum = c.command;
-        ::testing::internal::CaptureStderr();
         EXPECT_EQ(do_command(), 0);
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message) << std::hex << c.command;
+        EXPECT_EQ(messages.shown(), c.message) << std::hex << c.command;
     }
-    messages_on_stderr = false;
     windowarray[kSourceWindow].title = "";
     menunum = 0;
 }

@@ -17,6 +17,7 @@
 #include "support/ppm_reader.h"
 #include "support/run_program.h"
 #include "support/screen_text.h"
+#include "support/stripes_picture.h"
 #include "support/temp_dir.h"
 #include "support/user_script.h"
 
@@ -25,6 +26,7 @@ namespace {
 using support::Rgb;
 using support::RgbImage;
 using namespace support::blocks;
+using namespace support::stripes;
 using namespace support::user;
 
 constexpr Rgb kWhite{0xFF, 0xFF, 0xFF};
@@ -127,37 +129,12 @@ TEST_F(PictureRoad, FromAPictureToAGriddedSourceAndBack) {
     expect_field(deduced, kSizeY, "10");
 }
 
-// Twenty stripes of their own colours, 21 down to 2 pixels wide, then four
-// one-pixel stripes a step of red from the first four: 24 colours on 6 rows.
-Rgb stripe_colour(int i) {
-    if (i >= 20) {
-        const Rgb c = stripe_colour(i - 20);
-        return {uint8_t(c.r ^ 4), c.g, c.b};
-    }
-    return {uint8_t(40 + i % 5 * 50), uint8_t(30 + i / 5 * 60), uint8_t(i % 2 ? 200 : 60)};
-}
-int stripe_at(int x) {
-    int i = 0;
-    for (int width = 21; i < 20 && x >= width; --width) x -= width, ++i;
-    return i < 20 ? i : 20 + x;
-}
-constexpr int kStripesWidth = 234, kStripesHeight = 6;
-
 // On the 256-colour display all twenty colours can be kept: the user keeps
 // the fourteen the analysis left out, PREVIEW shows the reduced picture, and
 // the gridded source saved has every stripe in its own colour, the near ones
 // in the colour next to them.
 TEST_F(PictureRoad, TwentyKeptColoursOnTheTwoHundredFiftySixColourDisplay) {
-    std::string ppm = "P6\n" + std::to_string(kStripesWidth) + " " + std::to_string(kStripesHeight) + "\n255\n";
-    for (int y = 0; y < kStripesHeight; ++y)
-        for (int x = 0; x < kStripesWidth; ++x)
-            for (uint8_t v : {stripe_colour(stripe_at(x)).r, stripe_colour(stripe_at(x)).g, stripe_colour(stripe_at(x)).b})
-                ppm += char(v);
-    std::FILE* f = std::fopen(dir_.file("stripes.ppm").c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(ppm.data(), 1, ppm.size(), f);
-    std::fclose(f);
-    ASSERT_EQ(std::system(("ppmtopcx " + dir_.file("stripes.ppm") + " >" + dir_.file("stripes.pcx") + " 2>/dev/null").c_str()), 0);
+    support::make_stripes_pcx(dir_);
 
     std::string keep_the_rest;
     for (int rank = 6; rank < 20; ++rank) keep_the_rest += click(cell_x(rank), kKeepY);

@@ -118,7 +118,7 @@ TEST_F(PrintRoad, ChartAndSymbolMapPrintedChangingPrintersAndStoppingOne) {
     const std::string script =
         // The chart, saved to compare with the printout, and printed on
         // bd.pdt's current printer: Local, LPT1.
-        "key l\n" + choose_file("source.pcx") + set_stitches("4", "2") + "key enter\nwait 50\n" +
+        load_source("source.pcx") +
         "key g\nwait 50\nkey enter\nwait 100\n" + "key s\n" + choose_file("chart.pcx") + "key o\n" +
         connection(1, 0) + "wait 50\n" +
         // Change Printer: other.pdt in the requester, its second printer.

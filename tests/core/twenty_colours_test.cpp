@@ -21,47 +21,20 @@
 #include "imagefiles/image_loading.h"
 #include "model/out_config.h"
 #include "support/screen_session.h"
+#include "support/stripes_picture.h"
 #include "support/temp_dir.h"
 #include "toolkit/local_bits.h"
 
 namespace {
 
-struct Rgb {
-    uint8_t r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
+using support::Rgb;
+using namespace support::stripes;
 
 Rgb rgb(const _palData& c) { return {uint8_t(c.palRed >> 8), uint8_t(c.palGreen >> 8), uint8_t(c.palBlue >> 8)}; }
 
-// Twenty stripes of well apart colours, 21 down to 2 pixels wide, then four
-// one-pixel stripes a step of red away from the first four: 24 colours,
-// the last four past the twenty that can be kept.
-constexpr int kHeight = 6;
-constexpr int kStripes = 20, kNearStripes = 4;
-
-Rgb stripe_colour(int i) {
-    if (i >= kStripes) {
-        const Rgb c = stripe_colour(i - kStripes);
-        return {uint8_t(c.r ^ 4), c.g, c.b};
-    }
-    return {uint8_t(40 + i % 5 * 50), uint8_t(30 + i / 5 * 60), uint8_t(i % 2 ? 200 : 60)};
-}
-int stripe_width(int i) { return i < kStripes ? 21 - i : 1; }
-
-// The stripe of column x, and the colour that column must come out in: the
-// near colours become the kept colour they are a step from.
-int stripe_at(int x) {
-    int i = 0;
-    for (; x >= stripe_width(i); ++i) x -= stripe_width(i);
-    return i;
-}
+// The colour column x must come out in: the near colours become the kept
+// colour they are a step from.
 Rgb kept_colour_at(int x) { return stripe_colour(stripe_at(x) % kStripes); }
-
-int picture_width() {
-    int w = 0;
-    for (int i = 0; i < kStripes + kNearStripes; ++i) w += stripe_width(i);
-    return w;
-}
 
 class TwentyColours : public support::ScreenSession {
 protected:
@@ -81,27 +54,11 @@ protected:
         free_localbits(&symbols_font.bitmap);
     }
 
-    // The picture as an 8-bit PCX written by netpbm.
-    std::string picture_file() const {
-        const std::string ppm = dir.file("stripes.ppm"), pcx = dir.file("STRIPES.PCX");
-        std::string bytes = "P6\n" + std::to_string(picture_width()) + " " + std::to_string(kHeight) + "\n255\n";
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < picture_width(); ++x) {
-                const Rgb c = stripe_colour(stripe_at(x));
-                bytes += {char(c.r), char(c.g), char(c.b)};
-            }
-        std::FILE* f = std::fopen(ppm.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-        EXPECT_EQ(std::system(("ppmtopcx " + ppm + " >" + pcx + " 2>/dev/null").c_str()), 0);
-        return pcx;
-    }
-
     // Every pixel of the gridded source through output_palette is the kept
     // colour of its column.
     static void expect_source_colours(const char* what) {
         const _bitmap* b = windowarray[kSourceWindow].port->portBMap;
-        ASSERT_EQ(b->pixWidth, picture_width()) << what;
+        ASSERT_EQ(b->pixWidth, kStripesWidth) << what;
         int wrong = 0;
         for (int y = 0; y < b->pixHeight; ++y)
             for (int x = 0; x < b->pixWidth; ++x) {
@@ -117,13 +74,13 @@ protected:
 
 TEST_F(TwentyColours, AllTwentyKeptColoursReachTheChartAndComeBackFromASavedSource) {
     colormap.count = kMaxKeptColors;
-    ASSERT_EQ(load_picture(&windowarray[kImportWindow], picture_file().c_str(), PictureFormat::Pcx, load_palette), 0);
+    ASSERT_EQ(load_picture(&windowarray[kImportWindow], support::make_stripes_pcx(dir, "STRIPES.PCX").c_str(), PictureFormat::Pcx, load_palette), 0);
     guess_impconfig();
     ASSERT_EQ(colormap.count, 20) << "all twenty kept on 256 colours";
 
     // The preview shows every colour as it will be: the four past the grid
     // too, as the kept colour next to them.
-    for (int x = 0; x < picture_width(); ++x) {
+    for (int x = 0; x < kStripesWidth; ++x) {
         const int index = windowarray[kImportWindow].port->portBMap->rowTable[0][0][x];
         ASSERT_TRUE(rgb(preview_palette[index]) == kept_colour_at(x)) << "column " << x;
     }
@@ -131,7 +88,7 @@ TEST_F(TwentyColours, AllTwentyKeptColoursReachTheChartAndComeBackFromASavedSour
     ASSERT_EQ(make_gridded_source(), 0);
     ASSERT_EQ(show_usage_report(false), 0);
     expect_source_colours("gridded source");
-    for (int k = 0; k < kMaxKeptColors; ++k) EXPECT_EQ(usage_counts[k], stripe_width(k) * kHeight + (k < kNearStripes ? kHeight : 0)) << k;
+    for (int k = 0; k < kMaxKeptColors; ++k) EXPECT_EQ(usage_counts[k], stripe_width(k) * kStripesHeight + (k < kNearStripes ? kStripesHeight : 0)) << k;
 
     // The chart: 8 x 8 squares with grid lines, filled, without symbols.
     out_config = {};

@@ -73,18 +73,6 @@ TEST_F(EightBitWindowTest, IlbmAndPcxCarryAllEightBitsAndTheWindowsColours) {
     EXPECT_EQ(shown(), "");
 }
 
-// The colours of every pixel of w through palette, as 8-bit RGB.
-Bytes colours_of(const Window& w, const _palData* palette) {
-    Bytes out;
-    const _bitmap* b = w.port->portBMap;
-    for (int y = 0; y < b->pixHeight; ++y)
-        for (int x = 0; x < b->pixWidth; ++x) {
-            const _palData& c = palette[b->rowTable[0][y][x]];
-            out.insert(out.end(), {uint8_t(c.palRed >> 8), uint8_t(c.palGreen >> 8), uint8_t(c.palBlue >> 8)});
-        }
-    return out;
-}
-
 // netpbm's 8-bit files of 200 colours: the import window shows exactly the
 // colours netpbm reads from them, with all of them in load_palette and on
 // the display; saved again, netpbm and ImageMagick read our files back with
@@ -110,8 +98,11 @@ TEST_F(EightBitWindowTest, EightBitPicturesBringAllTheirColoursAndKeepThemWhenSa
         std::fill(std::begin(load_palette), std::end(load_palette), _palData{0x1111, 0x2222, 0x3333});
         ASSERT_EQ(load_picture(&w, path.c_str(), c.format, load_palette), 0) << shown();
         const support::RgbImage theirs = support::DecodeWithNetpbm(c.netpbm_reader, path);
-        EXPECT_TRUE(colours_of(w, load_palette) == theirs.pixels) << "netpbm's colours";
-        EXPECT_TRUE(colours_of(w, load_palette) == p.rgb());
+        // The window's pixels through load_palette.
+        const Bytes shown_rgb =
+            Picture{p.width, p.height, window_pixels(w), {std::begin(load_palette), std::end(load_palette)}}.rgb();
+        EXPECT_TRUE(shown_rgb == theirs.pixels) << "netpbm's colours";
+        EXPECT_TRUE(shown_rgb == p.rgb());
 
         // The analysis shows the picture's own palette, all 256 entries.
         guess_impconfig();

@@ -5,12 +5,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
+#include "support/printed_files.h"
 
 namespace printer_test {
 
@@ -22,12 +21,7 @@ struct Raster {
     }
 };
 
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+inline constexpr auto& ReadBytes = support::printed::read_file;
 
 // P4, P5, P6 or P7 (gs's pamcmyk32) with a maximum of 255; empty when not.
 inline Raster ParseNetpbm(const std::string& bytes) {
@@ -74,19 +68,8 @@ inline Raster ParseNetpbm(const std::string& bytes) {
     return raster;
 }
 
-inline support::RunResult Run(const std::string& program, std::vector<std::string> args) {
-    support::RunOptions options;
-    options.program = program;
-    options.args = std::move(args);
-    return support::RunProgram(options);
-}
-
-// The page count pdfinfo reports; -1 when it finds none.
-inline int PdfPages(const std::string& file) {
-    const auto info = Run("/usr/bin/pdfinfo", {file});
-    const size_t at = info.out.find("Pages:");
-    return at == std::string::npos || info.status != 0 ? -1 : std::stoi(info.out.substr(at + 6));
-}
+inline constexpr auto& Run = support::printed::run;
+inline constexpr auto& PdfPages = support::printed::pages;
 
 // Every page of file rendered by Ghostscript (device pbmraw, pgmraw, ppmraw
 // or pamcmyk32) at dpi, without anti-aliasing.

@@ -10,15 +10,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/printer/printer_kit.h"
 #include "printing/chart_printing.h"
 #include "support/ppm_reader.h"
+#include "support/printed_files.h"
 #include "support/screen_session.h"
 #include "support/shown_messages.h"
 #include "support/temp_dir.h"
@@ -41,55 +40,19 @@ struct TestPrinter {
     std::string res = "25x25 50x50 100x100";
 };
 
-inline std::string read_text_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// What a shell command wrote to standard output.
-inline std::string output_of(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen((command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
-inline int pdf_pages(const std::string& pdf) {
-    const std::string info = output_of("pdfinfo " + pdf);
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? -1 : std::stoi(info.substr(at + 6));
-}
+inline constexpr auto& read_text_file = support::printed::read_file;
+inline constexpr auto& pdf_pages = support::printed::pages;
+using support::printed::count_colour;
 
 // The text on one page (from 1).
-inline std::string pdf_page_text(const std::string& pdf, int page) {
-    const std::string n = std::to_string(page);
-    return output_of("pdftotext -f " + n + " -l " + n + " " + pdf + " -");
-}
+inline std::string pdf_page_text(const std::string& pdf, int page) { return support::printed::text(pdf, page); }
 
 // One page rendered by Ghostscript at dpi dots per inch (poppler inks the
 // pixels an image's edge only touches, too).
 inline support::RgbImage pdf_page_image(const std::string& pdf, int page, int dpi) {
-    const std::string n = std::to_string(page);
-    std::string ppm = output_of("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r" + std::to_string(dpi) +
-                                " -dFirstPage=" + n + " -dLastPage=" + n + " -sOutputFile=- " + pdf);
-    // Without the comment line Ghostscript writes after the magic number.
-    if (ppm.compare(0, 4, "P6\n#") == 0) ppm.erase(3, ppm.find('\n', 3) - 2);
     support::RgbImage image;
-    EXPECT_TRUE(support::ParsePpm(ppm, image)) << pdf << " page " << page;
+    EXPECT_TRUE(support::ParsePpm(support::printed::ghostscript_ppm(pdf, page, dpi), image)) << pdf << " page " << page;
     return image;
-}
-
-inline int count_colour(const support::RgbImage& image, support::Rgb colour) {
-    int n = 0;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) n += image.at(x, y) == colour;
-    return n;
 }
 
 class PrintTest : public support::ScreenSession {

@@ -1,8 +1,11 @@
 // Printed PDF files as poppler and Ghostscript read them, for the tests that
 // print through the whole program or a tool:
-//   support::printed::pages(pdf), text(pdf), has_date_line(text)
-//   support::printed::page_image(pdf, dpi, Renderer::Poppler, scratch)
+//   support::printed::pages(pdf), text(pdf), text(pdf, page), has_date_line(text)
+//   support::printed::page_image(pdf, dpi, Renderer::Poppler, scratch), ghostscript_ppm(pdf, page, dpi)
+//   support::printed::layout_text(pdf, page), rendered_page(pdf, page, dpi, scratch)
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -37,6 +40,36 @@ inline int pages(const std::string& pdf) {
 
 inline std::string text(const std::string& pdf) { return run("/usr/bin/pdftotext", {pdf, "-"}).out; }
 
+// The text on one page (from 1).
+inline std::string text(const std::string& pdf, int page) {
+    const std::string n = std::to_string(page);
+    return run("/usr/bin/pdftotext", {"-f", n, "-l", n, pdf, "-"}).out;
+}
+
+// What program wrote on standard output; the test fails when the program does.
+inline std::string checked_output(const std::string& program, std::vector<std::string> args) {
+    const RunResult result = run(program, std::move(args));
+    EXPECT_EQ(result.status, 0) << program << ": " << result.err;
+    return result.out;
+}
+
+// The text on one page (from 1) as pdftotext -layout places it.
+inline std::string layout_text(const std::string& pdf, int page) {
+    const std::string n = std::to_string(page);
+    return checked_output("/usr/bin/pdftotext", {"-layout", "-f", n, "-l", n, pdf, "-"});
+}
+
+// One page (from 1) as pdftoppm renders it at dpi, anti-aliased, through the
+// file scratch_ppm (a name ending in ".ppm").
+inline RgbImage rendered_page(const std::string& pdf, int page, int dpi, const std::string& scratch_ppm) {
+    const std::string n = std::to_string(page);
+    checked_output("/usr/bin/pdftoppm", {"-r", std::to_string(dpi), "-f", n, "-l", n, "-singlefile", pdf,
+                                         scratch_ppm.substr(0, scratch_ppm.size() - 4)});
+    RgbImage image;
+    EXPECT_TRUE(ParsePpm(read_file(scratch_ppm), image));
+    return image;
+}
+
 // Whether text holds a date line such as "Tue Dec 22 08:20:00 2026".
 inline bool has_date_line(const std::string& text) {
     static const std::string kShape = "Aaa Aaa 00 00:00:00 0000";
@@ -60,21 +93,32 @@ inline bool has_date_line(const std::string& text) {
 // lower band's colour: where dots are counted, Ghostscript renders.
 enum class Renderer { Poppler, Ghostscript };
 
-// Page one of pdf rendered at dpi, through the file scratch_ppm (a name
-// ending in ".ppm"); an empty image when that fails.
-inline RgbImage page_image(const std::string& pdf, int dpi, Renderer renderer, const std::string& scratch_ppm) {
-    const std::string r = std::to_string(dpi);
-    const RunResult rendered =
-        renderer == Renderer::Poppler
-            ? run("/usr/bin/pdftoppm", {"-r", r, "-f", "1", "-singlefile", "-aa", "no", "-aaVector", "no", pdf,
-                                        scratch_ppm.substr(0, scratch_ppm.size() - 4)})
-            : run("/usr/bin/gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw", "-r" + r,
-                                  "-dLastPage=1", "-sOutputFile=" + scratch_ppm, pdf});
-    RgbImage page;
-    if (rendered.status != 0) return page;
-    std::string ppm = read_file(scratch_ppm);
+// One page (from 1) rendered by Ghostscript at dpi, as a binary PPM; empty
+// when Ghostscript fails.
+inline std::string ghostscript_ppm(const std::string& pdf, int page, int dpi) {
+    const std::string n = std::to_string(page);
+    const RunResult rendered = run("/usr/bin/gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
+                                                   "-r" + std::to_string(dpi), "-dFirstPage=" + n, "-dLastPage=" + n,
+                                                   "-sOutputFile=-", pdf});
+    if (rendered.status != 0) return {};
+    std::string ppm = rendered.out;
     // Without the comment line Ghostscript writes after the magic number.
     if (ppm.compare(0, 4, "P6\n#") == 0) ppm.erase(3, ppm.find('\n', 3) - 2);
+    return ppm;
+}
+
+// Page one of pdf rendered at dpi (poppler through the file scratch_ppm, a
+// name ending in ".ppm"); an empty image when that fails.
+inline RgbImage page_image(const std::string& pdf, int dpi, Renderer renderer, const std::string& scratch_ppm) {
+    std::string ppm;
+    if (renderer == Renderer::Ghostscript) {
+        ppm = ghostscript_ppm(pdf, 1, dpi);
+    } else if (run("/usr/bin/pdftoppm", {"-r", std::to_string(dpi), "-f", "1", "-singlefile", "-aa", "no", "-aaVector",
+                                        "no", pdf, scratch_ppm.substr(0, scratch_ppm.size() - 4)})
+                   .status == 0) {
+        ppm = read_file(scratch_ppm);
+    }
+    RgbImage page;
     if (!ParsePpm(ppm, page)) page = {};
     return page;
 }

@@ -49,10 +49,6 @@ std::string read_bytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-void write_bytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 void put16le(std::string& bytes, size_t at, int v) {
     bytes[at] = static_cast<char>(v & 0xFF);
     bytes[at + 1] = static_cast<char>((v >> 8) & 0xFF);
@@ -93,20 +89,20 @@ FileNames prepare_workspace(const TempDir& dir) {
     put16le(huge, 6, 0);
     put16le(huge, 8, 65534);
     put16le(huge, 10, 65534);
-    write_bytes(to / "EMPTY.PCX", empty);
-    write_bytes(to / "HUGE.PCX", huge);
-    write_bytes(to / "SHORT.PCX", pcx.substr(0, 300));
+    dir.write("EMPTY.PCX", empty);
+    dir.write("HUGE.PCX", huge);
+    dir.write("SHORT.PCX", pcx.substr(0, 300));
     const std::string lbm = read_bytes(pictures / "meadow.lbm");
     std::string zero = lbm, wide = lbm;
     put16be(zero, 20, 0);
     put16be(zero, 22, 0);
     put16be(wide, 20, 65535);
     put16be(wide, 22, 65535);
-    write_bytes(to / "ZERO.LBM", zero);
-    write_bytes(to / "WIDE.LBM", wide);
-    write_bytes(to / "NOTES.LBM", "not a picture at all\n");
+    dir.write("ZERO.LBM", zero);
+    dir.write("WIDE.LBM", wide);
+    dir.write("NOTES.LBM", "not a picture at all\n");
 
-    write_bytes(to / "bd.pdt", kPrinterTable);
+    dir.write("bd.pdt", kPrinterTable);
     return {{"MEADOW.LBM", "SAILBOAT.PCX", "TWO WORDS.PCX", "BLOCKS.PCX", "PHOTO.PNG", "ANIMAL.GIF", "SNAP.JPG",
              "PAINT.BMP", "LEAF.WEBP", "EMPTY.PCX", "HUGE.PCX", "SHORT.PCX", "ZERO.LBM", "WIDE.LBM", "NOTES.LBM",
              "SUB", "TITLE.BBM", "title.bbm", "bd.pdt"},
@@ -121,10 +117,8 @@ const DisplayMode& display_mode(uint64_t seed) {
     return kModes[seed % std::size(kModes)];
 }
 
-Outcome run(const std::string& script, const TempDir& dir, const DisplayMode& mode, int timeout_seconds,
-            const std::string& program) {
+Outcome run(const std::string& script, const TempDir& dir, const DisplayMode& mode, int timeout_seconds) {
     RunOptions options;
-    options.program = program;
     options.script = script;
     options.workingDir = dir.path().string();
     options.timeoutSeconds = timeout_seconds;

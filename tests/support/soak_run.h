@@ -44,10 +44,9 @@ struct Outcome {
     RunResult result;
 };
 
-// Runs the editor (program, or the build's own) in the mode with the script
-// in dir. A run still going after timeout_seconds is a hang.
-Outcome run(const std::string& script, const TempDir& dir, const DisplayMode& mode, int timeout_seconds,
-            const std::string& program = "");
+// Runs the build's editor in the mode with the script in dir. A run still
+// going after timeout_seconds is a hang.
+Outcome run(const std::string& script, const TempDir& dir, const DisplayMode& mode, int timeout_seconds);
 
 // A kept script starts with a line naming its display mode.
 std::string mode_line(const DisplayMode& mode);

@@ -33,4 +33,9 @@ inline std::string set_stitches(const std::string& across, const std::string& do
     return click(290, 227) + retype(across) + click(258, 251) + retype(down);
 }
 
+// Load Gridded Source, the Gridding dialog corrected to 4 x 2 stitches.
+inline std::string load_source(const std::string& name) {
+    return "key l\n" + choose_file(name) + set_stitches("4", "2") + "key enter\nwait 50\n";
+}
+
 }  // namespace support::user

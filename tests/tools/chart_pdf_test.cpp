@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,7 +12,7 @@
 #include "chart/pdf_pattern.h"
 #include "support/blocks_picture.h"
 #include "support/ppm_reader.h"
-#include "support/run_program.h"
+#include "support/printed_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,33 +22,13 @@ namespace page = pattern_page;
 
 const std::string kTool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
 
-support::RunResult run(const std::string& program, std::vector<std::string> args) {
-    support::RunOptions options;
-    options.program = program;
-    options.args = std::move(args);
-    return support::RunProgram(options);
-}
-
-std::string output_of(const std::string& program, std::vector<std::string> args) {
-    const support::RunResult result = run(program, std::move(args));
-    EXPECT_EQ(result.status, 0) << program << ": " << result.err;
-    return result.out;
-}
-
-std::string page_text(const std::string& pdf, int number) {
-    const std::string n = std::to_string(number);
-    return output_of("/usr/bin/pdftotext", {"-layout", "-f", n, "-l", n, pdf, "-"});
-}
+using support::printed::checked_output;
+using support::printed::layout_text;
+using support::printed::run;
 
 // The page at 2 pixels a point.
 support::RgbImage render(const support::TempDir& dir, const std::string& pdf, int number) {
-    const std::string n = std::to_string(number);
-    output_of("/usr/bin/pdftoppm", {"-r", "144", "-f", n, "-l", n, "-singlefile", pdf, dir.file("page")});
-    std::ifstream in(dir.file("page.ppm"), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    support::RgbImage image;
-    EXPECT_TRUE(support::ParsePpm(bytes, image));
-    return image;
+    return support::printed::rendered_page(pdf, number, 144, dir.file("page.ppm"));
 }
 
 // Near the top-left corner of square (row, column) of a chart page, clear
@@ -81,14 +59,14 @@ TEST(ChartPdf, APictureBecomesAPatternWithItsKeyAndPagesOfTheChosenStitches) {
     const support::RunResult made =
         run(kTool, {picture, "--stitches", "4x2", "--pdf", pdf, "--cloth", "11", "--page-stitches", "3x2"});
     ASSERT_EQ(made.status, 0) << made.err;
-    const std::string info = output_of("/usr/bin/pdfinfo", {pdf});
+    const std::string info = checked_output("/usr/bin/pdfinfo", {pdf});
     EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Title:           blocks.pcx\n"), std::string::npos) << info;
 
     // Kept colours in rank order A, B, F, E, C, D with symbols 0 to 5; A
     // has 3 stitches (G's became A), the others 1. 4 and 2 stitches at 11
     // to the inch are 0.92 and 0.46 cm.
-    const std::string key = page_text(pdf, 1);
+    const std::string key = layout_text(pdf, 1);
     const char* symbols[] = {"○", "\\", "/", "♠", "^", "∩"};
     for (int k = 0; k < 6; ++k) {
         const std::string line = key_line(key, symbols[k]);
@@ -110,7 +88,7 @@ TEST(ChartPdf, APictureBecomesAPatternWithItsKeyAndPagesOfTheChosenStitches) {
     EXPECT_EQ(square_colour(right, 0, 0), rgb(A)) << "column 2 again";
     EXPECT_EQ(square_colour(right, 0, 2), rgb(C));
     EXPECT_EQ(square_colour(right, 1, 2), rgb(A));
-    EXPECT_NE(page_text(pdf, 3).find("Columns 2-4, rows 1-2 of 4 x 2 stitches"), std::string::npos);
+    EXPECT_NE(layout_text(pdf, 3).find("Columns 2-4, rows 1-2 of 4 x 2 stitches"), std::string::npos);
 }
 
 TEST(ChartPdf, TheKeyNamesEachColoursNearestThreadOfTheChosenMaker) {
@@ -120,12 +98,12 @@ TEST(ChartPdf, TheKeyNamesEachColoursNearestThreadOfTheChosenMaker) {
     ASSERT_EQ(made.status, 0) << made.err;
     // Kept colour 3 is E (20, 20, 20), nearest to DMC 310 "Black" (the
     // usage report's thread, checked against the scheme file elsewhere).
-    const std::string line = key_line(page_text(pdf, 1), "\u2660");
+    const std::string line = key_line(layout_text(pdf, 1), "\u2660");
     EXPECT_NE(line.find("DMC 310"), std::string::npos) << line;
     EXPECT_NE(line.find("Black"), std::string::npos) << line;
     const support::RunResult plain = run(kTool, {picture, "--stitches", "4x2", "--pdf", pdf});
     ASSERT_EQ(plain.status, 0) << plain.err;
-    EXPECT_EQ(page_text(pdf, 1).find("DMC"), std::string::npos) << "no maker, no threads";
+    EXPECT_EQ(layout_text(pdf, 1).find("DMC"), std::string::npos) << "no maker, no threads";
 }
 
 TEST(ChartPdf, ThePatternFollowsTheChartsDigitsAndColoursLeftOut) {
@@ -135,10 +113,10 @@ TEST(ChartPdf, ThePatternFollowsTheChartsDigitsAndColoursLeftOut) {
     const support::RunResult made =
         run(kTool, {picture, "--stitches", "4x2", "--pdf", pdf, "--numeric", "--off", "1", "--no-fill"});
     ASSERT_EQ(made.status, 0) << made.err;
-    const std::string key = page_text(pdf, 1);
+    const std::string key = layout_text(pdf, 1);
     EXPECT_NE(key.find("Stitches in all: 7"), std::string::npos) << key;
     // Rows as digits: 0 0 _ 4 over 5 3 2 0 (the bottom row numbered 1).
-    const std::string chart = without_spaces(page_text(pdf, 2));
+    const std::string chart = without_spaces(layout_text(pdf, 2));
     EXPECT_NE(chart.find("004\n"), std::string::npos) << chart;
     EXPECT_NE(chart.find("15320\n"), std::string::npos) << chart;
     const support::RgbImage image = render(dir, pdf, 2);

@@ -162,9 +162,9 @@ TEST(ChartTool, TwentyKeptColoursOnTheLargeDisplayAreAllDrawnFromTheStart) {
         colours.push_back({i * 12, i * 57 % 256, i * 101 % 256});
         for (const int channel : colours.back()) ppm += static_cast<char>(channel);
     }
-    std::ofstream(dir.file("stripes.ppm"), std::ios::binary) << ppm;
+    const std::string ppm_path = dir.write("stripes.ppm", ppm);
     const std::string picture = dir.file("stripes.pcx"), chart = dir.file("chart.pcx");
-    ASSERT_EQ(std::system(("ppmtopcx -8bit " + dir.file("stripes.ppm") + " >" + picture + " 2>/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(("ppmtopcx -8bit " + ppm_path + " >" + picture + " 2>/dev/null").c_str()), 0);
     const support::RunResult run = run_tool({"-e:8", picture, "--colors", "20", "--chart", chart, "--numbering", "0"});
     ASSERT_EQ(run.status, 0) << run.err;
     // 8 x 8 squares with grid lines: square q's middle is at 8 q + 4.

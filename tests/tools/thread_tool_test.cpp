@@ -25,6 +25,10 @@ using support::xpath;
 const std::string kTool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
 const std::string kSchemes = "/usr/share/kxstitch/schemes/";
 
+// The kept colour of each block at 4 x 2 stitches: rank order A B F E C D,
+// G's stitch became A.
+constexpr int kKept[2][4] = {{0, 0, 1, 4}, {5, 3, 2, 0}};
+
 support::RunResult run_tool(std::vector<std::string> args) {
     support::RunOptions options;
     options.program = kTool;
@@ -110,15 +114,13 @@ TEST(ThreadTool, SnappedColoursAreTheThreadsInTheSavedSourceAndChart) {
     ASSERT_EQ(thread.size(), 6u);
     EXPECT_NE(read_line(lines(run.out)[0]).delta, 0) << "the usage names the colours as found, A is no thread";
 
-    // Kept colours in rank order A B F E C D; G's stitch became A.
-    const int kept[2][4] = {{0, 0, 1, 4}, {5, 3, 2, 0}};
     const support::RgbImage saved = support::DecodeWithNetpbm("pcxtoppm", source);
     const support::RgbImage charted = support::DecodeWithNetpbm("pcxtoppm", chart);
     ASSERT_EQ(saved.width, 40);
     ASSERT_EQ(charted.width, 4 * 8 + 1);
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x) {
-            const auto& t = thread[kept[y][x]];
+            const auto& t = thread[kKept[y][x]];
             const support::Rgb expected{uint8_t(t[0]), uint8_t(t[1]), uint8_t(t[2])};
             EXPECT_EQ(saved.at(x * 10 + 5, y * 10 + 5), expected) << x << "," << y;
             EXPECT_EQ(charted.at(x * 8 + 4, y * 8 + 4), expected) << x << "," << y;
@@ -155,12 +157,11 @@ TEST(ThreadTool, TheOxsFileHasTheKeptColoursThreadsAndEveryStitch) {
     EXPECT_EQ(xpath(oxs, "string(//palette_item[@index=\"1\"]/@symbol)"), "\xE2\x97\x8B") << "symbol 0, a circle";
 
     EXPECT_EQ(xpath(oxs, "count(//fullstitches/stitch)"), "8");
-    const int kept[2][4] = {{0, 0, 1, 4}, {5, 3, 2, 0}};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(xpath(oxs, "string(//stitch[@x=\"" + std::to_string(x) + "\" and @y=\"" + std::to_string(y) +
                                      "\"]/@palindex)"),
-                      std::to_string(kept[y][x] + 1))
+                      std::to_string(kKept[y][x] + 1))
                 << x << "," << y;
     EXPECT_EQ(xpath(oxs, "count(//backstitches)"), "1");
 
