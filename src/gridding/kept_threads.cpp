@@ -25,10 +25,11 @@ KeptRgb kept_rgb(int k) {
 }
 
 std::vector<ThreadMatch> match_kept_colors(const std::vector<Thread>& threads) {
+    const std::vector<Lab> labs = thread_labs(threads);
     std::vector<ThreadMatch> matches;
     for (int k = 0; k < colormap.count; ++k) {
         const KeptRgb c = kept_rgb(k);
-        matches.push_back(nearest_thread(threads, c.red, c.green, c.blue));
+        matches.push_back(nearest_thread(threads, labs, c.red, c.green, c.blue));
     }
     return matches;
 }

@@ -6,8 +6,6 @@
 #include <iterator>
 #include <limits>
 
-#include "gridding/color_difference.h"
-
 ThreadMaker thread_maker = ThreadMaker::none;
 std::string thread_scheme_directory = "/usr/share/kxstitch/schemes";
 
@@ -178,11 +176,23 @@ std::vector<Thread> load_threads(ThreadMaker maker, std::string* error) {
 }
 
 ThreadMatch nearest_thread(const std::vector<Thread>& threads, uint8_t r, uint8_t g, uint8_t b) {
+    return nearest_thread(threads, thread_labs(threads), r, g, b);
+}
+
+std::vector<Lab> thread_labs(const std::vector<Thread>& threads) {
+    std::vector<Lab> labs;
+    labs.reserve(threads.size());
+    for (const Thread& t : threads) labs.push_back(srgb_to_lab(t.red, t.green, t.blue));
+    return labs;
+}
+
+ThreadMatch nearest_thread(const std::vector<Thread>& threads, const std::vector<Lab>& labs, uint8_t r, uint8_t g,
+                           uint8_t b) {
     ThreadMatch best{nullptr, std::numeric_limits<double>::infinity()};
     const Lab color = srgb_to_lab(r, g, b);
-    for (const Thread& t : threads) {
-        const double d = ciede2000(color, srgb_to_lab(t.red, t.green, t.blue));
-        if (d < best.delta_e) best = {&t, d};
+    for (size_t i = 0; i < threads.size(); ++i) {
+        const double d = ciede2000(color, labs[i]);
+        if (d < best.delta_e) best = {&threads[i], d};
     }
     return best;
 }

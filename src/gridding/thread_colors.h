@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gridding/color_difference.h"
+
 struct Thread {
     std::string number;  // the maker's number, "310", "B5200", "Ecru"
     std::string name;
@@ -41,6 +43,12 @@ struct ThreadMatch {
     double delta_e;
 };
 ThreadMatch nearest_thread(const std::vector<Thread>& threads, uint8_t r, uint8_t g, uint8_t b);
+// The threads' colours in CIELAB, index by index, to match many colours to
+// the same threads without converting them again for each.
+std::vector<Lab> thread_labs(const std::vector<Thread>& threads);
+// As above, with labs = thread_labs(threads).
+ThreadMatch nearest_thread(const std::vector<Thread>& threads, const std::vector<Lab>& labs, uint8_t r, uint8_t g,
+                           uint8_t b);
 
 // The setting: which maker names threads in reports and exports (default none).
 extern ThreadMaker thread_maker;
