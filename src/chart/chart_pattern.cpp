@@ -27,7 +27,7 @@ PatternColor pattern_color(int kept, const ThreadMatch* match) {
 
 }  // namespace
 
-PatternChart chart_pattern(const std::string& title) {
+PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& threads) {
     PatternChart chart;
     chart.title = title;
     chart.stitches_x = reduced.stitches_x;
@@ -45,8 +45,6 @@ PatternChart chart_pattern(const std::string& title) {
     for (int& k : kept_cells)
         if (k >= 0 && !out_config.color_on[k]) k = -1;
 
-    std::string unread;
-    const std::vector<Thread> threads = load_threads(thread_maker, &unread);
     const std::vector<ThreadMatch> matches = match_kept_colors(threads);
 
     // Key entries only for the colours that occur, in kept order.

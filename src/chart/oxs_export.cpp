@@ -74,6 +74,14 @@ std::string base_name(const char* path) {
     return name;
 }
 
+// False (shown) when there is no gridded source to export.
+bool has_gridded_source() {
+    const Window& source = windowarray[kSourceWindow];
+    if ((source.flags & WIN_OPEN) && source.port) return true;
+    show_err("There is no Gridded (Source) Brush to save as OXS");
+    return false;
+}
+
 }  // namespace
 
 std::string oxs_text(const OxsChart& chart) {
@@ -109,16 +117,10 @@ std::string oxs_text(const OxsChart& chart) {
     return out;
 }
 
-bool current_oxs_chart(const std::string& title, OxsChart& chart) {
-    std::string error;
-    const std::vector<Thread> threads = load_threads(thread_maker, &error);
-    if (!error.empty()) {
-        std::snprintf(msg, kMsgSize, "%s", error.c_str());
-        return false;
-    }
+OxsChart current_oxs_chart(const std::string& title, const std::vector<Thread>& threads) {
     const std::vector<ThreadMatch> matches = match_kept_colors(threads);
 
-    chart = {};
+    OxsChart chart;
     chart.title = title;
     chart.width = reduced.stitches_x;
     chart.height = reduced.stitches_y;
@@ -138,7 +140,7 @@ bool current_oxs_chart(const std::string& title, OxsChart& chart) {
     if (stitches.empty()) chart.width = chart.height = 0;
     chart.stitches.reserve(stitches.size());
     for (const int k : stitches) chart.stitches.push_back(k < kept ? k : -1);
-    return true;
+    return chart;
 }
 
 bool is_oxs_path(const char* path) {
@@ -147,17 +149,19 @@ bool is_oxs_path(const char* path) {
 }
 
 uint8_t save_oxs(const char* path, const char* title_path) {
-    const Window& source = windowarray[kSourceWindow];
-    if (!(source.flags & WIN_OPEN) || !source.port) {
-        show_err("There is no Gridded (Source) Brush to save as OXS");
+    if (!has_gridded_source()) return 1;
+    std::string error;
+    const std::vector<Thread> threads = load_threads(thread_maker, &error);
+    if (!error.empty()) {
+        show_err(error.c_str());
         return 1;
     }
-    OxsChart chart;
-    if (!current_oxs_chart(base_name(title_path), chart)) {
-        show_err(msg);
-        return 1;
-    }
-    const std::string text = oxs_text(chart);
+    return save_oxs(path, title_path, threads);
+}
+
+uint8_t save_oxs(const char* path, const char* title_path, const std::vector<Thread>& threads) {
+    if (!has_gridded_source()) return 1;
+    const std::string text = oxs_text(current_oxs_chart(base_name(title_path), threads));
     OutputFile file(path);
     if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || !file.commit()) {
         show_err("Error! Output Save Failed");
