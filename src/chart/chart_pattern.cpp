@@ -14,10 +14,9 @@
 namespace {
 
 PatternColor pattern_color(int kept, const ThreadMatch* match) {
-    const _palData& p = output_palette[kept_color_index(kept)];
+    const KeptRgb c = kept_rgb(kept);
     const char32_t symbol = out_config.numeric ? digit_character(kept) : symbol_character(symbol_map[kept]);
-    PatternColor color{static_cast<uint8_t>(p.palRed >> 8), static_cast<uint8_t>(p.palGreen >> 8),
-                       static_cast<uint8_t>(p.palBlue >> 8), symbol, "", ""};
+    PatternColor color{c.red, c.green, c.blue, symbol, "", ""};
     if (match && match->thread) {
         color.thread_number = thread_label(thread_maker, *match->thread);
         color.thread_name = match->thread->name;

@@ -13,13 +13,9 @@ _palData& import_entry(int k) { return load_palette[colormap.sorted[colormap.kep
 
 }  // namespace
 
-// output_palette holds what the chart shows, Change Colors' mixing included.
-_palData kept_color(int k) {
-    return output_palette[kept_color_index(k)];
-}
-
 KeptRgb kept_rgb(int k) {
-    const _palData c = kept_color(k);
+    // output_palette holds what the chart shows, Change Colors' mixing included.
+    const _palData c = output_palette[kept_color_index(k)];
     return {static_cast<uint8_t>(c.palRed >> 8), static_cast<uint8_t>(c.palGreen >> 8),
             static_cast<uint8_t>(c.palBlue >> 8)};
 }
