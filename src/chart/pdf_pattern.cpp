@@ -85,6 +85,14 @@ int label_step(int base, double square) {
     return base * static_cast<int>(std::ceil(kLeastLabelGap / (base * square)));
 }
 
+// Counts stitches of each colour, by index into chart.colors.
+std::vector<long> stitch_counts(const PatternChart& chart) {
+    std::vector<long> counts(chart.colors.size());
+    for (const int c : chart.cells)
+        if (c >= 0 && static_cast<size_t>(c) < counts.size()) ++counts[c];
+    return counts;
+}
+
 class PatternWriter {
 public:
     PatternWriter(cairo_t* cr, const PatternChart& chart, const PatternLayout& layout)
@@ -332,13 +340,6 @@ private:
 };
 
 }  // namespace
-
-std::vector<long> stitch_counts(const PatternChart& chart) {
-    std::vector<long> counts(chart.colors.size());
-    for (const int c : chart.cells)
-        if (c >= 0 && static_cast<size_t>(c) < counts.size()) ++counts[c];
-    return counts;
-}
 
 uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const PatternLayout& layout) {
     const bool chart_whole = chart.stitches_x > 0 && chart.stitches_y > 0 &&
