@@ -17,21 +17,13 @@
 
 namespace {
 
-// The length of the UTF-8 sequence at s[i] that XML allows, 0 when there is none.
+// The length of the UTF-8 sequence at s[i] of a character XML allows, 0 when there is none.
 size_t utf8_length(const std::string& s, size_t i) {
-    const auto byte = [&](size_t j) { return static_cast<unsigned char>(s[j]); };
-    const unsigned char b = byte(i);
-    size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
-    for (size_t j = 1; j < n; ++j) {
-        if ((byte(i + j) & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (byte(i + j) & 0x3F);
-    }
-    static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const Utf8Sequence q = utf8_sequence(s, i);
+    const char32_t c = q.character;
     const bool xml_char = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) ||
                           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-    return c >= kShortest[n] && xml_char ? n : 0;
+    return xml_char ? q.length : 0;
 }
 
 // A text as an attribute value between double quotes.
