@@ -59,10 +59,6 @@ void show_column(int16_t x0) {
     ShowCursor();
 }
 
-// Where stitch i of n starts in a picture dimension of size pixels: the
-// remainder is spread over the stitches instead of being cut off at the end.
-int16_t stitch_start(int16_t size, int i, int16_t n) { return static_cast<int16_t>(int32_t{size} * i / n); }
-
 // The threads the report names, thread_maker's; a maker whose threads
 // cannot be read is shown as an error and left for none.
 std::vector<Thread> report_threads() {
@@ -201,10 +197,10 @@ uint8_t make_gridded_source() {
     BlockColors blocks(import.width, import.height, import.stitches_x, import.stitches_y, import.stitch_size_x,
                        import.stitch_size_y);
     for (int16_t i = 0; i < reduced.stitches_x; ++i) {
-        const int16_t x0 = stitch_start(import.width, i, import.stitches_x);
+        const auto x0 = static_cast<int16_t>(stitch_start(import.width, i, import.stitches_x));
         show_column(x0);
         for (int16_t j = 0; j < reduced.stitches_y; ++j) {
-            const int16_t y0 = stitch_start(import.height, j, import.stitches_y);
+            const auto y0 = static_cast<int16_t>(stitch_start(import.height, j, import.stitches_y));
             SetPort(picture);
             const uint8_t color = one_to_one ? static_cast<uint8_t>(GetPixel(x0, y0) & 0xFF) : blocks.color(i, j);
             const int k = kept_color_of(color);
