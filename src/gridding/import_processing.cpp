@@ -71,16 +71,6 @@ std::vector<Thread> report_threads() {
     return threads;
 }
 
-ThreadMaker next_maker(ThreadMaker maker) {
-    switch (maker) {
-    case ThreadMaker::none: return ThreadMaker::dmc;
-    case ThreadMaker::dmc: return ThreadMaker::anchor;
-    case ThreadMaker::anchor: return ThreadMaker::madeira;
-    case ThreadMaker::madeira: break;
-    }
-    return ThreadMaker::none;
-}
-
 // matches: by kept colour, empty when the report names no threads.
 void draw_report_entries(int kept, const std::vector<ThreadMatch>& matches, int column) {
     const int32_t total = int32_t{reduced.stitches_x} * reduced.stitches_y;
@@ -140,7 +130,7 @@ uint8_t wait_for_close_box(Window& w, int kept) {
         get_event_pt();
         if ((evnt.eventState & kButtonLeft) && PtInRect(&Pt, &w.close_box)) break;
         if ((evnt.eventChar | 0x20) == kThreadKey) {
-            thread_maker = next_maker(thread_maker);
+            thread_maker = maker_after(thread_maker);
             close_window(&w);
             if (open_report(w, kept, report_threads())) return 1;
         }

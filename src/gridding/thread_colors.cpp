@@ -105,6 +105,13 @@ private:
     }
 };
 
+// The entry of a maker; none's for a value outside the table.
+const MakerName& maker_entry(ThreadMaker maker) {
+    for (const MakerName& m : kMakers)
+        if (m.maker == maker) return m;
+    return kMakers[0];
+}
+
 void set_error(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
@@ -117,10 +124,11 @@ std::optional<ThreadMaker> thread_maker_from_name(std::string_view name) {
     return std::nullopt;
 }
 
-const char* thread_maker_title(ThreadMaker maker) {
-    for (const MakerName& m : kMakers)
-        if (m.maker == maker) return m.title;
-    return "";
+const char* thread_maker_title(ThreadMaker maker) { return maker_entry(maker).title; }
+
+ThreadMaker maker_after(ThreadMaker maker) {
+    const MakerName* next = &maker_entry(maker) + 1;
+    return next == std::end(kMakers) ? kMakers[0].maker : next->maker;
 }
 
 std::string thread_label(ThreadMaker maker, const Thread& thread) {
@@ -159,10 +167,7 @@ std::vector<Thread> parse_threads(std::string_view xml, std::string* error) {
 std::vector<Thread> load_threads(ThreadMaker maker, std::string* error) {
     set_error(error, "");
     if (maker == ThreadMaker::none) return {};
-    const char* name = "";
-    for (const MakerName& m : kMakers)
-        if (m.maker == maker) name = m.name;
-    const std::string path = thread_scheme_directory + "/" + name + ".xml";
+    const std::string path = thread_scheme_directory + "/" + maker_entry(maker).name + ".xml";
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         set_error(error, "cannot read the thread colours " + path);

@@ -22,6 +22,9 @@ enum class ThreadMaker { none, dmc, anchor, madeira };
 std::optional<ThreadMaker> thread_maker_from_name(std::string_view name);
 // As people write it: "DMC", "Anchor", "Madeira"; "" for none.
 const char* thread_maker_title(ThreadMaker maker);
+// The maker after maker in the order none, DMC, Anchor, Madeira, and none
+// after Madeira.
+ThreadMaker maker_after(ThreadMaker maker);
 // A thread as keys and exchange files name it: "DMC 310".
 std::string thread_label(ThreadMaker maker, const Thread& thread);
 
