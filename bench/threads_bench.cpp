@@ -58,11 +58,9 @@ int main(int argc, char** argv) {
     const double match = bench::best_of(runs, [&] { return match_kept_colors(threads).size() == kColors; });
 
     thread_maker = ThreadMaker::dmc;
-    OxsChart chart;
     std::string text;
     const double build = bench::best_of(runs, [&] {
-        if (!current_oxs_chart("bench", chart)) return false;
-        text = oxs_text(chart);
+        text = oxs_text(current_oxs_chart("bench", threads));
         return !text.empty();
     });
     const double save = bench::best_of(runs, [&] { return save_oxs(oxs.c_str(), "bench") == 0; });

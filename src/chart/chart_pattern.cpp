@@ -14,10 +14,9 @@
 namespace {
 
 PatternColor pattern_color(int kept, const ThreadMatch* match) {
-    const _palData& p = output_palette[kept_color_index(kept)];
+    const KeptRgb c = kept_rgb(kept);
     const char32_t symbol = out_config.numeric ? digit_character(kept) : symbol_character(symbol_map[kept]);
-    PatternColor color{static_cast<uint8_t>(p.palRed >> 8), static_cast<uint8_t>(p.palGreen >> 8),
-                       static_cast<uint8_t>(p.palBlue >> 8), symbol, "", ""};
+    PatternColor color{c.red, c.green, c.blue, symbol, "", ""};
     if (match && match->thread) {
         color.thread_number = thread_label(thread_maker, *match->thread);
         color.thread_name = match->thread->name;
@@ -27,7 +26,7 @@ PatternColor pattern_color(int kept, const ThreadMatch* match) {
 
 }  // namespace
 
-PatternChart chart_pattern(const std::string& title) {
+PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& threads) {
     PatternChart chart;
     chart.title = title;
     chart.stitches_x = reduced.stitches_x;
@@ -45,8 +44,6 @@ PatternChart chart_pattern(const std::string& title) {
     for (int& k : kept_cells)
         if (k >= 0 && !out_config.color_on[k]) k = -1;
 
-    std::string unread;
-    const std::vector<Thread> threads = load_threads(thread_maker, &unread);
     const std::vector<ThreadMatch> matches = match_kept_colors(threads);
 
     // Key entries only for the colours that occur, in kept order.

@@ -2,14 +2,16 @@
 // symbols the chart shows for them, and the chart's rules.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "chart/pdf_pattern.h"
+#include "gridding/thread_colors.h"
 
 // From the open gridded source window, output_palette, out_config and
 // symbol_map: every kept colour the chart draws and that has stitches, in
 // kept order, with the chart's symbol (its digit with "Numerical Symbols");
-// stitches of colours the chart leaves white are left unstitched. When
-// thread_maker names a maker, each colour names its nearest thread, as the
-// OXS export does (no thread when the maker's threads cannot be read). The pattern always carries symbols,
-// whether or not the chart shows them.
-PatternChart chart_pattern(const std::string& title);
+// stitches of colours the chart leaves white are left unstitched. Each
+// colour names its nearest of threads (thread_maker's, as read by the
+// caller; none for no maker), as the OXS export does. The pattern always
+// carries symbols, whether or not the chart shows them.
+PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& threads);

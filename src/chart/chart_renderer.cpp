@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "chart/stitch_colors.h"
 #include "chart/vekfont.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
@@ -88,13 +89,13 @@ public:
     SourceRows(int stitches_x, int stitches_y)
         : stitches_x_(stitches_x), stitches_y_(stitches_y), above_(stitches_x), here_(stitches_x),
           below_(stitches_x) {
-        read(0, below_);
+        read_stitch_row(0, below_);
     }
     // Moves on to chart row r (called for r = 0, 1, ... in turn).
     void advance(int r) {
         above_.swap(here_);
         here_.swap(below_);
-        if (r + 1 < stitches_y_) read(r + 1, below_);
+        if (r + 1 < stitches_y_) read_stitch_row(r + 1, below_);
     }
     int32_t at(int q) const { return here_[q]; }
     // All eight neighbours have this stitch's colour; edge stitches never.
@@ -107,15 +108,6 @@ public:
     }
 
 private:
-    void read(int r, std::vector<int32_t>& row) const {
-        _metaPort* previous;
-        change_port(windowarray[kSourceWindow].port, &previous);
-        const int sx = reduced.stitch_size_x, sy = reduced.stitch_size_y;
-        const int y = r * sy + sy / 2;
-        for (int q = 0; q < stitches_x_; ++q) row[q] = GetPixel(i16(q * sx + sx / 2), i16(y));
-        SetPort(previous);
-    }
-
     int stitches_x_, stitches_y_;
     std::vector<int32_t> above_, here_, below_;
 };

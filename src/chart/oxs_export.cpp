@@ -17,21 +17,13 @@
 
 namespace {
 
-// The length of the UTF-8 sequence at s[i] that XML allows, 0 when there is none.
+// The length of the UTF-8 sequence at s[i] of a character XML allows, 0 when there is none.
 size_t utf8_length(const std::string& s, size_t i) {
-    const auto byte = [&](size_t j) { return static_cast<unsigned char>(s[j]); };
-    const unsigned char b = byte(i);
-    size_t n = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    char32_t c = n == 1 ? b : n == 2 ? b & 0x1F : n == 3 ? b & 0x0F : b & 0x07;
-    for (size_t j = 1; j < n; ++j) {
-        if ((byte(i + j) & 0xC0) != 0x80) return 0;
-        c = (c << 6) | (byte(i + j) & 0x3F);
-    }
-    static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const Utf8Sequence q = utf8_sequence(s, i);
+    const char32_t c = q.character;
     const bool xml_char = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c < 0xD800) ||
                           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
-    return c >= kShortest[n] && xml_char ? n : 0;
+    return xml_char ? q.length : 0;
 }
 
 // A text as an attribute value between double quotes.
@@ -74,6 +66,14 @@ std::string base_name(const char* path) {
     return name;
 }
 
+// False (shown) when there is no gridded source to export.
+bool has_gridded_source() {
+    const Window& source = windowarray[kSourceWindow];
+    if ((source.flags & WIN_OPEN) && source.port) return true;
+    show_err("There is no Gridded (Source) Brush to save as OXS");
+    return false;
+}
+
 }  // namespace
 
 std::string oxs_text(const OxsChart& chart) {
@@ -109,16 +109,10 @@ std::string oxs_text(const OxsChart& chart) {
     return out;
 }
 
-bool current_oxs_chart(const std::string& title, OxsChart& chart) {
-    std::string error;
-    const std::vector<Thread> threads = load_threads(thread_maker, &error);
-    if (!error.empty()) {
-        std::snprintf(msg, kMsgSize, "%s", error.c_str());
-        return false;
-    }
+OxsChart current_oxs_chart(const std::string& title, const std::vector<Thread>& threads) {
     const std::vector<ThreadMatch> matches = match_kept_colors(threads);
 
-    chart = {};
+    OxsChart chart;
     chart.title = title;
     chart.width = reduced.stitches_x;
     chart.height = reduced.stitches_y;
@@ -138,7 +132,7 @@ bool current_oxs_chart(const std::string& title, OxsChart& chart) {
     if (stitches.empty()) chart.width = chart.height = 0;
     chart.stitches.reserve(stitches.size());
     for (const int k : stitches) chart.stitches.push_back(k < kept ? k : -1);
-    return true;
+    return chart;
 }
 
 bool is_oxs_path(const char* path) {
@@ -147,17 +141,19 @@ bool is_oxs_path(const char* path) {
 }
 
 uint8_t save_oxs(const char* path, const char* title_path) {
-    const Window& source = windowarray[kSourceWindow];
-    if (!(source.flags & WIN_OPEN) || !source.port) {
-        show_err("There is no Gridded (Source) Brush to save as OXS");
+    if (!has_gridded_source()) return 1;
+    std::string error;
+    const std::vector<Thread> threads = load_threads(thread_maker, &error);
+    if (!error.empty()) {
+        show_err(error.c_str());
         return 1;
     }
-    OxsChart chart;
-    if (!current_oxs_chart(base_name(title_path), chart)) {
-        show_err(msg);
-        return 1;
-    }
-    const std::string text = oxs_text(chart);
+    return save_oxs(path, title_path, threads);
+}
+
+uint8_t save_oxs(const char* path, const char* title_path, const std::vector<Thread>& threads) {
+    if (!has_gridded_source()) return 1;
+    const std::string text = oxs_text(current_oxs_chart(base_name(title_path), threads));
     OutputFile file(path);
     if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || !file.commit()) {
         show_err("Error! Output Save Failed");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gridding/thread_colors.h"
+
 struct OxsColor {
     std::string number;  // maker and thread number, "DMC 310"; empty without a maker
     std::string name;
@@ -29,14 +31,16 @@ struct OxsChart {
 std::string oxs_text(const OxsChart& chart);
 
 // The chart of the gridded source window: its stitches, the kept colours
-// with their symbols and, when thread_maker names a maker, the nearest
-// thread of each. False with the reason in msg when the maker's threads
-// cannot be read.
-bool current_oxs_chart(const std::string& title, OxsChart& chart);
+// with their symbols and the nearest of threads (thread_maker's, as read by
+// the caller; none for no maker) to each.
+OxsChart current_oxs_chart(const std::string& title, const std::vector<Thread>& threads);
 
 // Whether a file name ends in .oxs, in any case.
 bool is_oxs_path(const char* path);
 // Writes the gridded source's chart to path through a temporary file, titled
-// by the base name of title_path (the picture it was made from); 0 written,
-// 1 failed (shown).
+// by the base name of title_path (the picture it was made from), naming the
+// threads thread_maker's threads, which it reads first; 0 written, 1 failed
+// (shown).
 uint8_t save_oxs(const char* path, const char* title_path);
+// As above with thread_maker's threads already read.
+uint8_t save_oxs(const char* path, const char* title_path, const std::vector<Thread>& threads);

@@ -85,6 +85,14 @@ int label_step(int base, double square) {
     return base * static_cast<int>(std::ceil(kLeastLabelGap / (base * square)));
 }
 
+// Counts stitches of each colour, by index into chart.colors.
+std::vector<long> stitch_counts(const PatternChart& chart) {
+    std::vector<long> counts(chart.colors.size());
+    for (const int c : chart.cells)
+        if (c >= 0 && static_cast<size_t>(c) < counts.size()) ++counts[c];
+    return counts;
+}
+
 class PatternWriter {
 public:
     PatternWriter(cairo_t* cr, const PatternChart& chart, const PatternLayout& layout)
@@ -110,15 +118,20 @@ private:
 
     void text_at(double x, double y, double size, const std::string& text) {
         cairo_set_font_size(cr_, size);
-        cairo_move_to(cr_, x, y);
-        cairo_show_text(cr_, valid_utf8(text).c_str());
+        show_valid_text(x, y, valid_utf8(text));
     }
     // x is the text's right end (align 1) or its middle (align 0.5).
     void aligned_text(double x, double y, double size, const std::string& text, double align) {
         cairo_set_font_size(cr_, size);
+        const std::string valid = valid_utf8(text);
         cairo_text_extents_t e;
-        cairo_text_extents(cr_, valid_utf8(text).c_str(), &e);
-        text_at(x - e.x_advance * align, y, size, text);
+        cairo_text_extents(cr_, valid.c_str(), &e);
+        show_valid_text(x - e.x_advance * align, y, valid);
+    }
+    // The font engine refuses a text that is not UTF-8: callers pass it through valid_utf8.
+    void show_valid_text(double x, double y, const std::string& valid) {
+        cairo_move_to(cr_, x, y);
+        cairo_show_text(cr_, valid.c_str());
     }
 
     // A symbol centred in the square at (x, y) of the given side.
@@ -332,13 +345,6 @@ private:
 };
 
 }  // namespace
-
-std::vector<long> stitch_counts(const PatternChart& chart) {
-    std::vector<long> counts(chart.colors.size());
-    for (const int c : chart.cells)
-        if (c >= 0 && static_cast<size_t>(c) < counts.size()) ++counts[c];
-    return counts;
-}
 
 uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const PatternLayout& layout) {
     const bool chart_whole = chart.stitches_x > 0 && chart.stitches_y > 0 &&

@@ -50,9 +50,6 @@ constexpr double kGridTop = kMargin + kHeading + kNumberLine + kBand;
 constexpr double kMostSquare = 20;
 }  // namespace pattern_page
 
-// Counts stitches of each colour, by index into chart.colors.
-std::vector<long> stitch_counts(const PatternChart& chart);
-
 // Writes the pattern to the file name, through a temporary file that takes
 // its place when whole. 0 written; 1 not, with the reason in msg.
 uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const PatternLayout& layout);

@@ -48,13 +48,11 @@ std::string to_utf8(char32_t ch) {
     return out;
 }
 
-namespace {
-
-// The length of the well-formed sequence at text[i], or 0.
-size_t sequence_length(std::string_view text, size_t i) {
+Utf8Sequence utf8_sequence(std::string_view text, size_t i) {
+    constexpr Utf8Sequence kNone{0, 0};
     const auto byte = [&](size_t j) { return static_cast<uint8_t>(text[j]); };
     const uint8_t lead = byte(i);
-    if (lead < 0x80) return 1;
+    if (lead < 0x80) return {1, lead};
     size_t length;
     char32_t ch, least;
     if ((lead & 0xE0) == 0xC0) {
@@ -64,24 +62,22 @@ size_t sequence_length(std::string_view text, size_t i) {
     } else if ((lead & 0xF8) == 0xF0) {
         length = 4, ch = lead & 0x07, least = 0x10000;
     } else {
-        return 0;
+        return kNone;
     }
-    if (i + length > text.size()) return 0;
+    if (i + length > text.size()) return kNone;
     for (size_t j = i + 1; j < i + length; ++j) {
-        if ((byte(j) & 0xC0) != 0x80) return 0;
+        if ((byte(j) & 0xC0) != 0x80) return kNone;
         ch = ch << 6 | (byte(j) & 0x3F);
     }
     const bool surrogate = ch >= 0xD800 && ch <= 0xDFFF;
-    return ch < least || ch > 0x10FFFF || surrogate ? 0 : length;
+    return ch < least || ch > 0x10FFFF || surrogate ? kNone : Utf8Sequence{length, ch};
 }
-
-}  // namespace
 
 std::string valid_utf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const size_t length = sequence_length(text, i);
+        const size_t length = utf8_sequence(text, i).length;
         if (length == 0) {
             out += '?';
             ++i;

@@ -2,6 +2,7 @@
 // written as text (the PDF pattern, the OXS export), so that a reader of the
 // file finds them as text and one symbol is the same character in both.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,15 @@ char32_t digit_character(int glyph);
 
 // The UTF-8 form of ch; empty for 0.
 std::string to_utf8(char32_t ch);
+
+// The well-formed UTF-8 sequence at text[i] (i < text.size()): its length
+// in bytes and its character; length 0 for a stray, overlong, cut-off or
+// surrogate sequence or one past U+10FFFF.
+struct Utf8Sequence {
+    size_t length;
+    char32_t character;
+};
+Utf8Sequence utf8_sequence(std::string_view text, size_t i);
 
 // The text with every byte that is not part of a well-formed UTF-8 sequence
 // replaced by '?' (a file name in another encoding, say), since the font

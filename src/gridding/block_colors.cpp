@@ -8,9 +8,6 @@ namespace {
 
 constexpr int kColorIndices = 256;
 
-// Where stitch i of n starts in a picture dimension of size pixels.
-int stitch_start(int size, int i, int n) { return static_cast<int>(int32_t{size} * i / n); }
-
 }  // namespace
 
 BlockColors::BlockColors(int16_t w, int16_t h, int16_t across, int16_t down, int16_t size_x, int16_t size_y)

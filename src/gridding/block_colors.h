@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <vector>
 
+// Where stitch i of n starts in a picture dimension of size pixels: the
+// remainder is spread over the stitches instead of being cut off at the end.
+constexpr int stitch_start(int size, int i, int n) { return static_cast<int>(int32_t{size} * i / n); }
+
 class BlockColors {
 public:
     static constexpr int kGroupColumns = 32;

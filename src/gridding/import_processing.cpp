@@ -59,44 +59,21 @@ void show_column(int16_t x0) {
     ShowCursor();
 }
 
-// Where stitch i of n starts in a picture dimension of size pixels: the
-// remainder is spread over the stitches instead of being cut off at the end.
-int16_t stitch_start(int16_t size, int i, int16_t n) { return static_cast<int16_t>(int32_t{size} * i / n); }
-
-// The threads the report names, those of thread_maker; empty for none.
-struct ReportThreads {
-    std::vector<Thread> threads;
-    std::vector<ThreadMatch> matches;  // by kept colour
-    bool shown() const { return !threads.empty(); }
-};
-
-// The maker's threads matched to the kept colours; a maker whose threads
+// The threads the report names, thread_maker's; a maker whose threads
 // cannot be read is shown as an error and left for none.
-ReportThreads match_report_threads() {
-    ReportThreads r;
+std::vector<Thread> report_threads() {
     std::string error;
-    r.threads = load_threads(thread_maker, &error);
+    std::vector<Thread> threads = load_threads(thread_maker, &error);
     if (!error.empty()) {
         show_err(error.c_str());
         thread_maker = ThreadMaker::none;
     }
-    r.matches = match_kept_colors(r.threads);
-    return r;
+    return threads;
 }
 
-ThreadMaker next_maker(ThreadMaker maker) {
-    switch (maker) {
-    case ThreadMaker::none: return ThreadMaker::dmc;
-    case ThreadMaker::dmc: return ThreadMaker::anchor;
-    case ThreadMaker::anchor: return ThreadMaker::madeira;
-    case ThreadMaker::madeira: break;
-    }
-    return ThreadMaker::none;
-}
-
-void draw_report_entries(int kept, const ReportThreads& threads) {
+// matches: by kept colour, empty when the report names no threads.
+void draw_report_entries(int kept, const std::vector<ThreadMatch>& matches, int column) {
     const int32_t total = int32_t{reduced.stitches_x} * reduced.stitches_y;
-    const int column = (threads.shown() ? kThreadColumnChars : kColumnChars) * cX;
     _rect swatch = kFirstSwatch;
     char text[32];
     for (int k = 0; k < kept; ++k) {
@@ -108,7 +85,7 @@ void draw_report_entries(int kept, const ReportThreads& threads) {
                       static_cast<long>(usage_counts[k]));
         std::string entry = text;
         // Six characters fit the column; the makers' numbers have at most five.
-        if (threads.shown()) entry += " " + threads.matches[k].thread->number.substr(0, 6);
+        if (!matches.empty()) entry += " " + matches[k].thread->number.substr(0, 6);
         print_at(static_cast<int16_t>(swatch.Xmax + 5), static_cast<int16_t>(swatch.Ymax - 2), entry.c_str());
         OffsetRect(&swatch, 0, kEntryStep);
         if (k % kEntriesPerColumn == kEntriesPerColumn - 1) {
@@ -119,12 +96,14 @@ void draw_report_entries(int kept, const ReportThreads& threads) {
     }
 }
 
-// Opens the "Usage" window sized for the report and draws it; 0 done, 1
-// the window could not be opened (shown).
-uint8_t open_report(Window& usage, int kept) {
-    const ReportThreads threads = match_report_threads();
-    const int column = (threads.shown() ? kThreadColumnChars : kColumnChars) * cX;
-    const int16_t threads_line = threads.shown() ? static_cast<int16_t>(cY + 1) : 0;
+// Opens the "Usage" window sized for the report and draws it, naming
+// threads (thread_maker's; none for no maker); 0 done, 1 the window could
+// not be opened (shown).
+uint8_t open_report(Window& usage, int kept, const std::vector<Thread>& threads) {
+    const bool shown = !threads.empty();
+    const std::vector<ThreadMatch> matches = shown ? match_kept_colors(threads) : std::vector<ThreadMatch>{};
+    const int column = (shown ? kThreadColumnChars : kColumnChars) * cX;
+    const int16_t threads_line = shown ? static_cast<int16_t>(cY + 1) : 0;
     usage.width = MAX(138, static_cast<int16_t>((kept + 9) / 10 * column));
     usage.height = static_cast<int16_t>(MIN(10, static_cast<int16_t>(kept)) * 15 + 20 + threads_line);
     usage.left = static_cast<int16_t>(screenR.Xmax - usage.width);
@@ -132,8 +111,8 @@ uint8_t open_report(Window& usage, int kept) {
 
     SetPort(usage.port);
     HideCursor();
-    draw_report_entries(kept, threads);
-    if (threads.shown()) {
+    draw_report_entries(kept, matches, column);
+    if (shown) {
         const std::string line = std::string("Threads: ") + thread_maker_title(thread_maker);
         print_at(1, static_cast<int16_t>(usage.viewport.Ymax - 2 * (cY + 1)), line.c_str());
     }
@@ -151,9 +130,9 @@ uint8_t wait_for_close_box(Window& w, int kept) {
         get_event_pt();
         if ((evnt.eventState & kButtonLeft) && PtInRect(&Pt, &w.close_box)) break;
         if ((evnt.eventChar | 0x20) == kThreadKey) {
-            thread_maker = next_maker(thread_maker);
+            thread_maker = maker_after(thread_maker);
             close_window(&w);
-            if (open_report(w, kept)) return 1;
+            if (open_report(w, kept, report_threads())) return 1;
         }
     }
     // The press ends here: it must not go on to whatever lies under the box.
@@ -208,10 +187,10 @@ uint8_t make_gridded_source() {
     BlockColors blocks(import.width, import.height, import.stitches_x, import.stitches_y, import.stitch_size_x,
                        import.stitch_size_y);
     for (int16_t i = 0; i < reduced.stitches_x; ++i) {
-        const int16_t x0 = stitch_start(import.width, i, import.stitches_x);
+        const auto x0 = static_cast<int16_t>(stitch_start(import.width, i, import.stitches_x));
         show_column(x0);
         for (int16_t j = 0; j < reduced.stitches_y; ++j) {
-            const int16_t y0 = stitch_start(import.height, j, import.stitches_y);
+            const auto y0 = static_cast<int16_t>(stitch_start(import.height, j, import.stitches_y));
             SetPort(picture);
             const uint8_t color = one_to_one ? static_cast<uint8_t>(GetPixel(x0, y0) & 0xFF) : blocks.color(i, j);
             const int k = kept_color_of(color);
@@ -233,10 +212,12 @@ uint8_t make_gridded_source() {
     return 0;
 }
 
-uint8_t show_usage_report(bool wait_for_close) {
+uint8_t show_usage_report(bool wait_for_close) { return show_usage_report(wait_for_close, report_threads()); }
+
+uint8_t show_usage_report(bool wait_for_close, const std::vector<Thread>& threads) {
     Window& usage = windowarray[kUsageWindow];
     const int kept = MIN(colormap.count, kMaxKeptColors);
-    if (open_report(usage, kept)) return 1;
+    if (open_report(usage, kept, threads)) return 1;
     if (wait_for_close && wait_for_close_box(usage, kept)) return 1;
     close_window(&usage);
     for (int k = kept; k < kMaxKeptColors; ++k) out_config.color_on[k] = 0;

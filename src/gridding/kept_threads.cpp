@@ -13,22 +13,19 @@ _palData& import_entry(int k) { return load_palette[colormap.sorted[colormap.kep
 
 }  // namespace
 
-// output_palette holds what the chart shows, Change Colors' mixing included.
-_palData kept_color(int k) {
-    return output_palette[kept_color_index(k)];
-}
-
 KeptRgb kept_rgb(int k) {
-    const _palData c = kept_color(k);
+    // output_palette holds what the chart shows, Change Colors' mixing included.
+    const _palData c = output_palette[kept_color_index(k)];
     return {static_cast<uint8_t>(c.palRed >> 8), static_cast<uint8_t>(c.palGreen >> 8),
             static_cast<uint8_t>(c.palBlue >> 8)};
 }
 
 std::vector<ThreadMatch> match_kept_colors(const std::vector<Thread>& threads) {
+    const std::vector<Lab> labs = thread_labs(threads);
     std::vector<ThreadMatch> matches;
     for (int k = 0; k < colormap.count; ++k) {
         const KeptRgb c = kept_rgb(k);
-        matches.push_back(nearest_thread(threads, c.red, c.green, c.blue));
+        matches.push_back(nearest_thread(threads, labs, c.red, c.green, c.blue));
     }
     return matches;
 }

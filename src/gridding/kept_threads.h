@@ -1,16 +1,14 @@
 // The kept colours as threads: the colour each kept colour stands for, the
 // nearest thread of a maker to each, and snapping kept colours to them.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "gridding/thread_colors.h"
-#include "platform/graphics/kit_types.h"
 
-// The colour of kept colour k (0 to colormap.count - 1): its entry of
-// output_palette, the colour the chart shows (Change Colors' mixing
-// included).
-_palData kept_color(int k);
-// Its 8-bit channels, as files carry them.
+// The colour of kept colour k (0 to colormap.count - 1) in 8-bit channels,
+// as files carry them: its entry of output_palette, the colour the chart
+// shows (Change Colors' mixing included).
 struct KeptRgb {
     uint8_t red, green, blue;
 };

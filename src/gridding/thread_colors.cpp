@@ -6,8 +6,6 @@
 #include <iterator>
 #include <limits>
 
-#include "gridding/color_difference.h"
-
 ThreadMaker thread_maker = ThreadMaker::none;
 std::string thread_scheme_directory = "/usr/share/kxstitch/schemes";
 
@@ -107,6 +105,13 @@ private:
     }
 };
 
+// The entry of a maker; none's for a value outside the table.
+const MakerName& maker_entry(ThreadMaker maker) {
+    for (const MakerName& m : kMakers)
+        if (m.maker == maker) return m;
+    return kMakers[0];
+}
+
 void set_error(std::string* error, const std::string& text) {
     if (error) *error = text;
 }
@@ -119,10 +124,11 @@ std::optional<ThreadMaker> thread_maker_from_name(std::string_view name) {
     return std::nullopt;
 }
 
-const char* thread_maker_title(ThreadMaker maker) {
-    for (const MakerName& m : kMakers)
-        if (m.maker == maker) return m.title;
-    return "";
+const char* thread_maker_title(ThreadMaker maker) { return maker_entry(maker).title; }
+
+ThreadMaker maker_after(ThreadMaker maker) {
+    const MakerName* next = &maker_entry(maker) + 1;
+    return next == std::end(kMakers) ? kMakers[0].maker : next->maker;
 }
 
 std::string thread_label(ThreadMaker maker, const Thread& thread) {
@@ -161,10 +167,7 @@ std::vector<Thread> parse_threads(std::string_view xml, std::string* error) {
 std::vector<Thread> load_threads(ThreadMaker maker, std::string* error) {
     set_error(error, "");
     if (maker == ThreadMaker::none) return {};
-    const char* name = "";
-    for (const MakerName& m : kMakers)
-        if (m.maker == maker) name = m.name;
-    const std::string path = thread_scheme_directory + "/" + name + ".xml";
+    const std::string path = thread_scheme_directory + "/" + maker_entry(maker).name + ".xml";
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         set_error(error, "cannot read the thread colours " + path);
@@ -178,11 +181,23 @@ std::vector<Thread> load_threads(ThreadMaker maker, std::string* error) {
 }
 
 ThreadMatch nearest_thread(const std::vector<Thread>& threads, uint8_t r, uint8_t g, uint8_t b) {
+    return nearest_thread(threads, thread_labs(threads), r, g, b);
+}
+
+std::vector<Lab> thread_labs(const std::vector<Thread>& threads) {
+    std::vector<Lab> labs;
+    labs.reserve(threads.size());
+    for (const Thread& t : threads) labs.push_back(srgb_to_lab(t.red, t.green, t.blue));
+    return labs;
+}
+
+ThreadMatch nearest_thread(const std::vector<Thread>& threads, const std::vector<Lab>& labs, uint8_t r, uint8_t g,
+                           uint8_t b) {
     ThreadMatch best{nullptr, std::numeric_limits<double>::infinity()};
     const Lab color = srgb_to_lab(r, g, b);
-    for (const Thread& t : threads) {
-        const double d = ciede2000(color, srgb_to_lab(t.red, t.green, t.blue));
-        if (d < best.delta_e) best = {&t, d};
+    for (size_t i = 0; i < threads.size(); ++i) {
+        const double d = ciede2000(color, labs[i]);
+        if (d < best.delta_e) best = {&threads[i], d};
     }
     return best;
 }

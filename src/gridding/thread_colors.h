@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gridding/color_difference.h"
+
 struct Thread {
     std::string number;  // the maker's number, "310", "B5200", "Ecru"
     std::string name;
@@ -20,6 +22,9 @@ enum class ThreadMaker { none, dmc, anchor, madeira };
 std::optional<ThreadMaker> thread_maker_from_name(std::string_view name);
 // As people write it: "DMC", "Anchor", "Madeira"; "" for none.
 const char* thread_maker_title(ThreadMaker maker);
+// The maker after maker in the order none, DMC, Anchor, Madeira, and none
+// after Madeira.
+ThreadMaker maker_after(ThreadMaker maker);
 // A thread as keys and exchange files name it: "DMC 310".
 std::string thread_label(ThreadMaker maker, const Thread& thread);
 
@@ -41,6 +46,12 @@ struct ThreadMatch {
     double delta_e;
 };
 ThreadMatch nearest_thread(const std::vector<Thread>& threads, uint8_t r, uint8_t g, uint8_t b);
+// The threads' colours in CIELAB, index by index, to match many colours to
+// the same threads without converting them again for each.
+std::vector<Lab> thread_labs(const std::vector<Thread>& threads);
+// As above, with labs = thread_labs(threads).
+ThreadMatch nearest_thread(const std::vector<Thread>& threads, const std::vector<Lab>& labs, uint8_t r, uint8_t g,
+                           uint8_t b);
 
 // The setting: which maker names threads in reports and exports (default none).
 extern ThreadMaker thread_maker;

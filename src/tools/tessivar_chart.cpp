@@ -309,7 +309,7 @@ int run_import(const Options& o, const std::vector<Thread>& threads) {
     if (load_picture(&windowarray[kImportWindow], o.in, format_of_path(o.in), load_palette) != 0) return kRefused;
     guess_impconfig();
     set_grid(import, o);
-    if (make_gridded_source() != 0 || show_usage_report(false) != 0) return kRefused;
+    if (make_gridded_source() != 0 || show_usage_report(false, threads) != 0) return kRefused;
     if (o.usage) print_usage_lines(threads);
     return 0;
 }
@@ -325,9 +325,9 @@ int run_gridded(const Options& o) {
 }
 
 // The pattern of the chart's settings, titled with the picture's name.
-int write_pattern(const Options& o) {
+int write_pattern(const Options& o, const std::vector<Thread>& threads) {
     const char* slash = std::strrchr(o.in, '/');
-    if (write_pdf_pattern(o.pdf, chart_pattern(slash ? slash + 1 : o.in), o.pattern) == 0) return 0;
+    if (write_pdf_pattern(o.pdf, chart_pattern(slash ? slash + 1 : o.in, threads), o.pattern) == 0) return 0;
     show_err(msg);
     return kRefused;
 }
@@ -335,7 +335,7 @@ int write_pattern(const Options& o) {
 // The chart settings stored and checked as the output dialog's OK does it;
 // then the chart drawn by the renderer and saved as Save Output Brush does,
 // and the pattern written.
-int make_chart(const Options& o) {
+int make_chart(const Options& o, const std::vector<Thread>& threads) {
     char square_x[8], square_y[8], rule_x[8], rule_y[8];
     OutputChoice choice = current_output_choice(square_x, square_y, rule_x, rule_y);
     if (!o.square_x.empty()) {
@@ -363,7 +363,7 @@ int make_chart(const Options& o) {
     if (o.chart && (do_process() != 0 ||
                     save_chart_window(&windowarray[kOutputWindow], o.chart, format_of_path(o.chart)) != 0))
         return kRefused;
-    return o.pdf ? write_pattern(o) : 0;
+    return o.pdf ? write_pattern(o, threads) : 0;
 }
 
 // Prints the chart, or else the gridded source, as the Print menu does, on
@@ -396,11 +396,11 @@ int main(int argc, char** argv) {
     if (status == 0) status = options.gridded ? run_gridded(options) : run_import(options, threads);
     // The usage above names the colours as found; what is saved shows the threads.
     if (status == 0 && options.snap_threads) snap_kept_colors(threads);
-    if (status == 0 && options.oxs && save_oxs(options.oxs, options.in) != 0) status = kRefused;
+    if (status == 0 && options.oxs && save_oxs(options.oxs, options.in, threads) != 0) status = kRefused;
     if (status == 0 && options.source &&
         save_chart_window(&windowarray[kSourceWindow], options.source, format_of_path(options.source)) != 0)
         status = kRefused;
-    if (status == 0 && (options.chart || options.pdf)) status = make_chart(options);
+    if (status == 0 && (options.chart || options.pdf)) status = make_chart(options, threads);
     if (status == 0 && options.print) status = print_made(options);
     std::fflush(stdout);
     close_all_windows();
