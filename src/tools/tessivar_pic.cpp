@@ -86,7 +86,6 @@ bool write_picture(Format format, const char* name, _bitmap* bitmap, const _palD
         return iff_write(name, 0, 0) == 0;
     case Format::Pcx:
         palette_to_PCX(palette, depth);
-        palette_to_rgb(palette, kPcxVgaColors, PCXVgaPalette);
         return pcx_write(name) == 0;
     case Format::Cut: {
         std::FILE* file = std::fopen(name, "w+b");
