@@ -94,7 +94,7 @@ bool write_picture(Format format, const char* name, _bitmap* bitmap, const _palD
         return std::fclose(file) == 0 && ok;
     }
     case Format::Png:
-        return png_write(name, palette, depth >= 8 ? 256 : 1 << depth) == 0;
+        return png_write(name, palette, colors_for_depth(depth, 256)) == 0;
     case Format::Ppm:
         return write_ppm(name, bitmap->pixWidth, bitmap->pixHeight, palette);
     case Format::Library:
