@@ -135,10 +135,7 @@ uint8_t load_library_picture_to_window(const char* path, PictureFormat format, W
     }
     const _palData black = {0, 0, 0};
     std::fill(palette, palette + colors, black);
-    for (size_t i = 0; i < picture.palette.size(); ++i) {
-        const ReducedColor& c = picture.palette[i];
-        palette[i] = {uint16_t(c.r << 8), uint16_t(c.g << 8), uint16_t(c.b << 8)};
-    }
+    put_picture_palette(picture, palette);
     return 0;
 }
 

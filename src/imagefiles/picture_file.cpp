@@ -106,3 +106,8 @@ bool put_indexed_picture(const IndexedPicture& picture) {
     }
     return true;
 }
+
+void put_picture_palette(const IndexedPicture& picture, _palData* palette) {
+    for (const ReducedColor& c : picture.palette)
+        *palette++ = {uint16_t(c.r << 8), uint16_t(c.g << 8), uint16_t(c.b << 8)};
+}

@@ -116,9 +116,7 @@ int convert_library_picture(const char* in, const char* out, Format out_format) 
     SetPort(port);
     if (!put_indexed_picture(picture)) return fail(kOtherFailure, "no memory for the picture");
     _palData palette[256] = {};
-    for (size_t i = 0; i < picture.palette.size(); ++i)
-        palette[i] = {uint16_t(picture.palette[i].r << 8), uint16_t(picture.palette[i].g << 8),
-                      uint16_t(picture.palette[i].b << 8)};
+    put_picture_palette(picture, palette);
     const bool written = write_picture(out_format, out, port->portBMap, palette);
     free_localbits(&port->portBMap);
     free_port(port);
