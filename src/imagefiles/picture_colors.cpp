@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -21,16 +22,18 @@ PictureColor entry(const DecodedPicture& p, uint8_t index) {
     return index < p.palette.size() ? p.palette[index] : PictureColor{0, 0, 0, 255};
 }
 
-// Every pixel made opaque, 4 bytes each as libimagequant takes them.
-std::vector<uint8_t> opaque_rgba(const DecodedPicture& p) {
+// Every pixel made opaque, 4 bytes each as libimagequant takes them: an RGBA
+// picture's own pixels are flattened where they lie, not copied.
+std::vector<uint8_t> opaque_rgba(DecodedPicture& p) {
     const size_t n = size_t(p.width) * size_t(p.height);
-    std::vector<uint8_t> rgba(n * 4);
+    std::vector<uint8_t> rgba = p.indices.empty() ? std::move(p.rgba) : std::vector<uint8_t>();
+    rgba.resize(n * 4);
     for (size_t i = 0; i < n; ++i) {
-        const PictureColor c = p.indices.empty()
-                                   ? PictureColor{p.rgba[4 * i], p.rgba[4 * i + 1], p.rgba[4 * i + 2], p.rgba[4 * i + 3]}
-                                   : entry(p, p.indices[i]);
+        uint8_t* pixel = &rgba[4 * i];
+        const PictureColor c =
+            p.indices.empty() ? PictureColor{pixel[0], pixel[1], pixel[2], pixel[3]} : entry(p, p.indices[i]);
         const ReducedColor flat = over_white(c);
-        rgba[4 * i] = flat.r, rgba[4 * i + 1] = flat.g, rgba[4 * i + 2] = flat.b, rgba[4 * i + 3] = 255;
+        pixel[0] = flat.r, pixel[1] = flat.g, pixel[2] = flat.b, pixel[3] = 255;
     }
     return rgba;
 }
@@ -127,7 +130,7 @@ bool quantise(const std::vector<uint8_t>& rgba, int width, int height, int color
 
 }  // namespace
 
-bool reduce_picture_colors(const DecodedPicture& picture, int colors, bool dither, IndexedPicture& out) {
+bool reduce_picture_colors(DecodedPicture picture, int colors, bool dither, IndexedPicture& out) {
     colors = std::clamp(colors, 2, 256);
     out = {picture.width, picture.height, {}, {}};
     if (keep_indices(picture, colors, out)) return true;
