@@ -1,7 +1,5 @@
 #include "imagefiles/image_loading.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -42,10 +40,7 @@ uint8_t graphics_file_filter(const char* name, uint8_t attributes) {
     const char* dot = std::strchr(name, '.');
     if (!dot) return 0;
     // Names in any case are ordinary here.
-    static constexpr const char* kListed[] = {"BBM", "LBM", "PCC", "PCX", "PNG", "JPG", "JPEG", "GIF", "BMP", "WEBP"};
-    for (const char* listed : kListed)
-        if (strcasecmp(dot + 1, listed) == 0) return 1;
-    return 0;
+    return is_loadable(picture_format(dot)) ? 1 : 0;
 }
 
 uint8_t load_image(Window* w, char* path, _palData* palette) {
@@ -140,10 +135,7 @@ uint8_t load_library_picture_to_window(const char* path, PictureFormat format, W
     }
     const _palData black = {0, 0, 0};
     std::fill(palette, palette + colors, black);
-    for (size_t i = 0; i < picture.palette.size(); ++i) {
-        const ReducedColor& c = picture.palette[i];
-        palette[i] = {uint16_t(c.r << 8), uint16_t(c.g << 8), uint16_t(c.b << 8)};
-    }
+    put_picture_palette(picture, palette);
     return 0;
 }
 

@@ -1,10 +1,10 @@
 // Colours as picture files store them (red, green, blue bytes) and as the kit
 // holds them (16-bit channels): a byte b is b * 256, a channel v is v / 256.
 #pragma once
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/graphics/kit_types.h"
+#include "platform/graphics/palette_depth.h"
 
 // Colours the readers hand to their callers; the load front end takes the
 // rest of a larger colour map itself.
@@ -21,11 +21,4 @@ inline void palette_to_rgb(const _palData* palette, int count, uint8_t* rgb) {
         rgb[1] = uint8_t(palette[i].palGreen >> 8);
         rgb[2] = uint8_t(palette[i].palBlue >> 8);
     }
-}
-
-// Colours a palette of depth bits per index gives a file: one for every
-// index (2^depth, 256 for 8 bits), at most the room there is.
-inline int colors_for_depth(int depth, int room) {
-    const int colors = depth >= 8 ? 256 : 1 << std::max(depth, 0);
-    return std::min(colors, room);
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,16 +22,18 @@ PictureColor entry(const DecodedPicture& p, uint8_t index) {
     return index < p.palette.size() ? p.palette[index] : PictureColor{0, 0, 0, 255};
 }
 
-// Every pixel made opaque, 4 bytes each as libimagequant takes them.
-std::vector<uint8_t> opaque_rgba(const DecodedPicture& p) {
+// Every pixel made opaque, 4 bytes each as libimagequant takes them: an RGBA
+// picture's own pixels are flattened where they lie, not copied.
+std::vector<uint8_t> opaque_rgba(DecodedPicture& p) {
     const size_t n = size_t(p.width) * size_t(p.height);
-    std::vector<uint8_t> rgba(n * 4);
+    std::vector<uint8_t> rgba = p.indices.empty() ? std::move(p.rgba) : std::vector<uint8_t>();
+    rgba.resize(n * 4);
     for (size_t i = 0; i < n; ++i) {
-        const PictureColor c = p.indices.empty()
-                                   ? PictureColor{p.rgba[4 * i], p.rgba[4 * i + 1], p.rgba[4 * i + 2], p.rgba[4 * i + 3]}
-                                   : entry(p, p.indices[i]);
+        uint8_t* pixel = &rgba[4 * i];
+        const PictureColor c =
+            p.indices.empty() ? PictureColor{pixel[0], pixel[1], pixel[2], pixel[3]} : entry(p, p.indices[i]);
         const ReducedColor flat = over_white(c);
-        rgba[4 * i] = flat.r, rgba[4 * i + 1] = flat.g, rgba[4 * i + 2] = flat.b, rgba[4 * i + 3] = 255;
+        pixel[0] = flat.r, pixel[1] = flat.g, pixel[2] = flat.b, pixel[3] = 255;
     }
     return rgba;
 }
@@ -74,12 +78,32 @@ struct FreeHistogram { void operator()(liq_histogram* h) const { liq_histogram_d
 // histogram.
 constexpr size_t kWholePixels = (size_t{1} << 26) / 16;
 
+using Image = std::unique_ptr<liq_image, FreeImage>;
+
+// The quantiser's colours given to the images, one after the other, and
+// their pixels' indices and the palette to out.
+bool remap(liq_result* result, std::span<const Image> images, size_t pixels, bool dither, IndexedPicture& out) {
+    // Charts want flat areas: no dithering unless asked for.
+    liq_set_dithering_level(result, dither ? 1.0f : 0.0f);
+    out.indices.resize(pixels);
+    uint8_t* first = out.indices.data();
+    for (const Image& image : images) {
+        const size_t size = size_t(liq_image_get_width(image.get())) * size_t(liq_image_get_height(image.get()));
+        if (liq_write_remapped_image(result, image.get(), first, size) != LIQ_OK) return false;
+        first += size;
+    }
+    const liq_palette* palette = liq_get_palette(result);
+    for (unsigned i = 0; i < palette->count; ++i)
+        out.palette.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
+    return true;
+}
+
 bool quantise_in_strips(const std::vector<uint8_t>& rgba, int width, int height, liq_attr* attr, bool dither,
                         IndexedPicture& out) {
     const int strip_rows = std::max(1, static_cast<int>(kWholePixels / static_cast<size_t>(width)));
     const std::unique_ptr<liq_histogram, FreeHistogram> histogram(liq_histogram_create(attr));
     if (!histogram) return false;
-    std::vector<std::unique_ptr<liq_image, FreeImage>> strips;
+    std::vector<Image> strips;
     for (int top = 0; top < height; top += strip_rows) {
         const uint8_t* first = rgba.data() + size_t(top) * size_t(width) * 4;
         strips.emplace_back(liq_image_create_rgba(attr, first, width, std::min(strip_rows, height - top), 0));
@@ -89,42 +113,24 @@ bool quantise_in_strips(const std::vector<uint8_t>& rgba, int width, int height,
     liq_result* raw = nullptr;
     if (liq_histogram_quantize(histogram.get(), attr, &raw) != LIQ_OK) return false;
     const std::unique_ptr<liq_result, FreeResult> result(raw);
-    liq_set_dithering_level(result.get(), dither ? 1.0f : 0.0f);
-    out.indices.resize(rgba.size() / 4);
-    for (size_t i = 0; i < strips.size(); ++i) {
-        uint8_t* first = out.indices.data() + i * size_t(strip_rows) * size_t(width);
-        const size_t size = size_t(liq_image_get_width(strips[i].get())) * size_t(liq_image_get_height(strips[i].get()));
-        if (liq_write_remapped_image(result.get(), strips[i].get(), first, size) != LIQ_OK) return false;
-    }
-    const liq_palette* palette = liq_get_palette(result.get());
-    for (unsigned i = 0; i < palette->count; ++i)
-        out.palette.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
-    return true;
+    return remap(result.get(), strips, rgba.size() / 4, dither, out);
 }
 
 bool quantise(const std::vector<uint8_t>& rgba, int width, int height, int colors, bool dither, IndexedPicture& out) {
     const std::unique_ptr<liq_attr, FreeAttr> attr(liq_attr_create());
     if (!attr || liq_set_max_colors(attr.get(), colors) != LIQ_OK) return false;
     if (rgba.size() / 4 > kWholePixels) return quantise_in_strips(rgba, width, height, attr.get(), dither, out);
-    const std::unique_ptr<liq_image, FreeImage> image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
+    const Image image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
     if (!image) return false;
     liq_result* raw = nullptr;
     if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK) return false;
     const std::unique_ptr<liq_result, FreeResult> result(raw);
-    // Charts want flat areas: no dithering unless asked for.
-    liq_set_dithering_level(result.get(), dither ? 1.0f : 0.0f);
-    out.indices.resize(rgba.size() / 4);
-    if (liq_write_remapped_image(result.get(), image.get(), out.indices.data(), out.indices.size()) != LIQ_OK)
-        return false;
-    const liq_palette* palette = liq_get_palette(result.get());
-    for (unsigned i = 0; i < palette->count; ++i)
-        out.palette.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
-    return true;
+    return remap(result.get(), {&image, 1}, rgba.size() / 4, dither, out);
 }
 
 }  // namespace
 
-bool reduce_picture_colors(const DecodedPicture& picture, int colors, bool dither, IndexedPicture& out) {
+bool reduce_picture_colors(DecodedPicture picture, int colors, bool dither, IndexedPicture& out) {
     colors = std::clamp(colors, 2, 256);
     out = {picture.width, picture.height, {}, {}};
     if (keep_indices(picture, colors, out)) return true;

@@ -21,5 +21,6 @@ struct IndexedPicture {
 // keeps its indices and colours; another picture of no more than colors
 // distinct colours keeps its colours exactly (numbered as they first occur);
 // any other is quantised with libimagequant, dithered only when asked.
-// False when the quantiser failed (memory).
-bool reduce_picture_colors(const DecodedPicture& picture, int colors, bool dither, IndexedPicture& out);
+// False when the quantiser failed (memory). The picture is taken by value so
+// that a caller done with it can move it in and its pixels be reused.
+bool reduce_picture_colors(DecodedPicture picture, int colors, bool dither, IndexedPicture& out);

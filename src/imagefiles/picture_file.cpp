@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "imagefiles/iff.h"
@@ -81,7 +82,7 @@ bool read_picture_file(const char* path, PictureFormat format, int colors, Index
         DecodedPicture decoded;
         if (!report(decoder.decode(bytes, max_pixels, decoded), path, decoder.name, decoded)) return false;
         bytes = {};
-        if (reduce_picture_colors(decoded, colors, dither_pictures, out)) return true;
+        if (reduce_picture_colors(std::move(decoded), colors, dither_pictures, out)) return true;
     } catch (const std::bad_alloc&) {
     }
     std::snprintf(msg, kMsgSize, "Not enough memory to load the image");
@@ -105,4 +106,9 @@ bool put_indexed_picture(const IndexedPicture& picture) {
         WriteImage(&row, image.get());
     }
     return true;
+}
+
+void put_picture_palette(const IndexedPicture& picture, _palData* palette) {
+    for (const ReducedColor& c : picture.palette)
+        *palette++ = {uint16_t(c.r << 8), uint16_t(c.g << 8), uint16_t(c.b << 8)};
 }

@@ -8,6 +8,7 @@
 #include "imagefiles/decoded_picture.h"
 #include "imagefiles/picture_colors.h"
 #include "imagefiles/picture_format.h"
+#include "platform/graphics/kit_types.h"
 
 // Whether pictures that need quantising are dithered (off: charts want flat
 // areas).
@@ -29,3 +30,7 @@ bool read_picture_file(const char* path, PictureFormat format, int colors, Index
 // Draws the picture's indices into the current port, its top-left at the
 // port's origin; false when there was no memory for a row.
 bool put_indexed_picture(const IndexedPicture& picture);
+
+// The picture's colours into the first entries of palette, which has room
+// for all of them; the entries past them keep what they hold.
+void put_picture_palette(const IndexedPicture& picture, _palData* palette);

@@ -7,26 +7,17 @@
 
 #include "imagefiles/output_file.h"
 #include "imagefiles/palette_bytes.h"
-#include "imagefiles/picture_rows.h"
 #include "platform/graphics/kit.h"
 
 namespace {
 
-// The bitmap's pixels as colour indices, row by row; false without memory.
-bool read_indices(const _bitmap* bitmap, std::vector<uint8_t>& indices) {
+// The bitmap's pixels as colour indices, row by row.
+std::vector<uint8_t> read_indices(const _bitmap* bitmap) {
     const int width = bitmap->pixWidth, height = bitmap->pixHeight;
-    const _rect first = {0, 0, int16_t(width - 1), 0};
-    HeapBlock image{size_t(ImageSize(&first))};
-    if (!image.get()) return false;
-    indices.resize(size_t(width) * size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const _rect row = {0, int16_t(y), int16_t(width - 1), int16_t(y)};
-        ReadImage(&row, image.get());
-        const imageHdr h = *image_header(image.get());
-        image_lines_to_indices(image_data(image.get()), width, h.imBits, h.imPlanes, size_t(h.imBytes),
-                               indices.data() + size_t(width) * size_t(y));
-    }
-    return true;
+    std::vector<uint8_t> indices(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        GetPixelRow(0, int16_t(y), int16_t(width), indices.data() + size_t(width) * size_t(y));
+    return indices;
 }
 
 }  // namespace
@@ -35,8 +26,8 @@ uint16_t png_write(const char* name, const _palData* palette, int count) {
     _metaPort* port;
     GetPort(&port);
     const _bitmap* bitmap = port->portBMap;
-    std::vector<uint8_t> indices;
-    if (!bitmap || bitmap->pixWidth <= 0 || bitmap->pixHeight <= 0 || !read_indices(bitmap, indices)) return 1;
+    if (!bitmap || bitmap->pixWidth <= 0 || bitmap->pixHeight <= 0) return 1;
+    const std::vector<uint8_t> indices = read_indices(bitmap);
     const int highest = *std::max_element(indices.begin(), indices.end());
     const int entries = std::clamp(std::max(count, highest + 1), 1, 256);
     std::vector<uint8_t> colormap(size_t(entries) * 3, 0);

@@ -8,6 +8,7 @@
 #include "chart/symbol_selection.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
+#include "platform/graphics/palette_depth.h"
 #include "platform/printer/printer_kit.h"
 #include "toolkit/local_bits.h"
 #include "toolkit/message.h"
@@ -149,7 +150,7 @@ int16_t print_image(_metaPort* port, bool titled, uint8_t with_date, std::time_t
 }  // namespace
 
 int16_t palette_colors(const _bitmap* bitmap) {
-    return static_cast<int16_t>(1 << std::min(bitmap->pixBits * bitmap->pixPlanes, 8));
+    return static_cast<int16_t>(colors_for_depth(bitmap->pixBits * bitmap->pixPlanes, 256));
 }
 
 uint8_t print_port(_metaPort* port, const char* title, uint8_t with_date, const _palData* palette, int16_t colors) {

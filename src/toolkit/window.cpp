@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graphics/kit.h"
+#include "platform/graphics/palette_depth.h"
 #include "toolkit/graphics_restore.h"
 #include "toolkit/local_bits.h"
 #include "toolkit/message.h"
@@ -142,8 +143,8 @@ void activate_window(Window* w) {
         const _bitmap* bitmap = (w->port && w->port->portBMap) ? w->port->portBMap : thebitmap;
         // One entry for every index the bitmap's pixels can hold, 256 for
         // 8 bits; window palettes have that many.
-        const int depth = bitmap ? std::min(bitmap->pixBits * bitmap->pixPlanes, 8) : 4;
-        write_palette(w->palette, 0, static_cast<int16_t>((1 << depth) - 1));
+        const int colors = colors_for_depth(bitmap ? bitmap->pixBits * bitmap->pixPlanes : 4, 256);
+        write_palette(w->palette, 0, static_cast<int16_t>(colors - 1));
     }
 }
 

@@ -86,7 +86,6 @@ bool write_picture(Format format, const char* name, _bitmap* bitmap, const _palD
         return iff_write(name, 0, 0) == 0;
     case Format::Pcx:
         palette_to_PCX(palette, depth);
-        palette_to_rgb(palette, kPcxVgaColors, PCXVgaPalette);
         return pcx_write(name) == 0;
     case Format::Cut: {
         std::FILE* file = std::fopen(name, "w+b");
@@ -95,7 +94,7 @@ bool write_picture(Format format, const char* name, _bitmap* bitmap, const _palD
         return std::fclose(file) == 0 && ok;
     }
     case Format::Png:
-        return png_write(name, palette, depth >= 8 ? 256 : 1 << depth) == 0;
+        return png_write(name, palette, colors_for_depth(depth, 256)) == 0;
     case Format::Ppm:
         return write_ppm(name, bitmap->pixWidth, bitmap->pixHeight, palette);
     case Format::Library:
@@ -117,9 +116,7 @@ int convert_library_picture(const char* in, const char* out, Format out_format) 
     SetPort(port);
     if (!put_indexed_picture(picture)) return fail(kOtherFailure, "no memory for the picture");
     _palData palette[256] = {};
-    for (size_t i = 0; i < picture.palette.size(); ++i)
-        palette[i] = {uint16_t(picture.palette[i].r << 8), uint16_t(picture.palette[i].g << 8),
-                      uint16_t(picture.palette[i].b << 8)};
+    put_picture_palette(picture, palette);
     const bool written = write_picture(out_format, out, port->portBMap, palette);
     free_localbits(&port->portBMap);
     free_port(port);
