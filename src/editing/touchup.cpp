@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/vekfont.h"
+#include "editing/undo_steps.h"
 #include "gridding/grid_geometry.h"
 #include "model/dimensions.h"
 #include "model/out_config.h"
@@ -169,9 +170,11 @@ void touchup(Window* w) {
     _metaPort* previous;
     change_port(w->port, &previous);
     HideCursor();
+    stroke_square_before(w, touchup_stitch);
     PenColor(touchup_color);
     PaintRect(&touchup_stitch);
     if (w->touchup_redraw) w->touchup_redraw(w, touchup_stitch);
+    stroke_square_after(w, touchup_stitch);
     touchup_to_screen(w);
     ShowCursor();
     SetPort(previous);
