@@ -8,6 +8,7 @@
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
 #include "imagefiles/pcx_rle.h"
+#include "imagefiles/picture_damage.h"
 #include "imagefiles/picture_rows.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
@@ -111,7 +112,7 @@ uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
     if (header_only) return 0;
     const uint16_t decoded = pcx_decode_image(file);
     if (decoded == kPcxCutShort) {
-        std::snprintf(msg, kMsgSize, "Could not read %s", name);
+        std::snprintf(msg, kMsgSize, kDataEndsEarly, name);
         return decoded;
     }
     if (decoded != 0) {
@@ -120,12 +121,16 @@ uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
     }
     const uint8_t* colors = PCXInfo.palette;
     if (has_vga_palette(PCXInfo)) {
-        uint8_t tail[1 + sizeof PCXVgaPalette];
-        if (file.read_tail(tail) && tail[0] == kVgaPaletteMark) {
-            std::memcpy(PCXVgaPalette, tail + 1, sizeof PCXVgaPalette);
-            colors = PCXVgaPalette;
-            PCXVgaPaletteRead = true;
+        const uint64_t after_pixels = file.remaining();
+        uint8_t tail[kVgaPaletteBytes];
+        const bool whole = file.read_tail(tail);
+        if (const char* damage = vga_palette_damage(after_pixels, whole ? tail[0] : 0)) {
+            std::snprintf(msg, kMsgSize, damage, name);
+            return kPcxNoColors;
         }
+        std::memcpy(PCXVgaPalette, tail + 1, sizeof PCXVgaPalette);
+        colors = PCXVgaPalette;
+        PCXVgaPaletteRead = true;
     }
     if (palette) rgb_to_palette(colors, kPcxPaletteColors, palette);
     return 0;
