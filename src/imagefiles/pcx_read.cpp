@@ -101,8 +101,8 @@ uint16_t pcx_decode_image(InputFile& file) {
 
 }  // namespace
 
-uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
-    PCXVgaPaletteRead = false;
+uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette, PcxVgaColors* vga) {
+    if (vga) vga->found = false;
     InputFile file(name);
     const uint16_t check = pcx_check_header(file);
     if (check != 0) {
@@ -120,17 +120,19 @@ uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
         return 1;
     }
     const uint8_t* colors = PCXInfo.palette;
+    uint8_t tail[kVgaPaletteBytes];
     if (has_vga_palette(PCXInfo)) {
         const uint64_t after_pixels = file.remaining();
-        uint8_t tail[kVgaPaletteBytes];
         const bool whole = file.read_tail(tail);
         if (const char* damage = vga_palette_damage(after_pixels, whole ? tail[0] : 0)) {
             std::snprintf(msg, kMsgSize, damage, name);
             return kPcxNoColors;
         }
-        std::memcpy(PCXVgaPalette, tail + 1, sizeof PCXVgaPalette);
-        colors = PCXVgaPalette;
-        PCXVgaPaletteRead = true;
+        colors = tail + 1;
+        if (vga) {
+            std::memcpy(vga->rgb, colors, sizeof vga->rgb);
+            vga->found = true;
+        }
     }
     if (palette) rgb_to_palette(colors, kPcxPaletteColors, palette);
     return 0;
