@@ -20,6 +20,7 @@
 #include "chart/chart_renderer.h"
 #include "chart/chart_pattern.h"
 #include "chart/oxs_export.h"
+#include "chart/oxs_import.h"
 #include "chart/pdf_pattern.h"
 #include "chart/output_settings.h"
 #include "core/picture_commands.h"
@@ -226,7 +227,9 @@ std::string read_options(int argc, char** argv, Options& o) {
     }
     if (!o.in) return "no picture given";
     const PictureFormat in = format_of_path(o.in);
-    if (!is_loadable(in)) return "IN must be .lbm, .bbm, .pcx, .pcc, .png, .jpg, .jpeg, .gif, .bmp or .webp";
+    if (is_oxs_path(o.in) && !o.gridded) return "an .oxs IN is a gridded source: give --gridded";
+    if (!is_loadable(in) && !is_oxs_path(o.in))
+        return "IN must be .lbm, .bbm, .pcx, .pcc, .png, .jpg, .jpeg, .gif, .bmp, .webp or (with --gridded) .oxs";
     if (o.source && !is_savable(format_of_path(o.source)))
         return "--source must be .lbm, .bbm, .pcx, .pcc, .cut or .png";
     if (o.chart && !is_savable(format_of_path(o.chart)))
@@ -316,9 +319,15 @@ int run_import(const Options& o, const std::vector<Thread>& threads) {
 
 int run_gridded(const Options& o) {
     windowarray[kSourceWindow].title = "Source";
-    if (load_picture(&windowarray[kSourceWindow], o.in, format_of_path(o.in), output_palette) != 0) return kRefused;
-    guess_inconfig();
-    set_grid(reduced, o);
+    // An OXS file carries its grid.
+    if (is_oxs_path(o.in)) {
+        if (load_oxs_source(o.in) != 0) return kRefused;
+    } else {
+        if (load_picture(&windowarray[kSourceWindow], o.in, format_of_path(o.in), output_palette) != 0)
+            return kRefused;
+        guess_inconfig();
+        set_grid(reduced, o);
+    }
     std::printf("stitches %d %d size %d %d lines %d\n", reduced.stitches_x, reduced.stitches_y,
                 reduced.stitch_size_x, reduced.stitch_size_y, reduced.grid_lines);
     return 0;
