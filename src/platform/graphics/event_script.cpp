@@ -139,6 +139,10 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view line, std::string&
             ok = false;
         }
         argumentsRead = true;
+    } else if (verb == "clipboard") {
+        command.kind = ScriptCommand::Kind::Clipboard;
+        command.text = std::string(rest);
+        argumentsRead = true;
     } else {
         error = "unknown command \"" + std::string(verb) + "\"";
         return std::nullopt;

@@ -9,6 +9,7 @@
 //   type TEXT             one key press per character of TEXT
 //   wait MS               the next polls find nothing for MS ms of the clock
 //   shot FILE             write the screen as shown to a PNG file
+//   clipboard TEXT        the desktop's clipboard holds TEXT from now on (no event)
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -19,12 +20,13 @@
 #include "key_codes.h"
 
 struct ScriptCommand {
-    enum class Kind { Move, Press, Release, Click, Key, Wait, Shot } kind = Kind::Move;
+    enum class Kind { Move, Press, Release, Click, Key, Wait, Shot, Clipboard } kind = Kind::Move;
     int16_t x = 0, y = 0;          // Move, Click
     uint16_t button = 0;           // Press, Release, Click: kButtonLeft etc.
     std::vector<KeyStroke> keys;   // Key (one), or every character typed
     uint32_t ms = 0;               // Wait
     std::string path;              // Shot
+    std::string text;              // Clipboard
 };
 
 // Parses one line: a command, or nothing for a blank or comment line. On a
