@@ -5,7 +5,10 @@
 //   click X Y             move, press left, release left
 //   key K                 one key: a printable character or a key name
 //                         (Enter, Esc, F1, ...), optionally "shift+K"
-//                         ("#" is "shift+3": a blank and "#" start a comment)
+//                         ("#" is "shift+3": a blank and "#" start a comment),
+//                         or "ctrl+L" / "ctrl+shift+L" for a letter L (its
+//                         control character: ctrl+z types 26, with Shift held
+//                         for ctrl+shift+z)
 //   type TEXT             one key press per character of TEXT
 //   wait MS               the next polls find nothing for MS ms of the clock
 //   shot FILE             write the screen as shown to a PNG file
