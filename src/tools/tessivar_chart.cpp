@@ -20,6 +20,7 @@
 #include "chart/chart_renderer.h"
 #include "chart/chart_pattern.h"
 #include "chart/oxs_export.h"
+#include "chart/oxs_import.h"
 #include "chart/pdf_pattern.h"
 #include "chart/output_settings.h"
 #include "core/picture_commands.h"
@@ -127,9 +128,15 @@ int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
 
 int run_gridded(const ChartOptions& o) {
     windowarray[kSourceWindow].title = "Source";
-    if (load_picture(&windowarray[kSourceWindow], o.in, picture_format_of_path(o.in), output_palette) != 0) return kRefused;
-    guess_inconfig();
-    set_grid(reduced, o);
+    // An OXS file carries its grid.
+    if (is_oxs_path(o.in)) {
+        if (load_oxs_source(o.in) != 0) return kRefused;
+    } else {
+        if (load_picture(&windowarray[kSourceWindow], o.in, picture_format_of_path(o.in), output_palette) != 0)
+            return kRefused;
+        guess_inconfig();
+        set_grid(reduced, o);
+    }
     std::printf("stitches %d %d size %d %d lines %d\n", reduced.stitches_x, reduced.stitches_y,
                 reduced.stitch_size_x, reduced.stitch_size_y, reduced.grid_lines);
     return 0;
