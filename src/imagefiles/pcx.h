@@ -32,13 +32,17 @@ struct PcxHeader {
 // writer's palette.
 extern PcxHeader PCXInfo;
 
-// The 256 colours of the last 8-bit picture read (zeros before); a picture
-// of 8 bits in one plane is written with these after the header's 16.
+// A picture of 8 bits in one plane is written with these 256 colours after
+// the header's 16 (palette_to_PCX sets them).
 constexpr int kPcxVgaColors = 256;
 extern uint8_t PCXVgaPalette[kPcxVgaColors * 3];
-// Whether the last pcx_read found those 256 colours in its file; files
-// without them keep their header's 16.
-extern bool PCXVgaPaletteRead;
+
+// The 256 colours pcx_read found after an 8-bit picture's pixels; a file
+// without them leaves found clear (its header's 16 are its colours).
+struct PcxVgaColors {
+    bool found = false;
+    uint8_t rgb[kPcxVgaColors * 3] = {};
+};
 
 // Results of pcx_read besides 0: flags of the header check, or a code.
 constexpr uint16_t kPcxPlanesMismatch = 0x01;  // also: no row buffer
@@ -51,8 +55,9 @@ constexpr uint16_t kPcxCutShort = 0x20;        // the rows end before the pictur
 // Checks the header against the current port and leaves it in PCXInfo; with
 // header_only clear, then decodes the picture into the current port (its
 // top-left at the port's origin) and gives palette (when not null) the 16
-// header colours, or for 8 bits in one plane the first 16 of the 256. 0 done, else the result above with its text in msg.
-uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette);
+// header colours, or for 8 bits in one plane the first 16 of the 256, and
+// vga (when not null) the 256. 0 done, else the result above with its text in msg.
+uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette, PcxVgaColors* vga = nullptr);
 
 // Writes the current port's rectangle; 0 done, 1 failed (after showing
 // "Error writing image").

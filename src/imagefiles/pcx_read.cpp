@@ -100,8 +100,8 @@ uint16_t pcx_decode_image(InputFile& file) {
 
 }  // namespace
 
-uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
-    PCXVgaPaletteRead = false;
+uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette, PcxVgaColors* vga) {
+    if (vga) vga->found = false;
     InputFile file(name);
     const uint16_t check = pcx_check_header(file);
     if (check != 0) {
@@ -119,12 +119,12 @@ uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
         return 1;
     }
     const uint8_t* colors = PCXInfo.palette;
-    if (has_vga_palette(PCXInfo)) {
-        uint8_t tail[1 + sizeof PCXVgaPalette];
-        if (file.read_tail(tail) && tail[0] == kVgaPaletteMark) {
-            std::memcpy(PCXVgaPalette, tail + 1, sizeof PCXVgaPalette);
-            colors = PCXVgaPalette;
-            PCXVgaPaletteRead = true;
+    uint8_t tail[1 + kPcxVgaColors * 3];
+    if (has_vga_palette(PCXInfo) && file.read_tail(tail) && tail[0] == kVgaPaletteMark) {
+        colors = tail + 1;
+        if (vga) {
+            std::memcpy(vga->rgb, colors, sizeof vga->rgb);
+            vga->found = true;
         }
     }
     if (palette) rgb_to_palette(colors, kPcxPaletteColors, palette);

@@ -30,10 +30,11 @@ Bytes with(Bytes a, const Bytes& b) {
     return a;
 }
 
-uint16_t read_bytes(const Bytes& file, uint8_t header_only, _palData* palette = nullptr) {
+uint16_t read_bytes(const Bytes& file, uint8_t header_only, _palData* palette = nullptr,
+                    PcxVgaColors* vga = nullptr) {
     const std::string path = scratch_path("case.pcx");
     write_file(path, file);
-    return pcx_read(path.c_str(), header_only, palette);
+    return pcx_read(path.c_str(), header_only, palette, vga);
 }
 
 class PcxTest : public ::testing::Test {
@@ -191,12 +192,15 @@ TEST_F(PcxTest, EightBitColourBlockIsReportedOnlyWhenTheFileHasIt) {
     const Bytes picture = with(header(4, 1, 1, 8), {1, 2, 3, 4});
     Bytes block(1 + 768, 7);
     block[0] = kVgaPaletteMark;
+    block[768] = 9;  // the last colour's blue
     _palData palette[16] = {};
-    ASSERT_EQ(read_bytes(with(picture, block), 0, palette), 0);
-    EXPECT_TRUE(PCXVgaPaletteRead);
+    PcxVgaColors vga;
+    ASSERT_EQ(read_bytes(with(picture, block), 0, palette, &vga), 0);
+    EXPECT_TRUE(vga.found);
+    EXPECT_EQ(vga.rgb[767], 9);
     EXPECT_EQ(palette[1].palRed, 7 << 8);
-    ASSERT_EQ(read_bytes(picture, 0, palette), 0);
-    EXPECT_FALSE(PCXVgaPaletteRead) << "left over from the file before";
+    ASSERT_EQ(read_bytes(picture, 0, palette, &vga), 0);
+    EXPECT_FALSE(vga.found) << "left over from the file before";
     EXPECT_EQ(palette[1].palRed, 197 << 8) << "the header's colours";
 }
 

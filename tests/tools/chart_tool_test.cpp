@@ -200,6 +200,8 @@ TEST(ChartTool, RefusalsAndUsageErrors) {
         {{picture, "--chart", dir.file("c.txt")}, 2, "--chart must be"},
         {{picture, "--symbols"}, 2, "need --chart"},
         {{picture, "--chart", dir.file("c.pcx"), "--square", "8by8"}, 2, "--square takes"},
+        {{picture, "--colors"}, 2, "--colors needs a value"},
+        {{picture, "--colour", "6"}, 2, "unexpected argument --colour"},
     };
     for (const Case& c : cases) {
         std::string joined;
