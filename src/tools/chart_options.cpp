@@ -185,8 +185,9 @@ std::string read_arguments(int argc, char** argv, ChartOptions& o) {
 // What the options ask for together.
 std::string check_options(const ChartOptions& o) {
     if (!o.in) return "no picture given";
-    if (!is_loadable(picture_format_of_path(o.in)))
-        return "IN must be .lbm, .bbm, .pcx, .pcc, .png, .jpg, .jpeg, .gif, .bmp or .webp";
+    if (is_oxs_path(o.in) && !o.gridded) return "an .oxs IN is a gridded source: give --gridded";
+    if (!is_loadable(picture_format_of_path(o.in)) && !is_oxs_path(o.in))
+        return "IN must be .lbm, .bbm, .pcx, .pcc, .png, .jpg, .jpeg, .gif, .bmp, .webp or (with --gridded) .oxs";
     if (o.source && !is_savable(picture_format_of_path(o.source)))
         return "--source must be .lbm, .bbm, .pcx, .pcc, .cut or .png";
     if (o.chart && !is_savable(picture_format_of_path(o.chart)))

@@ -20,6 +20,7 @@
 #include "chart/chart_renderer.h"
 #include "chart/chart_pattern.h"
 #include "chart/oxs_export.h"
+#include "chart/oxs_import.h"
 #include "chart/pdf_pattern.h"
 #include "chart/output_settings.h"
 #include "core/picture_commands.h"
@@ -127,20 +128,18 @@ int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
 
 int run_gridded(const ChartOptions& o) {
     windowarray[kSourceWindow].title = "Source";
-    if (load_picture(&windowarray[kSourceWindow], o.in, picture_format_of_path(o.in), output_palette) != 0) return kRefused;
-    guess_inconfig();
-    set_grid(reduced, o);
+    // An OXS file carries its grid.
+    if (is_oxs_path(o.in)) {
+        if (load_oxs_source(o.in) != 0) return kRefused;
+    } else {
+        if (load_picture(&windowarray[kSourceWindow], o.in, picture_format_of_path(o.in), output_palette) != 0)
+            return kRefused;
+        guess_inconfig();
+        set_grid(reduced, o);
+    }
     std::printf("stitches %d %d size %d %d lines %d\n", reduced.stitches_x, reduced.stitches_y,
                 reduced.stitch_size_x, reduced.stitch_size_y, reduced.grid_lines);
     return 0;
-}
-
-// The pattern of the chart's settings, titled with the picture's name.
-int write_pattern(const ChartOptions& o, const std::vector<Thread>& threads) {
-    const char* slash = std::strrchr(o.in, '/');
-    if (write_pdf_pattern(o.pdf, chart_pattern(slash ? slash + 1 : o.in, threads), o.pattern) == 0) return 0;
-    show_err(msg);
-    return kRefused;
 }
 
 // The chart settings stored and checked as the output dialog's OK does it;
@@ -174,7 +173,7 @@ int make_chart(const ChartOptions& o, const std::vector<Thread>& threads) {
     if (o.chart && (do_process() != 0 ||
                     save_chart_window(&windowarray[kOutputWindow], o.chart, picture_format_of_path(o.chart)) != 0))
         return kRefused;
-    return o.pdf ? write_pattern(o, threads) : 0;
+    return o.pdf && save_pdf_pattern(o.pdf, o.in, o.pattern, threads) != 0 ? kRefused : 0;
 }
 
 // Prints the chart, or else the gridded source, as the Print menu does, on
