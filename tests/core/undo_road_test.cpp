@@ -44,13 +44,7 @@ std::vector<Rgb> area(const RgbImage& shot, _rect box) {
 
 class UndoRoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        support::make_blocks_pcx(dir_);
-        support::RunOptions tool;
-        tool.program = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
-        tool.args = {dir_.file("blocks.pcx"), "--stitches", "4x2", "--source", dir_.file("source.pcx")};
-        ASSERT_EQ(support::RunProgram(tool).status, 0);
-    }
+    void SetUp() override { ASSERT_TRUE(support::make_blocks_source(dir_)); }
     // Runs the editor on the loaded source with script, ending by Quit.
     void run(const std::string& script) {
         support::RunOptions options;
