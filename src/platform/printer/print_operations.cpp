@@ -54,7 +54,7 @@ int16_t pr_open(const char* port) {
     const printer::PrinterDefinition& definition = Kit().printer;
     const std::string& where = Kit().connection == 3 ? definition.network : lpt1 ? definition.lpt1 : definition.lpt2;
     Kit().bold = Kit().underline = false;
-    return printer::JobResult(printer::PrintJob::Open(definition, where, Kit().job));
+    return printer::JobResult(printer::PrintJob::Open(definition, where, Kit().job, Kit().detail));
 }
 
 int16_t pset_res(int16_t res) {
