@@ -247,4 +247,20 @@ TEST_F(SavingTest, AFileWhereTheDirectoryShouldBeIsLeftAlone) {
     EXPECT_EQ(listing(dir_.path()), std::vector<std::string>{"plain"});
 }
 
+TEST_F(SavingTest, ALinkIsReplacedNotWrittenThrough) {
+    open_chart(9, 4);
+    const std::string real = file("real");
+    for (const Format& f : kFormats) {
+        const std::string path = file(std::string("CHART") + f.ext);
+        write_file(real, kOldFile);
+        fs::create_symlink(real, path);
+        EXPECT_EQ(save(path, f.format), 0) << f.ext;
+        EXPECT_FALSE(fs::is_symlink(path)) << f.ext;
+        EXPECT_TRUE(read_file(real) == kOldFile) << f.ext;
+        EXPECT_EQ(listing(dir_.path()), (std::vector<std::string>{"CHART" + std::string(f.ext), "real"}));
+        fs::remove(path);
+    }
+    EXPECT_EQ(shown(), "");
+}
+
 }  // namespace

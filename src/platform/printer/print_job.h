@@ -53,6 +53,8 @@ public:
     // Ends the document and delivers it; detail gets lp's message, or why
     // the file could not be written.
     int Close(std::string& detail);
+    // Why the file destination could not be written, when it could not.
+    std::string WriteFailure() const { return output_ ? output_->failure() : std::string(); }
 
 private:
     PrintJob(const PrinterDefinition& printer, Destination destination);

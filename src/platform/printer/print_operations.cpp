@@ -13,6 +13,7 @@ namespace {
 // error, anything else drops it with that error.
 int16_t JobResult(int result) {
     if (result == 0) return 0;
+    if (Kit().job && Kit().detail.empty()) Kit().detail = Kit().job->WriteFailure();
     Kit().job.reset();
     return result == PrintJob::kAborted ? -1 : Fail(result);
 }
