@@ -41,6 +41,11 @@ uint8_t graphics_file_filter(const char* name, uint8_t attributes) {
 }
 
 uint8_t load_image(Window* w, char* path, _palData* palette) {
+    if (!choose_load_name(w, path)) return 1;
+    return load_picture(w, path, picture_format(filereq_ext), palette);
+}
+
+bool choose_load_name(Window* w, char* path) {
     filereq_split(path);
     if (!filereq_pattern[0]) std::strcpy(filereq_pattern, "*.*");
     std::snprintf(msg, kMsgSize, "Load %s", title_of(w));
@@ -49,13 +54,13 @@ uint8_t load_image(Window* w, char* path, _palData* palette) {
         std::snprintf(msg, kMsgSize, "You did not select a file to load");
         close_window(w);
         show_err(msg);
-        return 1;
+        return false;
     }
     if (!take_selection(path, kFileNameSize)) {
         close_window(w);
-        return 1;
+        return false;
     }
-    return load_picture(w, path, picture_format(filereq_ext), palette);
+    return true;
 }
 
 uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette) {

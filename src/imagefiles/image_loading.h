@@ -16,6 +16,9 @@ uint8_t graphics_file_filter(const char* name, uint8_t attributes);
 // (256 entries).
 // 0 loaded and the window open, else 1 (the reason has been shown).
 uint8_t load_image(Window* w, char* path, _palData* palette);
+// Its first half: the file requester titled for w; false when no file was
+// chosen (w closed, shown), else path holds the choice.
+bool choose_load_name(Window* w, char* path);
 // The load of a path already chosen, in format (one that cannot be loaded
 // asks): closes every window, reads the picture into w and opens it. 0
 // done, else 1 (shown).

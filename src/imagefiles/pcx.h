@@ -37,8 +37,9 @@ extern PcxHeader PCXInfo;
 constexpr int kPcxVgaColors = 256;
 extern uint8_t PCXVgaPalette[kPcxVgaColors * 3];
 
-// The 256 colours pcx_read found after an 8-bit picture's pixels; a file
-// without them leaves found clear (its header's 16 are its colours).
+// The 256 colours pcx_read found after an 8-bit picture's pixels (an 8-bit
+// file without them is refused); other pictures leave found clear, their
+// header's 16 are their colours.
 struct PcxVgaColors {
     bool found = false;
     uint8_t rgb[kPcxVgaColors * 3] = {};
@@ -51,6 +52,7 @@ constexpr uint16_t kPcxBadHeader = 0x04;
 constexpr uint16_t kPcxShortHeader = 0x08;
 constexpr uint16_t kPcxCannotOpen = 0x10;
 constexpr uint16_t kPcxCutShort = 0x20;        // the rows end before the picture
+constexpr uint16_t kPcxNoColors = 0x40;        // an 8-bit picture's 256 colours are damaged
 
 // Checks the header against the current port and leaves it in PCXInfo; with
 // header_only clear, then decodes the picture into the current port (its
@@ -70,7 +72,13 @@ void palette_to_PCX(const _palData* palette, int16_t depth);
 
 // Pictures of 8 bits in one plane end with kVgaPaletteMark and 256 colours.
 constexpr uint8_t kVgaPaletteMark = 0x0C;
+constexpr uint64_t kVgaPaletteBytes = 1 + kPcxVgaColors * 3;
 inline bool has_vga_palette(const PcxHeader& h) { return h.bitsPerPixel == 8 && h.planes == 1; }
+// Why an 8-bit picture's 256 colours cannot be taken, given the number of
+// bytes after its pixels and the one kVgaPaletteBytes before the end (where
+// the mark belongs): a format of the file's name, or null when they are
+// there. Without them the picture's colours are unknown.
+const char* vga_palette_damage(uint64_t after_pixels, uint8_t mark);
 
 // The header as stored in a file, and back.
 PcxHeader pcx_header_from_bytes(const uint8_t* bytes);

@@ -53,7 +53,7 @@ bool report(DecodeStatus status, const char* path, const char* format, const Dec
     case DecodeStatus::Unsupported:
         std::snprintf(msg, kMsgSize, "%s is a kind of %s file that cannot be read", path, format);
         break;
-    case DecodeStatus::Damaged: std::snprintf(msg, kMsgSize, "Could not read %s", path); break;
+    case DecodeStatus::Damaged: std::snprintf(msg, kMsgSize, p.damage ? p.damage : "Could not read %s", path); break;
     }
     return false;
 }

@@ -18,7 +18,7 @@ using NewPicturePort = std::function<_metaPort*(int width, int height)>;
 // Reads path as format (one that is_loadable) into the port new_port gives,
 // with the current port of the display's pixel format. palette (256 entries)
 // receives the picture's colours: an ILBM file's whole colour map, a PCX
-// file's 256 (black past its header's 16 when it has none), or the reduced
+// file's 256 (black past its header's 16 for fewer bits), or the reduced
 // colours first and black after them up to colors. 0 done, else 1 with the
 // reason in msg (empty when it has been shown).
 uint8_t load_picture_file(const char* path, PictureFormat format, int colors, _palData* palette,

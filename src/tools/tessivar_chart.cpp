@@ -20,6 +20,7 @@
 #include "chart/chart_renderer.h"
 #include "chart/chart_pattern.h"
 #include "chart/oxs_export.h"
+#include "chart/oxs_import.h"
 #include "chart/pdf_pattern.h"
 #include "chart/output_settings.h"
 #include "core/picture_commands.h"
@@ -92,17 +93,21 @@ void set_grid(Dimensions& d, const ChartOptions& o) {
 }
 
 // One line per kept colour; with a maker, its nearest thread after the
-// six columns: number, colour difference, and the name (which may hold
-// spaces) to the end of the line.
-void print_usage_lines(const std::vector<Thread>& threads) {
+// six columns: number, colour difference and name (which may hold spaces),
+// then the skein metres and skeins its stitches take, as the PDF key
+// figures them.
+void print_usage_lines(const std::vector<Thread>& threads, const PatternLayout& pattern) {
     const int32_t total = int32_t{reduced.stitches_x} * reduced.stitches_y;
     const std::vector<ThreadMatch> matches = match_kept_colors(threads);
     for (int k = 0; k < colormap.count; ++k) {
         const KeptRgb c = kept_rgb(k);
         std::printf("%d %d %d %d %ld %ld", k, c.red, c.green, c.blue, static_cast<long>(usage_counts[k]),
                     static_cast<long>(usage_percent(usage_counts[k], total)));
-        if (const Thread* t = matches[k].thread)
-            std::printf(" %s %.2f %s", t->number.c_str(), matches[k].delta_e, t->name.c_str());
+        if (const Thread* t = matches[k].thread) {
+            const ThreadAmount amount = thread_amount(usage_counts[k], 0, pattern.cloth_count, pattern.thread);
+            std::printf(" %s %.2f %s %.2f %d", t->number.c_str(), matches[k].delta_e, t->name.c_str(), amount.metres,
+                        amount.skeins);
+        }
         std::printf("\n");
     }
 }
@@ -122,26 +127,24 @@ int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
     guess_impconfig();
     set_grid(import, o);
     if (make_gridded_source() != 0 || show_usage_report(false, threads) != 0) return kRefused;
-    if (o.usage) print_usage_lines(threads);
+    if (o.usage) print_usage_lines(threads, o.pattern);
     return 0;
 }
 
 int run_gridded(const ChartOptions& o) {
     windowarray[kSourceWindow].title = "Source";
-    if (load_picture(&windowarray[kSourceWindow], o.in, picture_format_of_path(o.in), output_palette) != 0) return kRefused;
-    guess_inconfig();
-    set_grid(reduced, o);
+    // An OXS file carries its grid.
+    if (is_oxs_path(o.in)) {
+        if (load_oxs_source(o.in) != 0) return kRefused;
+    } else {
+        if (load_picture(&windowarray[kSourceWindow], o.in, picture_format_of_path(o.in), output_palette) != 0)
+            return kRefused;
+        guess_inconfig();
+        set_grid(reduced, o);
+    }
     std::printf("stitches %d %d size %d %d lines %d\n", reduced.stitches_x, reduced.stitches_y,
                 reduced.stitch_size_x, reduced.stitch_size_y, reduced.grid_lines);
     return 0;
-}
-
-// The pattern of the chart's settings, titled with the picture's name.
-int write_pattern(const ChartOptions& o, const std::vector<Thread>& threads) {
-    const char* slash = std::strrchr(o.in, '/');
-    if (write_pdf_pattern(o.pdf, chart_pattern(slash ? slash + 1 : o.in, threads), o.pattern) == 0) return 0;
-    show_err(msg);
-    return kRefused;
 }
 
 // The chart settings stored and checked as the output dialog's OK does it;
@@ -175,7 +178,7 @@ int make_chart(const ChartOptions& o, const std::vector<Thread>& threads) {
     if (o.chart && (do_process() != 0 ||
                     save_chart_window(&windowarray[kOutputWindow], o.chart, picture_format_of_path(o.chart)) != 0))
         return kRefused;
-    return o.pdf ? write_pattern(o, threads) : 0;
+    return o.pdf && save_pdf_pattern(o.pdf, o.in, o.pattern, threads) != 0 ? kRefused : 0;
 }
 
 // Prints the chart, or else the gridded source, as the Print menu does, on

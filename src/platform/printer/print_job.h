@@ -55,6 +55,8 @@ public:
     int Close(std::string& detail);
     // Why the file destination could not be written, when it could not.
     std::string WriteFailure() const { return output_ ? output_->failure() : std::string(); }
+    // The file a closed print went to; empty for a device or CUPS.
+    std::string WrittenFile() const;
 
 private:
     PrintJob(const PrinterDefinition& printer, Destination destination);
