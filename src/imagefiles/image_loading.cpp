@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "imagefiles/file_choice.h"
 #include "imagefiles/iff.h"
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
 #include "imagefiles/picture_file.h"
+#include "model/full_colors.h"
 #include "model/shared_state.h"
 #include "toolkit/file_requester.h"
 #include "toolkit/local_bits.h"
@@ -63,6 +65,11 @@ uint8_t load_image(Window* w, char* path, _palData* palette) {
 
 uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette) {
     close_all_windows();
+    // A new import starts from its own colours, without another's full colours.
+    if (w == &windowarray[kImportWindow]) {
+        import_full_colors = {};
+        import_best_colors = 0;
+    }
     set_pointer(0);
     if (!is_loadable(format)) format = ask_picture_format("Which kind of graphics file is %s%s?", path);
 
@@ -136,6 +143,8 @@ uint8_t load_library_picture_to_window(const char* path, PictureFormat format, W
     const _palData black = {0, 0, 0};
     std::fill(palette, palette + colors, black);
     put_picture_palette(picture, palette);
+    if (w == &windowarray[kImportWindow])
+        import_full_colors = {picture.width, picture.height, std::move(picture.full_colors)};
     return 0;
 }
 

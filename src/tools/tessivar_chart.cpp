@@ -1,7 +1,8 @@
 // tessivar-chart: the road from a picture to a gridded source without a
 // person at the screen, through the same routines as the editor's menus, on
 // the headless display.
-//   tessivar-chart [-e:N] IN [--dither] [--colors N] [--stitches WxH | --stitch-size WxH]
+//   tessivar-chart [-e:N] IN [--dither] [--colors N] [--choose best|frequent]
+//                  [--stitches WxH | --stitch-size WxH]
 //                  [--source OUT] [--usage] [--gridded]
 //                  [--threads dmc|anchor|madeira|none] [--snap-threads] [--oxs OUT]
 //                  [--chart OUT [chart settings...]]
@@ -27,6 +28,7 @@
 #include "core/window_operations.h"
 #include "gridding/color_analysis.h"
 #include "gridding/gridded_source.h"
+#include "gridding/import_best_colors.h"
 #include "gridding/import_processing.h"
 #include "gridding/kept_threads.h"
 #include "gridding/thread_colors.h"
@@ -50,7 +52,8 @@ constexpr int kRefused = 1;
 constexpr int kUsageError = 2;
 
 constexpr const char* kUsage =
-    "usage: tessivar-chart [-e:N] IN [--dither] [--colors N] [--stitches WxH | --stitch-size WxH]\n"
+    "usage: tessivar-chart [-e:N] IN [--dither] [--colors N] [--choose best|frequent]\n"
+    "                      [--stitches WxH | --stitch-size WxH]\n"
     "                      [--source OUT] [--usage] [--gridded]\n"
     "                      [--threads dmc|anchor|madeira|none] [--snap-threads] [--oxs OUT]\n"
     "                      [--chart OUT [--square WxH] [--symbols] [--numeric] [--no-fill]\n"
@@ -75,6 +78,7 @@ struct Options {
     const char* chart = nullptr;
     const char* oxs = nullptr;
     bool snap_threads = false;
+    std::optional<bool> best_colors;  // --choose; unset: as the editor chooses for the picture
     // The chart settings: texts as the output dialog's fields would hold
     // them, and the toggles changed from their present state.
     std::string square_x, square_y, rule_x, rule_y;
@@ -152,6 +156,10 @@ std::string read_options(int argc, char** argv, Options& o) {
             const auto maker = thread_maker_from_name(argv[++i]);
             if (!maker) return "--threads takes dmc, anchor, madeira or none";
             thread_maker = *maker;
+        } else if (arg == "--choose" && has_value) {
+            const std::string rule = argv[++i];
+            if (rule != "best" && rule != "frequent") return "--choose takes best or frequent";
+            o.best_colors = rule == "best";
         } else if (arg == "--snap-threads") {
             o.snap_threads = true;
         } else if (arg == "--oxs" && has_value) {
@@ -309,6 +317,7 @@ int run_import(const Options& o, const std::vector<Thread>& threads) {
     if (load_picture(&windowarray[kImportWindow], o.in, format_of_path(o.in), load_palette) != 0) return kRefused;
     guess_impconfig();
     set_grid(import, o);
+    if (o.best_colors.value_or(best_colors_by_default())) choose_import_best_colors(colormap.count, threads);
     if (make_gridded_source() != 0 || show_usage_report(false, threads) != 0) return kRefused;
     if (o.usage) print_usage_lines(threads);
     return 0;
