@@ -107,12 +107,11 @@ void guess_impconfig() {
     import.stitches_y = import.height = picture.bitmap_height;
     import.stitch_size_x = import.stitch_size_y = 1;
     import.origin_x = import.origin_y = 0;
-    // The number kept at the end of the last import is proposed again.
-    rank_import_colors(colormap.count);
+    rank_import_colors();
     set_pointer(kArrowPointer);
 }
 
-void rank_import_colors(int keep) {
+void rank_import_colors() {
     std::fill(std::begin(colormap.counts), std::end(colormap.counts), 0);
     std::fill(std::begin(colormap.sorted), std::end(colormap.sorted), 0);
     const _metaPort* picture = windowarray[kImportWindow].port;
@@ -124,9 +123,18 @@ void rank_import_colors(int keep) {
         taken[index] = true;
         colormap.sorted[r] = static_cast<uint8_t>(index);
     }
+    // The number kept at the end of the last import is proposed again, as
+    // many of them as the picture has colours; what a picture of fewer colours
+    // could not keep is proposed to the next.
+    int proposed = colormap.count;
+    if (colormap.count == colormap.present && colormap.proposed > colormap.count) proposed = colormap.proposed;
+    colormap.proposed = static_cast<uint8_t>(proposed);
+    colormap.present = 0;
     for (int r = 0; r < kRanks; ++r) {
         colormap.rank[colormap.sorted[r]] = static_cast<uint8_t>(r);
-        colormap.keep[r] = r < keep ? 1 : 0;
+        const bool present = colormap.counts[colormap.sorted[r]] > 0;
+        colormap.present = static_cast<int16_t>(colormap.present + (present ? 1 : 0));
+        colormap.keep[r] = r < proposed && present ? 1 : 0;
     }
     new_keepcolors(nullptr, 1);
 }

@@ -39,17 +39,22 @@ void keep_display_colors(const _bitmap& bitmap) {
 
 StitchGrid import_grid() { return {import.width, import.height, import.stitches_x, import.stitches_y}; }
 
-// Every display index becomes the colour nearest its own.
-void repaint(_bitmap& bitmap, const std::vector<Rgb>& colors) {
-    std::vector<MeanColor> entries;
-    for (const _palData& c : load_palette) {
-        const Rgb rgb = rgb_of(c);
-        entries.push_back({double(rgb.r), double(rgb.g), double(rgb.b)});
-    }
-    const std::vector<uint8_t> to = nearest_colors(entries, colors);
+// Every pixel becomes the colour nearest its full colour, found once for
+// each box of 4 levels a channel that the picture uses.
+void repaint(_bitmap& bitmap, const FullColorPicture& full, const std::vector<Rgb>& colors) {
+    constexpr uint8_t kUnknown = 0xFF;
+    std::vector<uint8_t> nearest(size_t{1} << 18, kUnknown);
     for (int y = 0; y < bitmap.pixHeight; ++y) {
         uint8_t* row = bitmap.rowTable[0][y];
-        for (int x = 0; x < bitmap.pixWidth; ++x) row[x] = to[row[x]];
+        for (int x = 0; x < bitmap.pixWidth; ++x) {
+            const Rgb& c = full.at(x, y);
+            const size_t box = size_t(c.r >> 2) << 12 | size_t(c.g >> 2) << 6 | size_t(c.b >> 2);
+            if (nearest[box] == kUnknown) {
+                const MeanColor middle = {(c.r & 0xFC) + 1.5, (c.g & 0xFC) + 1.5, (c.b & 0xFC) + 1.5};
+                nearest[box] = nearest_colors({middle}, colors)[0];
+            }
+            row[x] = nearest[box];
+        }
     }
 }
 
@@ -65,13 +70,18 @@ void choose_import_best_colors(int n, const std::vector<Thread>& threads) {
     n = std::min(n, static_cast<int>(max_kept_colors()));
     const std::vector<Rgb> colors = best_colors(stitch_means(import_full_colors, import_grid()), n, threads);
     if (!colors.empty()) {
-        repaint(*bitmap, colors);
+        repaint(*bitmap, import_full_colors, colors);
         for (size_t i = 0; i < colors.size(); ++i)
             load_palette[i] = {static_cast<uint16_t>(colors[i].r << 8), static_cast<uint16_t>(colors[i].g << 8),
                                static_cast<uint16_t>(colors[i].b << 8)};
         import_best_colors = static_cast<int>(colors.size());
         write_palette(load_palette, 0, kLoadPaletteSize - 1);
-        rank_import_colors(import_best_colors);
+        rank_import_colors();
+        // All of them, also one that no single pixel is nearest to (chosen for
+        // stitches that mix colours): the ranks of indices without pixels
+        // come in the order of the indices.
+        for (size_t r = 0; r < colors.size(); ++r) colormap.keep[r] = 1;
+        new_keepcolors(nullptr, 1);
     }
     set_pointer(kArrowPointer);
 }
