@@ -145,14 +145,6 @@ int run_gridded(const ChartOptions& o) {
     return 0;
 }
 
-// The pattern of the chart's settings, titled with the picture's name.
-int write_pattern(const ChartOptions& o, const std::vector<Thread>& threads) {
-    const char* slash = std::strrchr(o.in, '/');
-    if (write_pdf_pattern(o.pdf, chart_pattern(slash ? slash + 1 : o.in, threads), o.pattern) == 0) return 0;
-    show_err(msg);
-    return kRefused;
-}
-
 // The chart settings stored and checked as the output dialog's OK does it;
 // then the chart drawn by the renderer and saved as Save Output Brush does,
 // and the pattern written.
@@ -184,7 +176,7 @@ int make_chart(const ChartOptions& o, const std::vector<Thread>& threads) {
     if (o.chart && (do_process() != 0 ||
                     save_chart_window(&windowarray[kOutputWindow], o.chart, picture_format_of_path(o.chart)) != 0))
         return kRefused;
-    return o.pdf ? write_pattern(o, threads) : 0;
+    return o.pdf && save_pdf_pattern(o.pdf, o.in, o.pattern, threads) != 0 ? kRefused : 0;
 }
 
 // Prints the chart, or else the gridded source, as the Print menu does, on
