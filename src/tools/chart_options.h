@@ -46,6 +46,7 @@ struct ChartOptions {
     const char* pdf = nullptr;
     PatternLayout pattern;
     bool pattern_settings = false;
+    bool thread_settings = false;  // the cloth count and thread allowance, also for --usage
 };
 
 // Reads and checks the arguments into options; an empty text when they are

@@ -94,17 +94,21 @@ void set_grid(Dimensions& d, const ChartOptions& o) {
 }
 
 // One line per kept colour; with a maker, its nearest thread after the
-// six columns: number, colour difference, and the name (which may hold
-// spaces) to the end of the line.
-void print_usage_lines(const std::vector<Thread>& threads) {
+// six columns: number, colour difference and name (which may hold spaces),
+// then the skein metres and skeins its stitches take, as the PDF key
+// figures them.
+void print_usage_lines(const std::vector<Thread>& threads, const PatternLayout& pattern) {
     const int32_t total = int32_t{reduced.stitches_x} * reduced.stitches_y;
     const std::vector<ThreadMatch> matches = match_kept_colors(threads);
     for (int k = 0; k < colormap.count; ++k) {
         const KeptRgb c = kept_rgb(k);
         std::printf("%d %d %d %d %ld %ld", k, c.red, c.green, c.blue, static_cast<long>(usage_counts[k]),
                     static_cast<long>(usage_percent(usage_counts[k], total)));
-        if (const Thread* t = matches[k].thread)
-            std::printf(" %s %.2f %s", t->number.c_str(), matches[k].delta_e, t->name.c_str());
+        if (const Thread* t = matches[k].thread) {
+            const ThreadAmount amount = thread_amount(usage_counts[k], 0, pattern.cloth_count, pattern.thread);
+            std::printf(" %s %.2f %s %.2f %d", t->number.c_str(), matches[k].delta_e, t->name.c_str(), amount.metres,
+                        amount.skeins);
+        }
         std::printf("\n");
     }
 }
@@ -125,7 +129,7 @@ int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
     set_grid(import, o);
     if (o.best_colors.value_or(best_colors_by_default())) choose_import_best_colors(colormap.count, threads);
     if (make_gridded_source() != 0 || show_usage_report(false, threads) != 0) return kRefused;
-    if (o.usage) print_usage_lines(threads);
+    if (o.usage) print_usage_lines(threads, o.pattern);
     return 0;
 }
 
