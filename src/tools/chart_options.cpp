@@ -12,7 +12,8 @@
 #include "startup/device_tables.h"
 
 const char* const kChartUsage =
-    "usage: tessivar-chart [-e:N] IN [--dither] [--colors N] [--stitches WxH | --stitch-size WxH]\n"
+    "usage: tessivar-chart [-e:N] IN [--dither] [--colors N] [--choose best|frequent]\n"
+    "                      [--stitches WxH | --stitch-size WxH]\n"
     "                      [--source OUT] [--usage] [--gridded]\n"
     "                      [--threads dmc|anchor|madeira|none] [--snap-threads] [--oxs OUT]\n"
     "                      [--chart OUT [--square WxH] [--symbols] [--numeric] [--no-fill]\n"
@@ -64,6 +65,12 @@ const OptionRow kOptions[] = {
      [](ChartOptions& o, const char* v) {
          o.colors = number(v, 0, kMaxKeptColors);
          return std::string(o.colors ? "" : "--colors takes a number from 0 to 20");
+     }},
+    {"--choose", true,
+     [](ChartOptions& o, const char* v) {
+         const std::string rule = v;
+         if (rule == "best" || rule == "frequent") o.best_colors = rule == "best";
+         return std::string(o.best_colors ? "" : "--choose takes best or frequent");
      }},
     {"--stitches", true,
      [](ChartOptions& o, const char* v) {
@@ -226,7 +233,8 @@ std::string check_options(const ChartOptions& o) {
     if (o.oxs && !is_oxs_path(o.oxs)) return "--oxs must be .oxs";
     if (o.snap_threads && o.threads == ThreadMaker::none) return "--snap-threads needs --threads with a maker";
     if (o.stitches && o.stitch_size) return "--stitches and --stitch-size exclude each other";
-    if (o.gridded && (o.colors || o.usage)) return "--colors and --usage need an import picture, not --gridded";
+    if (o.gridded && (o.colors || o.usage || o.best_colors))
+        return "--colors, --choose and --usage need an import picture, not --gridded";
     return {};
 }
 

@@ -22,6 +22,7 @@ struct ChartOptions {
     const char* in = nullptr;
     bool dither = false;
     std::optional<int> colors;
+    std::optional<bool> best_colors;  // --choose; unset: as the editor chooses for the picture
     std::optional<StitchPair> stitches;
     std::optional<StitchPair> stitch_size;
     const char* source = nullptr;

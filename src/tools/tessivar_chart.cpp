@@ -1,7 +1,8 @@
 // tessivar-chart: the road from a picture to a gridded source without a
 // person at the screen, through the same routines as the editor's menus, on
 // the headless display.
-//   tessivar-chart [-e:N] IN [--dither] [--colors N] [--stitches WxH | --stitch-size WxH]
+//   tessivar-chart [-e:N] IN [--dither] [--colors N] [--choose best|frequent]
+//                  [--stitches WxH | --stitch-size WxH]
 //                  [--source OUT] [--usage] [--gridded]
 //                  [--threads dmc|anchor|madeira|none] [--snap-threads] [--oxs OUT]
 //                  [--chart OUT [chart settings...]]
@@ -28,6 +29,7 @@
 #include "core/window_operations.h"
 #include "gridding/color_analysis.h"
 #include "gridding/gridded_source.h"
+#include "gridding/import_best_colors.h"
 #include "gridding/import_processing.h"
 #include "gridding/kept_threads.h"
 #include "gridding/thread_colors.h"
@@ -126,6 +128,7 @@ int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
     if (load_picture(&windowarray[kImportWindow], o.in, picture_format_of_path(o.in), load_palette) != 0) return kRefused;
     guess_impconfig();
     set_grid(import, o);
+    if (o.best_colors.value_or(best_colors_by_default())) choose_import_best_colors(colormap.count, threads);
     if (make_gridded_source() != 0 || show_usage_report(false, threads) != 0) return kRefused;
     if (o.usage) print_usage_lines(threads, o.pattern);
     return 0;
