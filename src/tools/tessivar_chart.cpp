@@ -37,6 +37,7 @@
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
 #include "model/shared_state.h"
+#include "platform/files/replacing_file.h"
 #include "platform/graphics/grafix.h"
 #include "platform/printer/printer_kit.h"
 #include "printing/chart_printing.h"
@@ -205,6 +206,7 @@ int print_made(const ChartOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ignore_file_size_signal();
     ChartOptions options;
     if (const std::string why = read_chart_options(argc, argv, options); !why.empty()) return usage_error(why);
     apply_chart_options(options);
