@@ -1,6 +1,7 @@
 #include "core/main_loop.h"
 #include <initializer_list>
 #include "core/commands.h"
+#include "editing/back_stitch_tool.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
 #include "editing/undo_steps.h"
@@ -114,6 +115,7 @@ void main_loop_turn() {
         route_press();
     else
         finish_stroke();
+    if (evnt.eventState & kButtonRight) unpick_back_stitch();
     menunum = check_menu_hotkeys(edit_key(evnt.eventChar, evnt.eventState));
     if (menunum == 0) menunum = do_menu();
     if (menunum != 0)
