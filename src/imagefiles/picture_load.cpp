@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "imagefiles/iff.h"
+#include "imagefiles/ilbm_rules.h"
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
 #include "imagefiles/picture_file.h"
@@ -39,7 +40,8 @@ uint8_t load_reduced(const char* path, PictureFormat format, int colors, _palDat
 
 uint8_t load_ilbm(const char* path, int colors, _palData* palette, const NewPicturePort& new_port) {
     if (iff_read(path, 1, nullptr) != 0) return 1;
-    if (IFF_info.bmhd.nPlanes > port_depth()) return load_reduced(path, PictureFormat::Ilbm, colors, palette, new_port);
+    if (IFF_info.bmhd.nPlanes > port_depth() || makes_own_colors(IFF_info.bmhd, IFF_info.camg))
+        return load_reduced(path, PictureFormat::Ilbm, colors, palette, new_port);
     msg[0] = '\0';
     if (!new_port(IFF_info.bmhd.w, IFF_info.bmhd.h)) return 1;
     if (iff_read(path, 0, palette) != 0) return 1;
