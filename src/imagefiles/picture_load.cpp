@@ -53,9 +53,13 @@ uint8_t load_ilbm(const char* path, int colors, _palData* palette, const NewPict
 uint8_t load_pcx(const char* path, int colors, _palData* palette, const NewPicturePort& new_port) {
     const uint16_t check = pcx_read(path, 1, nullptr);
     // A header that could not be read, or is not a PCX header, says nothing
-    // of the depth; a mismatch of bits or planes may be one to reduce.
+    // of the depth. A picture deeper than the display, or of bits and planes
+    // the port does not take (packed pixels on a display of planes, one bit
+    // on one of 8), is decoded whole; reducing one of fewer colours than the
+    // display keeps them all.
     const bool header_read = !(check & (kPcxCannotOpen | kPcxShortHeader | kPcxBadHeader));
-    if (header_read && PCXInfo.bitsPerPixel * PCXInfo.planes > port_depth())
+    const bool other_layout = check & (kPcxBitsMismatch | kPcxPlanesMismatch);
+    if (header_read && (other_layout || PCXInfo.bitsPerPixel * PCXInfo.planes > port_depth()))
         return load_reduced(path, PictureFormat::Pcx, colors, palette, new_port);
     if (check != 0) return 1;
     msg[0] = '\0';

@@ -174,6 +174,12 @@ TEST(CrossTools, TheirFilesLoadIntoOurPorts) {
         {"ppmtopcx -packed, 2 colours", 2, "ppmtopcx -packed %s", "pcx", "-e:5"},
         {"ppmtopcx -packed, 2 colours on 16", 2, "ppmtopcx -packed %s", "pcx", "-e:7"},
         {"ppmtopcx -packed, 4 colours in 2 bits", 4, "ppmtopcx -packed %s", "pcx", "-c:2"},
+        {"ppmtopcx -packed, 4 colours in 2 bits on 16", 4, "ppmtopcx -packed %s", "pcx", "-e:7"},
+        {"ppmtopcx -packed, 4 colours in 2 bits on 256", 4, "ppmtopcx -packed %s", "pcx", "-e:8"},
+        {"ppmtopcx -packed, 16 colours in 4 bits on 16", 16, "ppmtopcx -packed %s", "pcx", "-e:7"},
+        {"ppmtopcx -packed, 16 colours in 4 bits on 256", 16, "ppmtopcx -packed %s", "pcx", "-e:8"},
+        {"ppmtopcx, 2 colours in 1 bit on 256", 2, "ppmtopcx %s", "pcx", "-e:8"},
+        {"ppmtopcx with planes, 16 colours on 256", 16, "ppmtopcx %s", "pcx", "-e:8"},
         {"ppmtoilbm, 4 colours on 2 bits", 4, "ppmtoilbm %s", "lbm", "-c:2"},
         {"ppmtopcx, 200 colours", 200, "ppmtopcx %s", "pcx", "-e:8"},
         {"ImageMagick PCX, 16 colours", 16, "convert %s -type palette pcx:-", "pcx", "-e:8"},
@@ -255,16 +261,6 @@ TEST(CrossTools, TheirDeeperFilesAreReducedToSixteenColours) {
         EXPECT_LE(colours.size(), 16u);
         EXPECT_LE(rms_error(ours.rgb, source.rgb), theirs * 1.05) << "ImageMagick: " << theirs;
     }
-}
-
-TEST(CrossTools, PackedSixteenColourPcxIsRefusedWithTheReason) {
-    const std::string stem = scratch_path("packed16");
-    write_ppm(stem + ".ppm", source_picture(16, 9, 2));
-    ASSERT_EQ(run("ppmtopcx -packed " + stem + ".ppm >" + stem + ".pcx"), 0);
-    const std::string out = stem + ".txt";
-    EXPECT_EQ(std::system((kTool + " -e:7 " + stem + ".pcx " + stem + ".out.ppm 2>" + out).c_str()) >> 8, 1);
-    const Bytes text = read_file(out);
-    EXPECT_NE(std::string(text.begin(), text.end()).find("Bits/pixel not compatible with display"), std::string::npos);
 }
 
 // An ILBM file of chunks, as (id, data) pairs.
