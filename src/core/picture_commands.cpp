@@ -1,6 +1,7 @@
 #include "core/picture_commands.h"
 
 #include <cstring>
+#include <vector>
 
 #include "chart/oxs_export.h"
 #include "chart/oxs_import.h"
@@ -8,6 +9,7 @@
 #include "gridding/color_reduction_dialog.h"
 #include "gridding/gridded_source.h"
 #include "gridding/gridding_dialog.h"
+#include "gridding/import_best_colors.h"
 #include "gridding/import_processing.h"
 #include "imagefiles/image_loading.h"
 #include "imagefiles/image_saving.h"
@@ -25,6 +27,9 @@ public:
     BlueColorOne(const BlueColorOne&) = delete;
     BlueColorOne& operator=(const BlueColorOne&) = delete;
 };
+
+// The threads of the maker chosen last; none when they cannot be read.
+std::vector<Thread> maker_threads() { return load_threads(thread_maker, nullptr); }
 
 void remember_loaded_name() { std::memcpy(save_name, load_name, sizeof save_name); }
 
@@ -62,6 +67,7 @@ void load_ungridded_import_command() {
     if (load_image(&windowarray[kImportWindow], load_name, load_palette) != 0) return;
     remember_loaded_name();
     guess_impconfig();
+    if (best_colors_by_default()) choose_import_best_colors(colormap.count, maker_threads());
     reduce_grid_and_process();
 }
 

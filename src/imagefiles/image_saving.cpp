@@ -24,9 +24,10 @@ namespace {
 
 const char* title_of(const Window* w) { return w->title ? w->title : ""; }
 
-// 0 written, 1 failed; the current port is the window's.
-uint8_t write_picture(_bitmap* bitmap, const _palData* palette, const char* path,
-                      PictureFormat format) {
+
+}  // namespace
+
+uint8_t write_picture_file(_bitmap* bitmap, const _palData* palette, const char* path, PictureFormat format) {
     // Every bit of a pixel counts: an 8-bit pixel in one plane has 256 colours.
     const int16_t depth = int16_t(bitmap->pixBits * bitmap->pixPlanes);
     switch (format) {
@@ -50,8 +51,6 @@ uint8_t write_picture(_bitmap* bitmap, const _palData* palette, const char* path
     return 1;
 }
 
-}  // namespace
-
 void file_image(Window* w, const _palData* palette, char* path) {
     if (choose_save_name(w, path)) save_picture(w, palette, path, picture_format(filereq_ext));
 }
@@ -64,8 +63,13 @@ uint8_t choose_save_name(Window* w, char* path) {
     }
     char title[kMsgSize];
     std::snprintf(title, sizeof title, "Save %s", title_of(w));
+    const std::string what = std::string(title_of(w)) + " window contents";
+    return choose_file_name(title, what.c_str(), graphics_file_filter, path);
+}
+
+uint8_t choose_file_name(const char* title, const char* what, FileFilter filter, char* path) {
     filereq_split(path);
-    filereq_filter = graphics_file_filter;
+    filereq_filter = filter;
     file_request(title);
     if (filereq_flags == 0) {
         show_err("No filename was chosen.  The save was not done");
@@ -74,9 +78,8 @@ uint8_t choose_save_name(Window* w, char* path) {
     if (!take_selection(path, kFileNameSize)) return 0;
     if (file_existence_check(path)) {
         // Built whole: a long path must not cut the question off.
-        const std::string question = std::string(path) +
-                                     " already exists.  Do you want to replace it with the " +
-                                     title_of(w) + " window contents?";
+        const std::string question =
+            std::string(path) + " already exists.  Do you want to replace it with the " + what + "?";
         if (two_answer_query(question.c_str(), "No, don't replace", "Yes, replace it") == 0) return 0;
     }
     return 1;
@@ -86,15 +89,17 @@ uint8_t save_picture(Window* w, const _palData* palette, const char* path, Pictu
     if (!is_savable(format))
         format = ask_picture_format("Which graphics format do you want to use to save %s%s?", path);
     uint8_t failed = 1;
+    msg[0] = '\0';
     if (w->port && w->port->portBMap) {
         _metaPort* previous;
         change_port(w->port, &previous);
-        failed = write_picture(w->port->portBMap, palette, path, format);
+        failed = write_picture_file(w->port->portBMap, palette, path, format);
         SetPort(previous);
     }
     if (failed) {
-        std::snprintf(msg, kMsgSize, "Error! %s Save Failed", title_of(w));
-        show_err(msg);
+        // The writer's reason, when it left one, under the message.
+        const std::string reason = msg[0] ? std::string("\n") + msg : "";
+        show_err(("Error! " + std::string(title_of(w)) + " Save Failed" + reason).c_str());
     }
     return failed;
 }

@@ -149,6 +149,12 @@ int16_t print_image(_metaPort* port, bool titled, uint8_t with_date, std::time_t
 
 }  // namespace
 
+void tell_where_printed() {
+    if (!*pqry_written()) return;
+    const std::string note = std::string("The print was written to ") + pqry_written();
+    show_note(note.c_str());
+}
+
 int16_t palette_colors(const _bitmap* bitmap) {
     return static_cast<int16_t>(colors_for_depth(bitmap->pixBits * bitmap->pixPlanes, 256));
 }
@@ -176,6 +182,7 @@ uint8_t print_port(_metaPort* port, const char* title, uint8_t with_date, const 
     tool_free(rgb);
     print_title.clear();
     AHprint_error();
+    if (status == 0) tell_where_printed();
     return static_cast<uint8_t>(status);
 }
 
@@ -183,8 +190,10 @@ void AHprint_error() {
     const int16_t error = perr_query();
     if (!error) return;
     show_message(&progress_panel, nullptr);
-    std::snprintf(msg, kMsgSize, "Print error %d -- %s", error, perr_msg());
-    show_err(msg);
+    // The kit's message, and under it what lp or the file said, whole.
+    std::string text = "Print error " + std::to_string(error) + " -- " + perr_msg();
+    if (*perr_detail()) text += std::string("\n") + perr_detail();
+    show_err(text.c_str());
     perr_clear();
 }
 
