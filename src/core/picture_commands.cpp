@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "chart/oxs_export.h"
+#include "core/remembered_settings.h"
 #include "chart/oxs_import.h"
 #include "gridding/color_analysis.h"
 #include "gridding/color_reduction_dialog.h"
@@ -28,13 +29,18 @@ public:
 
 void remember_loaded_name() { std::memcpy(save_name, load_name, sizeof save_name); }
 
+void process_with_grid_remembered() {
+    remember_import_grid(import);
+    do_import();
+}
+
 // Colour reduction, then gridding, until the Gridding dialog says OK;
 // cancelling the colour reduction ends it.
 void reduce_grid_and_process() {
     do {
         if (set_impconfig() != 0) return;
         result = set_stitch_size(&import);
-        if (result == 0) do_import();
+        if (result == 0) process_with_grid_remembered();
     } while (result != 0);
 }
 
@@ -62,13 +68,14 @@ void load_ungridded_import_command() {
     if (load_image(&windowarray[kImportWindow], load_name, load_palette) != 0) return;
     remember_loaded_name();
     guess_impconfig();
+    propose_import_grid(import);
     reduce_grid_and_process();
 }
 
 void process_import_command() {
     if (set_impconfig() != 0) return;
     if (set_stitch_size(&import) != 0) return;
-    do_import();
+    process_with_grid_remembered();
 }
 
 void source_grid_size_command() { set_stitch_size(&reduced); }
