@@ -1,14 +1,16 @@
 #include "core/picture_commands.h"
 
 #include <cstring>
+#include <vector>
 
 #include "chart/oxs_export.h"
-#include "core/remembered_settings.h"
 #include "chart/oxs_import.h"
+#include "core/remembered_settings.h"
 #include "gridding/color_analysis.h"
 #include "gridding/color_reduction_dialog.h"
 #include "gridding/gridded_source.h"
 #include "gridding/gridding_dialog.h"
+#include "gridding/import_best_colors.h"
 #include "gridding/import_processing.h"
 #include "imagefiles/image_loading.h"
 #include "imagefiles/image_saving.h"
@@ -26,6 +28,9 @@ public:
     BlueColorOne(const BlueColorOne&) = delete;
     BlueColorOne& operator=(const BlueColorOne&) = delete;
 };
+
+// The threads of the maker chosen last; none when they cannot be read.
+std::vector<Thread> maker_threads() { return load_threads(thread_maker, nullptr); }
 
 void remember_loaded_name() { std::memcpy(save_name, load_name, sizeof save_name); }
 
@@ -69,6 +74,7 @@ void load_ungridded_import_command() {
     remember_loaded_name();
     guess_impconfig();
     propose_import_grid(import);
+    if (best_colors_by_default()) choose_import_best_colors(colormap.count, maker_threads());
     reduce_grid_and_process();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "imagefiles/picture_format.h"
+#include "model/full_colors.h"
 #include "platform/graphics/kit_types.h"
 
 // Gives a current port of width x height pixels for the picture, or null
@@ -20,6 +21,7 @@ using NewPicturePort = std::function<_metaPort*(int width, int height)>;
 // receives the picture's colours: an ILBM file's whole colour map, a PCX
 // file's 256 (black past its header's 16 for fewer bits), or the reduced
 // colours first and black after them up to colors. 0 done, else 1 with the
-// reason in msg (empty when it has been shown).
+// reason in msg (empty when it has been shown). full_colors (when not null)
+// receives a reduced picture's own colours, and is left alone for others.
 uint8_t load_picture_file(const char* path, PictureFormat format, int colors, _palData* palette,
-                          const NewPicturePort& new_port);
+                          const NewPicturePort& new_port, FullColorPicture* full_colors = nullptr);
