@@ -1,6 +1,7 @@
 #include "imagefiles/picture_colors.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <memory>
@@ -117,6 +118,11 @@ bool quantise_in_strips(const std::vector<uint8_t>& rgba, int width, int height,
 }
 
 bool quantise(const std::vector<uint8_t>& rgba, int width, int height, int colors, bool dither, IndexedPicture& out) {
+    // libimagequant's OpenMP workers spin between its many short parallel
+    // steps, and on a busy machine that cost several times the wall time in
+    // CPU for little gain. Its wait policy is read from the environment when
+    // the runtime is loaded, before main, so the threads are capped instead.
+    omp_set_num_threads(1);
     const std::unique_ptr<liq_attr, FreeAttr> attr(liq_attr_create());
     if (!attr || liq_set_max_colors(attr.get(), colors) != LIQ_OK) return false;
     if (rgba.size() / 4 > kWholePixels) return quantise_in_strips(rgba, width, height, attr.get(), dither, out);
