@@ -1,5 +1,7 @@
 #include "chart/chart_pattern.h"
 
+#include <cstring>
+
 #include "chart/stitch_colors.h"
 #include "chart/symbol_characters.h"
 #include "chart/vekfont.h"
@@ -9,6 +11,7 @@
 #include "model/out_config.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
+#include "toolkit/message.h"
 #include "toolkit/metastuf.h"
 
 namespace {
@@ -58,4 +61,12 @@ PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& 
     chart.cells.reserve(kept_cells.size());
     for (const int k : kept_cells) chart.cells.push_back(k >= 0 ? entry[k] : -1);
     return chart;
+}
+
+uint8_t save_pdf_pattern(const char* path, const char* title_path, const PatternLayout& layout,
+                         const std::vector<Thread>& threads) {
+    const char* slash = std::strrchr(title_path, '/');
+    if (write_pdf_pattern(path, chart_pattern(slash ? slash + 1 : title_path, threads), layout) == 0) return 0;
+    show_err(msg);
+    return 1;
 }

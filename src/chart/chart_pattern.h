@@ -1,6 +1,7 @@
 // The gridded source as a pattern to write: its stitches, the colours and
 // symbols the chart shows for them, and the chart's rules.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,3 +16,8 @@
 // caller; none for no maker), as the OXS export does. The pattern always
 // carries symbols, whether or not the chart shows them.
 PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& threads);
+// Writes the pattern of the gridded source with the chart's settings to
+// path, titled by the file name of title_path (the picture it was made
+// from), naming the given threads; 0 written, 1 not (shown).
+uint8_t save_pdf_pattern(const char* path, const char* title_path, const PatternLayout& layout,
+                         const std::vector<Thread>& threads);

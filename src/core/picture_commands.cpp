@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "chart/oxs_export.h"
+#include "chart/oxs_import.h"
 #include "gridding/color_analysis.h"
 #include "gridding/color_reduction_dialog.h"
 #include "gridding/gridded_source.h"
@@ -39,10 +40,17 @@ void reduce_grid_and_process() {
 
 }  // namespace
 
+// An OXS file carries its grid; a picture's is deduced and shown for correcting.
 void load_gridded_source_command() {
-    filereq_filter = graphics_file_filter;
-    windowarray[kSourceWindow].title = "Source";
-    if (load_image(&windowarray[kSourceWindow], load_name, output_palette) != 0) return;
+    filereq_filter = gridded_source_file_filter;
+    Window* source = &windowarray[kSourceWindow];
+    source->title = "Source";
+    if (!choose_load_name(source, load_name)) return;
+    if (is_oxs_path(load_name)) {
+        if (load_oxs_source(load_name) == 0) remember_loaded_name();
+        return;
+    }
+    if (load_picture(source, load_name, picture_format(filereq_ext), output_palette) != 0) return;
     remember_loaded_name();
     guess_inconfig();
     set_stitch_size(&reduced);

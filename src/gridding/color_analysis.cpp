@@ -118,10 +118,18 @@ void guess_impconfig() {
         taken[index] = true;
         colormap.sorted[r] = static_cast<uint8_t>(index);
     }
-    // The number kept at the end of the last import is proposed again.
+    // The number kept at the end of the last import is proposed again, as
+    // many of them as the picture has colours; what a picture of fewer colours
+    // could not keep is proposed to the next.
+    int proposed = colormap.count;
+    if (colormap.count == colormap.present && colormap.proposed > colormap.count) proposed = colormap.proposed;
+    colormap.proposed = static_cast<uint8_t>(proposed);
+    colormap.present = 0;
     for (int r = 0; r < kRanks; ++r) {
         colormap.rank[colormap.sorted[r]] = static_cast<uint8_t>(r);
-        colormap.keep[r] = r < colormap.count ? 1 : 0;
+        const bool present = colormap.counts[colormap.sorted[r]] > 0;
+        colormap.present = static_cast<int16_t>(colormap.present + (present ? 1 : 0));
+        colormap.keep[r] = r < proposed && present ? 1 : 0;
     }
     new_keepcolors(nullptr, 1);
     set_pointer(kArrowPointer);

@@ -7,6 +7,7 @@
 #include "gridding/block_colors.h"
 #include "gridding/kept_threads.h"
 #include "gridding/thread_colors.h"
+#include "model/back_stitches.h"
 #include "model/min_max.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
@@ -160,6 +161,7 @@ uint8_t make_gridded_source() {
     }
 
     for (int32_t& count : usage_counts) count = 0;
+    back_stitches.clear();
     reduced.stitches_x = import.stitches_x;
     reduced.stitches_y = import.stitches_y;
     reduced.stitch_size_x = static_cast<int16_t>(import.width / import.stitches_x);

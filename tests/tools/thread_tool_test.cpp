@@ -185,7 +185,7 @@ TEST(ThreadTool, UsageErrors) {
     };
     const Case cases[] = {
         {{picture, "--threads", "DMC"}, "--threads takes dmc, anchor, madeira or none"},
-        {{picture, "--threads"}, "unexpected argument --threads"},
+        {{picture, "--threads"}, "--threads needs a value"},
         {{picture, "--snap-threads"}, "--snap-threads needs --threads with a maker"},
         {{picture, "--threads", "none", "--snap-threads"}, "--snap-threads needs --threads with a maker"},
         {{picture, "--oxs", dir.file("chart.xml")}, "--oxs must be .oxs"},

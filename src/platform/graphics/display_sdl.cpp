@@ -158,6 +158,13 @@ public:
     uint32_t nowMs() override { return SDL_GetTicks(); }
     void delay(uint32_t ms) override { SDL_Delay(ms); }
 
+    std::string clipboardText() override {
+        char* text = SDL_GetClipboardText();  // never null; "" when empty
+        std::string copy = text ? text : "";
+        SDL_free(text);
+        return copy;
+    }
+
 private:
     void render() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 #include <thread>
 
 #include "coordinates.h"
@@ -31,6 +32,7 @@ constexpr auto kWorkStep = std::chrono::milliseconds(1);
 struct Queue {
     bool collecting = false;
     std::deque<_event> events;  // positions in screen pixels
+    std::optional<_event> lastTaken;  // as queued, for PutBackEvent
     uint32_t drawCountAtEmptyPoll = 0;
     std::chrono::steady_clock::time_point lastReturn;
     void (*closeHandler)() = nullptr;
@@ -128,6 +130,7 @@ int16_t TakeEvent(int16_t wait, bool afterWork, _event* ev) {
         if (queue.events.empty()) Pump();
         if (!queue.events.empty()) {
             *ev = queue.events.front();
+            queue.lastTaken = *ev;
             queue.events.pop_front();
             ToPortCoordinates(*ev);
             kit::PresentIfDue();
@@ -136,6 +139,7 @@ int16_t TakeEvent(int16_t wait, bool afterWork, _event* ev) {
         EmptyPoll(afterWork);
         afterWork = false;  // a waiting KeyEvent goes on polling without work between
         if (!wait || !kit::ActiveDisplay()) {
+            queue.lastTaken.reset();  // nothing was taken: nothing to put back
             *ev = Record(0, 0xFF, 0);
             ToPortCoordinates(*ev);
             return 0;
@@ -150,6 +154,13 @@ void EventQueue(int16_t on) { queue.collecting = on != 0; }
 void StopEvent() {
     queue.collecting = false;
     queue.events.clear();
+    queue.lastTaken.reset();
+}
+
+void PutBackEvent() {
+    if (!queue.collecting || !queue.lastTaken) return;
+    queue.events.push_front(*queue.lastTaken);
+    queue.lastTaken.reset();
 }
 
 int16_t KeyEvent(int16_t wait, _event* ev) {

@@ -13,6 +13,10 @@ void StopEvent();
 // Takes one event into ev and returns 1; with wait 0 and an empty queue returns
 // 0 with character 0, scan code 0xFF and the present buttons and position.
 int16_t KeyEvent(int16_t wait, _event* ev);
+// Puts the event KeyEvent took last back at the head of the queue, so that
+// the next KeyEvent hands it out again: a press that ended one control can
+// still act on the control it landed on.
+void PutBackEvent();
 // Called when the user closes the window from the desktop; without a
 // handler the kit stops graphics and ends the process with status 0.
 void SetCloseRequestHandler(void (*handler)());
