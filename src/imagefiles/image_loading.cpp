@@ -63,7 +63,8 @@ bool choose_load_name(Window* w, char* path) {
     return true;
 }
 
-uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette) {
+uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette, const PixelsNeeded& need,
+                     int* reduction) {
     close_all_windows();
     set_pointer(0);
     if (!is_loadable(format)) format = ask_picture_format("Which kind of graphics file is %s%s?", path);
@@ -76,7 +77,7 @@ uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData
         size_window(w, width, height);
         return common_window_load_stuff(w) == 0 ? w->port : nullptr;
     };
-    uint8_t failed = load_picture_file(path, format, std::min(maxcolor + 1, room), palette, window_port);
+    uint8_t failed = load_picture_file(path, format, std::min(maxcolor + 1, room), palette, window_port, need, reduction);
     SetPort(previous);
     if (!failed) {
         // Opened on the port that holds the picture; the bits come back so

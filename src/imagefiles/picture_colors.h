@@ -15,6 +15,7 @@ struct IndexedPicture {
     int width = 0, height = 0;
     std::vector<uint8_t> indices;        // a byte a pixel, rows top to bottom
     std::vector<ReducedColor> palette;   // every index used has its entry
+    int reduction = 1;  // the file's width and height divided by it, rounded up
 };
 
 // colors: 2 to 256. A palette picture whose indices all fall below colors
