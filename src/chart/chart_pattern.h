@@ -11,7 +11,8 @@
 // From the open gridded source window, output_palette, out_config and
 // symbol_map: every kept colour the chart draws and that has stitches, in
 // kept order, with the chart's symbol (its digit with "Numerical Symbols");
-// stitches of colours the chart leaves white are left unstitched. Each
+// stitches of colours the chart leaves white are left unstitched; its back
+// stitches, whose colours are in the key whether or not they have stitches. Each
 // colour names its nearest of threads (thread_maker's, as read by the
 // caller; none for no maker), as the OXS export does. The pattern always
 // carries symbols, whether or not the chart shows them.

@@ -1,6 +1,7 @@
 #include "core/picture_commands.h"
 
 #include <cstring>
+#include <vector>
 
 #include "chart/oxs_export.h"
 #include "chart/oxs_import.h"
@@ -8,11 +9,14 @@
 #include "gridding/color_reduction_dialog.h"
 #include "gridding/gridded_source.h"
 #include "gridding/gridding_dialog.h"
+#include "gridding/import_best_colors.h"
 #include "gridding/import_processing.h"
 #include "imagefiles/image_loading.h"
 #include "imagefiles/image_saving.h"
+#include "model/back_stitches.h"
 #include "model/shared_state.h"
 #include "toolkit/file_requester.h"
+#include "toolkit/message.h"
 #include "toolkit/metastuf.h"
 
 namespace {
@@ -25,6 +29,9 @@ public:
     BlueColorOne(const BlueColorOne&) = delete;
     BlueColorOne& operator=(const BlueColorOne&) = delete;
 };
+
+// The threads of the maker chosen last; none when they cannot be read.
+std::vector<Thread> maker_threads() { return load_threads(thread_maker, nullptr); }
 
 void remember_loaded_name() { std::memcpy(save_name, load_name, sizeof save_name); }
 
@@ -62,6 +69,7 @@ void load_ungridded_import_command() {
     if (load_image(&windowarray[kImportWindow], load_name, load_palette) != 0) return;
     remember_loaded_name();
     guess_impconfig();
+    if (best_colors_by_default()) choose_import_best_colors(colormap.count, maker_threads());
     reduce_grid_and_process();
 }
 
@@ -87,8 +95,18 @@ void save_output_command() {
 }
 
 void save_source_command() {
-    BlueColorOne blue;
-    file_image(&windowarray[kSourceWindow], output_palette, save_name);
+    {
+        BlueColorOne blue;
+        file_image(&windowarray[kSourceWindow], output_palette, save_name);
+    }
+    tell_back_stitches_need_pattern_file();
+}
+
+void tell_back_stitches_need_pattern_file() {
+    static bool told = false;
+    if (told || back_stitches.empty()) return;
+    told = true;
+    show_err("A picture keeps the stitches but not the back stitches: save the Output Brush as .oxs to keep them");
 }
 
 uint8_t save_chart_window(Window* w, const char* path, PictureFormat format) {

@@ -102,15 +102,20 @@ int16_t nearest_kept(int rank) {
 void guess_impconfig() {
     set_pointer(kBusyPointer);
     write_palette(load_palette, 0, kLoadPaletteSize - 1);
-    std::fill(std::begin(colormap.counts), std::end(colormap.counts), 0);
-    std::fill(std::begin(colormap.sorted), std::end(colormap.sorted), 0);
-
     Window& picture = windowarray[kImportWindow];
     import.stitches_x = import.width = picture.bitmap_width;
     import.stitches_y = import.height = picture.bitmap_height;
     import.stitch_size_x = import.stitch_size_y = 1;
     import.origin_x = import.origin_y = 0;
-    count_pixels(picture.port ? picture.port->portBMap : nullptr);
+    rank_import_colors();
+    set_pointer(kArrowPointer);
+}
+
+void rank_import_colors() {
+    std::fill(std::begin(colormap.counts), std::end(colormap.counts), 0);
+    std::fill(std::begin(colormap.sorted), std::end(colormap.sorted), 0);
+    const _metaPort* picture = windowarray[kImportWindow].port;
+    count_pixels(picture ? picture->portBMap : nullptr);
 
     bool taken[kRanks] = {};
     for (int r = 0; r < kRanks; ++r) {
@@ -132,7 +137,6 @@ void guess_impconfig() {
         colormap.keep[r] = r < proposed && present ? 1 : 0;
     }
     new_keepcolors(nullptr, 1);
-    set_pointer(kArrowPointer);
 }
 
 void new_keepcolors(_rect* grid, uint8_t remap) {

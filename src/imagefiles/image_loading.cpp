@@ -6,6 +6,7 @@
 
 #include "imagefiles/file_choice.h"
 #include "imagefiles/picture_load.h"
+#include "model/full_colors.h"
 #include "model/shared_state.h"
 #include "toolkit/file_requester.h"
 #include "toolkit/local_bits.h"
@@ -66,6 +67,12 @@ bool choose_load_name(Window* w, char* path) {
 uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette, const PixelsNeeded& need,
                      int* reduction) {
     close_all_windows();
+    // A new import starts from its own colours, without another's full colours.
+    const bool import_window = w == &windowarray[kImportWindow];
+    if (import_window) {
+        import_full_colors = {};
+        import_best_colors = 0;
+    }
     set_pointer(0);
     if (!is_loadable(format)) format = ask_picture_format("Which kind of graphics file is %s%s?", path);
 
@@ -77,7 +84,8 @@ uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData
         size_window(w, width, height);
         return common_window_load_stuff(w) == 0 ? w->port : nullptr;
     };
-    uint8_t failed = load_picture_file(path, format, std::min(maxcolor + 1, room), palette, window_port, need, reduction);
+    uint8_t failed = load_picture_file(path, format, std::min(maxcolor + 1, room), palette, window_port,
+                                       import_window ? &import_full_colors : nullptr, need, reduction);
     SetPort(previous);
     if (!failed) {
         // Opened on the port that holds the picture; the bits come back so

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "imagefiles/iff.h"
 #include "imagefiles/palette_bytes.h"
@@ -23,7 +24,8 @@ int port_depth() {
 // A picture of the libraries' formats, or an ILBM or PCX picture too deep
 // for the display, reduced to colors colours.
 uint8_t load_reduced(const char* path, PictureFormat format, int colors, _palData* palette,
-                     const NewPicturePort& new_port, const PixelsNeeded& need = {}, int* reduction = nullptr) {
+                     const NewPicturePort& new_port, FullColorPicture* full_colors, const PixelsNeeded& need = {},
+                     int* reduction = nullptr) {
     IndexedPicture picture;
     if (!read_picture_file(path, format, colors, picture, kMaxPicturePixels, need)) return 1;
     if (reduction) *reduction = picture.reduction;
@@ -35,12 +37,15 @@ uint8_t load_reduced(const char* path, PictureFormat format, int colors, _palDat
     }
     std::fill(palette, palette + colors, kBlack);
     put_picture_palette(picture, palette);
+    if (full_colors && !picture.full_colors.empty())
+        *full_colors = {picture.width, picture.height, std::move(picture.full_colors)};
     return 0;
 }
 
-uint8_t load_ilbm(const char* path, int colors, _palData* palette, const NewPicturePort& new_port) {
+uint8_t load_ilbm(const char* path, int colors, _palData* palette, const NewPicturePort& new_port,
+                  FullColorPicture* full_colors) {
     if (iff_read(path, 1, nullptr) != 0) return 1;
-    if (IFF_info.bmhd.nPlanes > port_depth()) return load_reduced(path, PictureFormat::Ilbm, colors, palette, new_port);
+    if (IFF_info.bmhd.nPlanes > port_depth()) return load_reduced(path, PictureFormat::Ilbm, colors, palette, new_port, full_colors);
     msg[0] = '\0';
     if (!new_port(IFF_info.bmhd.w, IFF_info.bmhd.h)) return 1;
     if (iff_read(path, 0, palette) != 0) return 1;
@@ -49,13 +54,14 @@ uint8_t load_ilbm(const char* path, int colors, _palData* palette, const NewPict
     return 0;
 }
 
-uint8_t load_pcx(const char* path, int colors, _palData* palette, const NewPicturePort& new_port) {
+uint8_t load_pcx(const char* path, int colors, _palData* palette, const NewPicturePort& new_port,
+                 FullColorPicture* full_colors) {
     const uint16_t check = pcx_read(path, 1, nullptr);
     // A header that could not be read, or is not a PCX header, says nothing
     // of the depth; a mismatch of bits or planes may be one to reduce.
     const bool header_read = !(check & (kPcxCannotOpen | kPcxShortHeader | kPcxBadHeader));
     if (header_read && PCXInfo.bitsPerPixel * PCXInfo.planes > port_depth())
-        return load_reduced(path, PictureFormat::Pcx, colors, palette, new_port);
+        return load_reduced(path, PictureFormat::Pcx, colors, palette, new_port, full_colors);
     if (check != 0) return 1;
     msg[0] = '\0';
     if (!new_port(PCXInfo.xmax - PCXInfo.xmin + 1, PCXInfo.ymax - PCXInfo.ymin + 1)) return 1;
@@ -69,9 +75,10 @@ uint8_t load_pcx(const char* path, int colors, _palData* palette, const NewPictu
 }  // namespace
 
 uint8_t load_picture_file(const char* path, PictureFormat format, int colors, _palData* palette,
-                          const NewPicturePort& new_port, const PixelsNeeded& need, int* reduction) {
+                          const NewPicturePort& new_port, FullColorPicture* full_colors, const PixelsNeeded& need,
+                          int* reduction) {
     if (reduction) *reduction = 1;
-    if (format == PictureFormat::Ilbm) return load_ilbm(path, colors, palette, new_port);
-    if (format == PictureFormat::Pcx) return load_pcx(path, colors, palette, new_port);
-    return load_reduced(path, format, colors, palette, new_port, need, reduction);
+    if (format == PictureFormat::Ilbm) return load_ilbm(path, colors, palette, new_port, full_colors);
+    if (format == PictureFormat::Pcx) return load_pcx(path, colors, palette, new_port, full_colors);
+    return load_reduced(path, format, colors, palette, new_port, full_colors, need, reduction);
 }

@@ -12,14 +12,16 @@
 #include "startup/device_tables.h"
 
 const char* const kChartUsage =
-    "usage: tessivar-chart [-e:N] IN [--dither] [--colors N] [--stitches WxH | --stitch-size WxH]\n"
+    "usage: tessivar-chart [-e:N] IN [--dither] [--colors N] [--choose best|frequent]\n"
+    "                      [--stitches WxH | --stitch-size WxH]\n"
     "                      [--source OUT] [--usage] [--gridded]\n"
     "                      [--threads dmc|anchor|madeira|none] [--snap-threads] [--oxs OUT]\n"
     "                      [--chart OUT [--square WxH] [--symbols] [--numeric] [--no-fill]\n"
     "                       [--edges-only] [--colorbars] [--no-output-grid] [--no-rules]\n"
     "                       [--rules XxY] [--dotted] [--numbering 0|1|2|3] [--off K]...]\n"
     "                      [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]\n"
-    "                      [--pdf OUT [--cloth N] [--page-stitches WxH]]";
+    "                      [--pdf OUT [--cloth N] [--page-stitches WxH]]\n"
+    "                      [--strands N] [--skein-metres M] [--waste PERCENT] (with --pdf or --usage)";
 
 namespace {
 
@@ -63,6 +65,12 @@ const OptionRow kOptions[] = {
      [](ChartOptions& o, const char* v) {
          o.colors = number(v, 0, kMaxKeptColors);
          return std::string(o.colors ? "" : "--colors takes a number from 0 to 20");
+     }},
+    {"--choose", true,
+     [](ChartOptions& o, const char* v) {
+         const std::string rule = v;
+         if (rule == "best" || rule == "frequent") o.best_colors = rule == "best";
+         return std::string(o.best_colors ? "" : "--choose takes best or frequent");
      }},
     {"--stitches", true,
      [](ChartOptions& o, const char* v) {
@@ -119,7 +127,7 @@ const OptionRow kOptions[] = {
      [](ChartOptions& o, const char* v) {
          char* end = nullptr;
          o.pattern.cloth_count = std::strtod(v, &end);
-         o.pattern_settings = true;
+         o.thread_settings = true;
          const bool good = *end == '\0' && o.pattern.cloth_count >= 1 && o.pattern.cloth_count <= 100;
          return std::string(good ? "" : "--cloth takes stitches per inch from 1 to 100");
      }},
@@ -131,6 +139,28 @@ const OptionRow kOptions[] = {
          o.pattern.page_stitches_y = page->y;
          o.pattern_settings = true;
          return std::string();
+     }},
+    {"--strands", true,
+     [](ChartOptions& o, const char* v) {
+         const auto n = number(v, 1, kSkeinStrands);
+         o.pattern.thread.strands = n.value_or(0);
+         o.thread_settings = true;
+         return std::string(n ? "" : "--strands takes 1 to 6 strands");
+     }},
+    {"--skein-metres", true,
+     [](ChartOptions& o, const char* v) {
+         char* end = nullptr;
+         o.pattern.thread.skein_metres = std::strtod(v, &end);
+         o.thread_settings = true;
+         const bool good = *end == '\0' && o.pattern.thread.skein_metres >= 0.5 && o.pattern.thread.skein_metres <= 1000;
+         return std::string(good ? "" : "--skein-metres takes a length from 0.5 to 1000");
+     }},
+    {"--waste", true,
+     [](ChartOptions& o, const char* v) {
+         const auto n = number(v, 0, 200);
+         o.pattern.thread.waste_percent = n.value_or(0);
+         o.thread_settings = true;
+         return std::string(n ? "" : "--waste takes a percentage from 0 to 200");
      }},
     {"--print", false, [](ChartOptions& o, const char*) { o.print = true; return std::string(); }},
     {"--pdt", true,
@@ -196,12 +226,15 @@ std::string check_options(const ChartOptions& o) {
                                 o.edges_only || o.colorbars || o.grid_lines || o.rules || o.dotted || o.numbering ||
                                 !o.off.empty();
     if (chart_settings && !o.chart && !o.pdf) return "the chart settings need --chart OUT or --pdf OUT";
-    if (o.pattern_settings && !o.pdf) return "--cloth and --page-stitches need --pdf OUT";
+    if (o.pattern_settings && !o.pdf) return "--page-stitches needs --pdf OUT";
+    if (o.thread_settings && !o.pdf && !o.usage)
+        return "--cloth, --strands, --skein-metres and --waste need --pdf OUT or --usage";
     if ((o.pdt || o.port || o.network) && !o.print) return "--pdt, --port and --network need --print";
     if (o.oxs && !is_oxs_path(o.oxs)) return "--oxs must be .oxs";
     if (o.snap_threads && o.threads == ThreadMaker::none) return "--snap-threads needs --threads with a maker";
     if (o.stitches && o.stitch_size) return "--stitches and --stitch-size exclude each other";
-    if (o.gridded && (o.colors || o.usage)) return "--colors and --usage need an import picture, not --gridded";
+    if (o.gridded && (o.colors || o.usage || o.best_colors))
+        return "--colors, --choose and --usage need an import picture, not --gridded";
     return {};
 }
 

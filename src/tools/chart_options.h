@@ -22,6 +22,7 @@ struct ChartOptions {
     const char* in = nullptr;
     bool dither = false;
     std::optional<int> colors;
+    std::optional<bool> best_colors;  // --choose; unset: as the editor chooses for the picture
     std::optional<StitchPair> stitches;
     std::optional<StitchPair> stitch_size;
     const char* source = nullptr;
@@ -45,6 +46,7 @@ struct ChartOptions {
     const char* pdf = nullptr;
     PatternLayout pattern;
     bool pattern_settings = false;
+    bool thread_settings = false;  // the cloth count and thread allowance, also for --usage
 };
 
 // Reads and checks the arguments into options; an empty text when they are

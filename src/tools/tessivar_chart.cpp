@@ -1,7 +1,8 @@
 // tessivar-chart: the road from a picture to a gridded source without a
 // person at the screen, through the same routines as the editor's menus, on
 // the headless display.
-//   tessivar-chart [-e:N] IN [--dither] [--colors N] [--stitches WxH | --stitch-size WxH]
+//   tessivar-chart [-e:N] IN [--dither] [--colors N] [--choose best|frequent]
+//                  [--stitches WxH | --stitch-size WxH]
 //                  [--source OUT] [--usage] [--gridded]
 //                  [--threads dmc|anchor|madeira|none] [--snap-threads] [--oxs OUT]
 //                  [--chart OUT [chart settings...]]
@@ -28,6 +29,7 @@
 #include "core/window_operations.h"
 #include "gridding/color_analysis.h"
 #include "gridding/gridded_source.h"
+#include "gridding/import_best_colors.h"
 #include "gridding/import_processing.h"
 #include "gridding/kept_threads.h"
 #include "gridding/thread_colors.h"
@@ -35,6 +37,7 @@
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
 #include "model/shared_state.h"
+#include "platform/files/replacing_file.h"
 #include "platform/graphics/grafix.h"
 #include "platform/printer/printer_kit.h"
 #include "printing/chart_printing.h"
@@ -94,17 +97,21 @@ void set_grid(Dimensions& d, const ChartOptions& o, int reduction = 1) {
 }
 
 // One line per kept colour; with a maker, its nearest thread after the
-// six columns: number, colour difference, and the name (which may hold
-// spaces) to the end of the line.
-void print_usage_lines(const std::vector<Thread>& threads) {
+// six columns: number, colour difference and name (which may hold spaces),
+// then the skein metres and skeins its stitches take, as the PDF key
+// figures them.
+void print_usage_lines(const std::vector<Thread>& threads, const PatternLayout& pattern) {
     const int32_t total = int32_t{reduced.stitches_x} * reduced.stitches_y;
     const std::vector<ThreadMatch> matches = match_kept_colors(threads);
     for (int k = 0; k < colormap.count; ++k) {
         const KeptRgb c = kept_rgb(k);
         std::printf("%d %d %d %d %ld %ld", k, c.red, c.green, c.blue, static_cast<long>(usage_counts[k]),
                     static_cast<long>(usage_percent(usage_counts[k], total)));
-        if (const Thread* t = matches[k].thread)
-            std::printf(" %s %.2f %s", t->number.c_str(), matches[k].delta_e, t->name.c_str());
+        if (const Thread* t = matches[k].thread) {
+            const ThreadAmount amount = thread_amount(usage_counts[k], 0, pattern.cloth_count, pattern.thread);
+            std::printf(" %s %.2f %s %.2f %d", t->number.c_str(), matches[k].delta_e, t->name.c_str(), amount.metres,
+                        amount.skeins);
+        }
         std::printf("\n");
     }
 }
@@ -131,8 +138,9 @@ int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
         return kRefused;
     guess_impconfig();
     set_grid(import, o, reduction);
+    if (o.best_colors.value_or(best_colors_by_default())) choose_import_best_colors(colormap.count, threads);
     if (make_gridded_source() != 0 || show_usage_report(false, threads) != 0) return kRefused;
-    if (o.usage) print_usage_lines(threads);
+    if (o.usage) print_usage_lines(threads, o.pattern);
     return 0;
 }
 
@@ -208,6 +216,7 @@ int print_made(const ChartOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ignore_file_size_signal();
     ChartOptions options;
     if (const std::string why = read_chart_options(argc, argv, options); !why.empty()) return usage_error(why);
     apply_chart_options(options);
@@ -221,6 +230,7 @@ int main(int argc, char** argv) {
     if (status == 0 && options.source &&
         save_chart_window(&windowarray[kSourceWindow], options.source, picture_format_of_path(options.source)) != 0)
         status = kRefused;
+    if (status == 0 && options.source) tell_back_stitches_need_pattern_file();
     if (status == 0 && (options.chart || options.pdf)) status = make_chart(options, threads);
     if (status == 0 && options.print) status = print_made(options);
     std::fflush(stdout);

@@ -252,6 +252,9 @@ const EditCase kEdits[] = {
     {"ShiftLeftGoesHome", "ABC", 8, "key shift+right\nkey shift+left\ntype z\n", "ZBC"},
     {"GapFilledLater", "AB", 8, "key shift+right\nkey right\ntype d\nkey left\nkey left\ntype c\n", "ABCD"},
     {"OtherKeysIgnored", "AB", 8, "key f1\nkey tab\nkey up\n", "AB"},
+    {"PasteReplacesTheSelectedText", "AB", 8, "clipboard 12\nkey ctrl+v\n", "12"},
+    {"PasteInsertsAtTheCursorWithoutControlCharacters", "AD", 8,
+     "clipboard bc\tz\nkey home\nkey right\nkey ctrl+v\n", "ABCZD"},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, LineEditorTest, ::testing::ValuesIn(kEdits),
                          [](const auto& info) { return std::string(info.param.name); });
