@@ -16,6 +16,7 @@
 #include "imagefiles/image_saving.h"
 #include "model/back_stitches.h"
 #include "model/shared_state.h"
+#include "model/unsaved_work.h"
 #include "toolkit/file_requester.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"
@@ -55,12 +56,17 @@ void reduce_grid_and_process() {
 
 // An OXS file carries its grid; a picture's is deduced and shown for correcting.
 void load_gridded_source_command() {
+    // A load closes every window.
+    if (!may_discard_all()) return;
     filereq_filter = gridded_source_file_filter;
     Window* source = &windowarray[kSourceWindow];
     source->title = "Source";
     if (!choose_load_name(source, load_name)) return;
     if (is_oxs_path(load_name)) {
-        if (load_oxs_source(load_name) == 0) remember_loaded_name();
+        if (load_oxs_source(load_name) == 0) {
+            remember_loaded_name();
+            note_saved(kSourceWindow);
+        }
         return;
     }
     if (load_picture(source, load_name, picture_format(filereq_ext), output_palette) != 0) return;
@@ -70,6 +76,7 @@ void load_gridded_source_command() {
 }
 
 void load_ungridded_import_command() {
+    if (!may_discard_all()) return;
     filereq_filter = graphics_file_filter;
     windowarray[kSourceWindow].title = "Reduced";
     if (load_image(&windowarray[kImportWindow], load_name, load_palette) != 0) return;
@@ -80,7 +87,10 @@ void load_ungridded_import_command() {
     reduce_grid_and_process();
 }
 
+// A new gridded source closes the chart; what was touched up by hand is
+// not lost without asking.
 void process_import_command() {
+    if (!may_discard(kSourceWindow, Unsaved::kEdited) || !may_discard(kOutputWindow, Unsaved::kEdited)) return;
     if (set_impconfig() != 0) return;
     if (set_stitch_size(&import) != 0) return;
     process_with_grid_remembered();

@@ -25,6 +25,14 @@ inline std::string click(int x, int y) {
     return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\nmove 600 470\n";
 }
 
+// The answers to "The %s window has changes that were not saved.  Discard
+// them?", a one-line question centred on the screen.
+inline std::string discard_changes() { return click(528, 247); }
+inline std::string keep_changes() { return click(110, 247); }
+// Quit, answering "Yes, discard" for each window with unsaved work (lines
+// after the program ended are never read).
+inline std::string quit_discarding() { return "key q\n" + discard_changes() + discard_changes() + discard_changes(); }
+
 // The Gridding requester's four fields, as it centres itself on the screen,
 // and a point inside each of the two stitch fields.
 constexpr _rect kStitchesX{270, 220, 312, 235}, kStitchesY{238, 244, 280, 259};
