@@ -38,7 +38,8 @@ MenuItem print_items[] = {
     {&print_items[1], "Ungridded (Import)", 'I', "", 0, 0, {}, ITEM_DISABLED},
     {&print_items[2], "Gridded (Source) Brush", 'b', "", 0, 0, {}, ITEM_DISABLED},
     {&print_items[3], "Output Brush", 'o', "", 0, 0, {}, ITEM_DISABLED},
-    {&print_items[4], "Symbol Map ", 'M', "", 0, 0, {}, 0},
+    {&print_items[4], "Pattern", 'n', "", 0, 0, {}, ITEM_DISABLED},
+    {&print_items[5], "Symbol Map ", 'M', "", 0, 0, {}, 0},
     {nullptr, "Change Printer", 'P', "", 0, 0, {}, 0},
 };
 
@@ -76,8 +77,9 @@ constexpr Command kCommands[] = {
     {0x0301, print_import_command},          // Print Ungridded (Import)
     {0x0302, print_source_command},          // Print Gridded (Source) Brush
     {0x0303, print_output_command},          // Print Output Brush
-    {0x0304, print_symbol_map_command},      // Print Symbol Map
-    {0x0305, change_printer_command},        // Change Printer
+    {0x0304, print_pattern_command},         // Print Pattern
+    {0x0305, print_symbol_map_command},      // Print Symbol Map
+    {0x0306, change_printer_command},        // Change Printer
 };
 
 }  // namespace
@@ -85,7 +87,7 @@ constexpr Command kCommands[] = {
 Menu program_menus[kMenuCount] = {
     {&program_menus[1], project_items, "Project", {}, {}, nullptr, 0, 12, MENU_PULLDOWN},
     {&program_menus[2], process_items, "Process", {}, {}, nullptr, 0, 1, MENU_PULLDOWN},
-    {nullptr, print_items, "Print", {}, {}, nullptr, 0, 4, MENU_PULLDOWN},
+    {nullptr, print_items, "Print", {}, {}, nullptr, 0, 5, MENU_PULLDOWN},
 };
 
 int16_t magnify_box_size() {
