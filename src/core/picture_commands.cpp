@@ -5,6 +5,7 @@
 
 #include "chart/oxs_export.h"
 #include "chart/oxs_import.h"
+#include "core/remembered_settings.h"
 #include "gridding/color_analysis.h"
 #include "gridding/color_reduction_dialog.h"
 #include "gridding/gridded_source.h"
@@ -13,8 +14,10 @@
 #include "gridding/import_processing.h"
 #include "imagefiles/image_loading.h"
 #include "imagefiles/image_saving.h"
+#include "model/back_stitches.h"
 #include "model/shared_state.h"
 #include "toolkit/file_requester.h"
+#include "toolkit/message.h"
 #include "toolkit/metastuf.h"
 
 namespace {
@@ -33,13 +36,18 @@ std::vector<Thread> maker_threads() { return load_threads(thread_maker, nullptr)
 
 void remember_loaded_name() { std::memcpy(save_name, load_name, sizeof save_name); }
 
+void process_with_grid_remembered() {
+    remember_import_grid(import);
+    do_import();
+}
+
 // Colour reduction, then gridding, until the Gridding dialog says OK;
 // cancelling the colour reduction ends it.
 void reduce_grid_and_process() {
     do {
         if (set_impconfig() != 0) return;
         result = set_stitch_size(&import);
-        if (result == 0) do_import();
+        if (result == 0) process_with_grid_remembered();
     } while (result != 0);
 }
 
@@ -67,6 +75,7 @@ void load_ungridded_import_command() {
     if (load_image(&windowarray[kImportWindow], load_name, load_palette) != 0) return;
     remember_loaded_name();
     guess_impconfig();
+    propose_import_grid(import);
     if (best_colors_by_default()) choose_import_best_colors(colormap.count, maker_threads());
     reduce_grid_and_process();
 }
@@ -74,7 +83,7 @@ void load_ungridded_import_command() {
 void process_import_command() {
     if (set_impconfig() != 0) return;
     if (set_stitch_size(&import) != 0) return;
-    do_import();
+    process_with_grid_remembered();
 }
 
 void source_grid_size_command() { set_stitch_size(&reduced); }
@@ -93,8 +102,18 @@ void save_output_command() {
 }
 
 void save_source_command() {
-    BlueColorOne blue;
-    file_image(&windowarray[kSourceWindow], output_palette, save_name);
+    {
+        BlueColorOne blue;
+        file_image(&windowarray[kSourceWindow], output_palette, save_name);
+    }
+    tell_back_stitches_need_pattern_file();
+}
+
+void tell_back_stitches_need_pattern_file() {
+    static bool told = false;
+    if (told || back_stitches.empty()) return;
+    told = true;
+    show_err("A picture keeps the stitches but not the back stitches: save the Output Brush as .oxs to keep them");
 }
 
 uint8_t save_chart_window(Window* w, const char* path, PictureFormat format) {
