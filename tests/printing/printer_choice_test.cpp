@@ -127,11 +127,13 @@ TEST_F(PrinterChoiceTest, EveryKindOfBadTableIsReportedAndLeftAsItWas) {
         {"a current printer past the last", "[table]\nformat = 1\ncurrent = 3\n" + good.substr(good.find("[printer]")),
          nullptr, Fault::kNone, "Print error 7 -- PDT not valid\n"},
         {"no printers", "[table]\nformat = 1\n", nullptr, Fault::kNone, "Print error 9 -- PDT has no installed printer\n"},
-        {"a full disk", good, nullptr, Fault::kFullDisk, "Print error 21 -- Unspecified disk error\n"},
+        {"a full disk", good, nullptr, Fault::kFullDisk,
+         "Print error 21 -- Unspecified disk error\nCannot write {path}: File too large\n"},
         {"a read-only directory", good, [](const support::TempDir& d) {
              fs::create_directory(d.path() / "shelf");
              return (d.path() / "shelf" / "bd.pdt").string();
-         }, Fault::kReadOnlyDirectory, "Print error 19 -- Attempt to write to write-protected disk\n"},
+         }, Fault::kReadOnlyDirectory,
+         "Print error 19 -- Attempt to write to write-protected disk\nCannot write {path}: Permission denied\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +182,10 @@ TEST_F(PrinterChoiceTest, EveryKindOfBadTableIsReportedAndLeftAsItWas) {
             AHprint_error();
         }
         EXPECT_EQ(status, 255);
-        EXPECT_EQ(shown(), c.shown);
+        // With the table's path where the message names it.
+        std::string expected = c.shown;
+        if (const size_t at = expected.find("{path}"); at != std::string::npos) expected.replace(at, 6, path);
+        EXPECT_EQ(shown(), expected);
         if (!c.text.empty()) {
             EXPECT_EQ(read_text_file(path), c.text) << "the table is left as it was";
             EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1) << "no temporary left";

@@ -45,7 +45,7 @@ int16_t pdt_setpcur(int16_t n) {
     std::string text;
     if (!printer::LoadTable(table, &text)) return -1;
     if (n < 1 || n > static_cast<int>(table.printers.size())) return printer::Fail(printer::kPrinterOutOfRange);
-    const int error = printer::ReplaceFile(Kit().table_path, printer::WithCurrentPrinter(text, n));
+    const int error = printer::ReplaceFile(Kit().table_path, printer::WithCurrentPrinter(text, n), Kit().detail);
     if (error == EACCES || error == EPERM || error == EROFS) return printer::Fail(printer::kWriteProtected);
     return error == 0 ? 0 : printer::Fail(printer::kDiskError);
 }
