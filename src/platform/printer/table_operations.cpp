@@ -12,7 +12,11 @@ namespace {
 bool LoadTable(PrinterTable& table, std::string* text = nullptr) {
     std::string bytes;
     if (!ReadWholeFile(Kit().table_path, bytes)) return Fail(kTableNotFound), false;
-    if (const int error = ParsePrinterTable(bytes, table)) return Fail(error), false;
+    std::string why;
+    if (const int error = ParsePrinterTable(bytes, table, &why)) {
+        if (!why.empty()) Kit().detail = Kit().table_path + (why.starts_with("line ") ? " " : ": ") + why;
+        return Fail(error), false;
+    }
     if (text) *text = std::move(bytes);
     return true;
 }
