@@ -49,6 +49,16 @@ TEST_F(TwoAnswerTest, ClickingAButtonAnswersAndKeysDoNothing)
     EXPECT_EQ(two_answer_query(q, " LBM ", " PCX "), 0);
 }
 
+TEST_F(TwoAnswerTest, EscTakesTheFirstAnswer)
+{
+    const char* q = "Replace the file?";
+    const Layout l = layout(q, "No, don't replace", "Yes, replace it");
+    const int32_t under = pixel(l.frame.Xmin + 20, l.frame.Ymin + 5);
+    script("wait 5\nkey 1\nkey Esc\n" + click(l.second_x + cX, l.y - cY / 2));
+    EXPECT_EQ(two_answer_query(q, "No, don't replace", "Yes, replace it"), 0);
+    EXPECT_EQ(pixel(l.frame.Xmin + 20, l.frame.Ymin + 5), under) << "the panel is gone";
+}
+
 TEST_F(TwoAnswerTest, WideAnswersWidenThePanel)
 {
     const char* q = "Replace?";
@@ -124,6 +134,32 @@ TEST(TwoAnswerFallback, AsksOnTheTerminalUntilZeroOrOne)
     EXPECT_NE(all.find("Printer connected over a network?"), std::string::npos);
     EXPECT_EQ(count(all, "Press 0 (zero) to answer Local"), 2u) << "asked again after the x";
     EXPECT_EQ(count(all, "Press 1 (one) to answer Network"), 2u);
+}
+
+TEST(TwoAnswerFallback, EscOnTheTerminalTakesTheFirstAnswer)
+{
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        metastatus = 0;  // graphics are not running
+        const uint8_t answer = two_answer_query("Stop printing?", "Yes, stop", "No! Continue");
+        std::fflush(nullptr);
+        _exit(10 + answer);
+    }
+    std::string all;
+    read_until(master, "to answer No! Continue", 1, all);
+    // Esc ends the question; were it not taken, the prompts would come again
+    // and the 1 after them would answer.
+    ASSERT_EQ(write(master, "\x1b", 1), 1);
+    read_until(master, "to answer No! Continue", 2, all);
+    [[maybe_unused]] const ssize_t ignored = write(master, "1", 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    read_until(master, "never printed", 1, all);
+    close(master);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 10);
 }
 
 }  // namespace
