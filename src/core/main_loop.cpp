@@ -1,6 +1,7 @@
 #include "core/main_loop.h"
 #include <initializer_list>
 #include "core/commands.h"
+#include "editing/back_stitch_tool.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
 #include "model/shared_state.h"
@@ -107,6 +108,7 @@ void main_loop_turn() {
     change_port(theport, nullptr);
     wait_for_event();
     if (evnt.eventState & kButtonLeft) route_press();
+    if (evnt.eventState & kButtonRight) unpick_back_stitch();
     menunum = check_menu_hotkeys(static_cast<char>(evnt.eventChar));
     if (menunum == 0) menunum = do_menu();
     if (menunum != 0)

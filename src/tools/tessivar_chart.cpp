@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
     if (status == 0 && options.source &&
         save_chart_window(&windowarray[kSourceWindow], options.source, picture_format_of_path(options.source)) != 0)
         status = kRefused;
+    if (status == 0 && options.source) tell_back_stitches_need_pattern_file();
     if (status == 0 && (options.chart || options.pdf)) status = make_chart(options, threads);
     if (status == 0 && options.print) status = print_made(options);
     std::fflush(stdout);
