@@ -104,7 +104,9 @@ uint8_t load_iff_to_window(const char* path, Window* w, _palData* palette) {
 
 uint8_t load_pcx_to_window(const char* path, Window* w, _palData* palette) {
     const uint16_t header = pcx_read(path, 1, nullptr);
-    if (deeper_than_port(PictureFormat::Pcx, header))
+    // A 16-colour picture of four 1-bit planes on a 256-colour display is
+    // decoded whole too: the display's reader copies only its own layout.
+    if (deeper_than_port(PictureFormat::Pcx, header) || (header & kPcxBitsMismatch))
         return load_library_picture_to_window(path, PictureFormat::Pcx, w, palette);
     if (header != 0) return uint8_t(header);
     msg[0] = '\0';

@@ -53,7 +53,7 @@ struct LineEditor {
         if (insert)
             FrameRect(&box);
         else
-            InvertRect(&box);
+            highlight_rect(&box);
     }
 
     void type(char ch)

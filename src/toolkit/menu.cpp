@@ -47,7 +47,7 @@ void track_items(Menu* menu) {
         }
         if (under != (item->lit != 0)) {
             HideCursor();
-            InvertRect(&item->rect);
+            highlight_rect(&item->rect);
             ShowCursor();
             item->lit ^= 0xFF;
         }
@@ -60,7 +60,7 @@ void close_box(Menu* menu) {
     GetPenState(&pen);
     Pt = {-1, -1};
     HideCursor();
-    InvertRect(&menu->title_rect);
+    highlight_rect(&menu->title_rect);
     track_items(menu);
     RasterOp(0);
     WriteImage(&menu->pull_rect, menu->save_area);
@@ -94,7 +94,7 @@ void draw_titles(const _rect& box) {
 }
 
 void draw_items(Menu* menu, const _rect& box) {
-    InvertRect(&menu->title_rect);
+    highlight_rect(&menu->title_rect);
     int16_t row = box.Ymin + 1;
     for (MenuItem* item = menu->items; item; item = item->next) {
         if (row + cY > screenR.Ymax) {
