@@ -1,6 +1,7 @@
 #include "core/main_loop.h"
 #include <initializer_list>
 #include "core/commands.h"
+#include "core/picture_commands.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
 #include "model/shared_state.h"
@@ -106,13 +107,22 @@ void main_loop_turn() {
     // bar are hit-tested in the screen's.
     change_port(theport, nullptr);
     wait_for_event();
-    if (evnt.eventState & kButtonLeft) route_press();
+    if (evnt.eventScan == kScanDropped) {
+        load_dropped_picture(DroppedFile(), (evnt.eventState & kShiftBits) != 0);
+        return;
+    }
+    if (evnt.eventState & kButtonLeft)
+        route_press();
+    else if (pan_window(window_under_pointer()))
+        return;
     menunum = check_menu_hotkeys(static_cast<char>(evnt.eventChar));
     if (menunum == 0) menunum = do_menu();
-    if (menunum != 0)
+    if (menunum != 0) {
         do_command();
-    else
+    } else {
         scrolling();
+        wheel_scrolling();
+    }
 }
 
 void main_loop() {

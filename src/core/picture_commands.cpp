@@ -1,6 +1,8 @@
 #include "core/picture_commands.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "chart/oxs_export.h"
 #include "gridding/color_analysis.h"
@@ -12,6 +14,7 @@
 #include "imagefiles/image_saving.h"
 #include "model/shared_state.h"
 #include "toolkit/file_requester.h"
+#include "toolkit/message.h"
 #include "toolkit/metastuf.h"
 
 namespace {
@@ -37,24 +40,50 @@ void reduce_grid_and_process() {
     } while (result != 0);
 }
 
+// What follows a loaded gridded source: its grid deduced and shown.
+void source_loaded() {
+    remember_loaded_name();
+    guess_inconfig();
+    set_stitch_size(&reduced);
+}
+
+// What follows a loaded import: its colours, grid and processing.
+void import_loaded() {
+    remember_loaded_name();
+    guess_impconfig();
+    reduce_grid_and_process();
+}
+
 }  // namespace
 
 void load_gridded_source_command() {
     filereq_filter = graphics_file_filter;
     windowarray[kSourceWindow].title = "Source";
     if (load_image(&windowarray[kSourceWindow], load_name, output_palette) != 0) return;
-    remember_loaded_name();
-    guess_inconfig();
-    set_stitch_size(&reduced);
+    source_loaded();
 }
 
 void load_ungridded_import_command() {
     filereq_filter = graphics_file_filter;
     windowarray[kSourceWindow].title = "Reduced";
     if (load_image(&windowarray[kImportWindow], load_name, load_palette) != 0) return;
-    remember_loaded_name();
-    guess_impconfig();
-    reduce_grid_and_process();
+    import_loaded();
+}
+
+void load_dropped_picture(const char* path, bool as_source) {
+    if (std::strlen(path) >= sizeof load_name) {
+        std::snprintf(msg, kMsgSize, "File name too long: %.60s...", path);
+        show_err(msg);
+        return;
+    }
+    std::strcpy(load_name, path);
+    const PictureFormat format = picture_format(std::filesystem::path(path).extension().string().c_str());
+    windowarray[kSourceWindow].title = as_source ? "Source" : "Reduced";
+    if (as_source) {
+        if (load_picture(&windowarray[kSourceWindow], load_name, format, output_palette) == 0) source_loaded();
+    } else if (load_picture(&windowarray[kImportWindow], load_name, format, load_palette) == 0) {
+        import_loaded();
+    }
 }
 
 void process_import_command() {

@@ -13,6 +13,9 @@ void StopEvent();
 // Takes one event into ev and returns 1; with wait 0 and an empty queue returns
 // 0 with character 0, scan code 0xFF and the present buttons and position.
 int16_t KeyEvent(int16_t wait, _event* ev);
+// The path of the file of the last kScanDropped event KeyEvent handed out
+// (empty before any).
+const char* DroppedFile();
 // Called when the user closes the window from the desktop; without a
 // handler the kit stops graphics and ends the process with status 0.
 void SetCloseRequestHandler(void (*handler)());
