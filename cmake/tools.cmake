@@ -9,5 +9,6 @@ target_link_libraries(tessivar-pictures PRIVATE tessivar_lib)
 
 # tessivar-chart: a picture to a gridded source (and its usage report)
 # without a person at the screen, through the editor's own routines.
-add_executable(tessivar-chart ${CMAKE_SOURCE_DIR}/src/tools/tessivar_chart.cpp)
+add_executable(tessivar-chart ${CMAKE_SOURCE_DIR}/src/tools/tessivar_chart.cpp
+                              ${CMAKE_SOURCE_DIR}/src/tools/chart_options.cpp)
 target_link_libraries(tessivar-chart PRIVATE tessivar_lib)

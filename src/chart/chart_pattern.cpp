@@ -1,14 +1,18 @@
 #include "chart/chart_pattern.h"
 
+#include <cstring>
+
 #include "chart/stitch_colors.h"
 #include "chart/symbol_characters.h"
 #include "chart/vekfont.h"
 #include "gridding/kept_threads.h"
 #include "gridding/thread_colors.h"
+#include "model/back_stitches.h"
 #include "model/chart_colors.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
+#include "toolkit/message.h"
 #include "toolkit/metastuf.h"
 
 namespace {
@@ -51,11 +55,23 @@ PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& 
     bool used[kMaxKeptColors] = {};
     for (const int k : kept_cells)
         if (k >= 0) used[k] = true;
+    for (const BackStitch& b : back_stitches)
+        if (b.kept < colormap.count) used[b.kept] = true;
     for (int k = 0; k < kMaxKeptColors; ++k) {
         entry[k] = used[k] ? static_cast<int>(chart.colors.size()) : -1;
         if (used[k]) chart.colors.push_back(pattern_color(k, k < static_cast<int>(matches.size()) ? &matches[size_t(k)] : nullptr));
     }
     chart.cells.reserve(kept_cells.size());
     for (const int k : kept_cells) chart.cells.push_back(k >= 0 ? entry[k] : -1);
+    for (const BackStitch& b : back_stitches)
+        if (b.kept < colormap.count) chart.back_stitches.push_back({b.x1, b.y1, b.x2, b.y2, entry[b.kept]});
     return chart;
+}
+
+uint8_t save_pdf_pattern(const char* path, const char* title_path, const PatternLayout& layout,
+                         const std::vector<Thread>& threads) {
+    const char* slash = std::strrchr(title_path, '/');
+    if (write_pdf_pattern(path, chart_pattern(slash ? slash + 1 : title_path, threads), layout) == 0) return 0;
+    show_err(msg);
+    return 1;
 }

@@ -1,6 +1,7 @@
 // The gridded source as a pattern to write: its stitches, the colours and
 // symbols the chart shows for them, and the chart's rules.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,14 @@
 // From the open gridded source window, output_palette, out_config and
 // symbol_map: every kept colour the chart draws and that has stitches, in
 // kept order, with the chart's symbol (its digit with "Numerical Symbols");
-// stitches of colours the chart leaves white are left unstitched. Each
+// stitches of colours the chart leaves white are left unstitched; its back
+// stitches, whose colours are in the key whether or not they have stitches. Each
 // colour names its nearest of threads (thread_maker's, as read by the
 // caller; none for no maker), as the OXS export does. The pattern always
 // carries symbols, whether or not the chart shows them.
 PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& threads);
+// Writes the pattern of the gridded source with the chart's settings to
+// path, titled by the file name of title_path (the picture it was made
+// from), naming the given threads; 0 written, 1 not (shown).
+uint8_t save_pdf_pattern(const char* path, const char* title_path, const PatternLayout& layout,
+                         const std::vector<Thread>& threads);

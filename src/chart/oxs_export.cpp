@@ -79,7 +79,7 @@ bool has_gridded_source() {
 std::string oxs_text(const OxsChart& chart) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<chart>\n";
     out += "<format comments01=\"Open cross stitch: the palette's item 0 is the cloth; one full stitch per "
-           "stitch of the chart\"/>\n";
+           "stitch of the chart; back stitches between stitch corners\"/>\n";
     out += "<properties oxsversion=\"1.0\" software=\"Tessivar Stitch Editor\" chartwidth=\"" +
            std::to_string(chart.width) + "\" chartheight=\"" + std::to_string(chart.height) + "\" charttitle=\"" +
            attribute(chart.title) + "\" stitchesperinch=\"" + std::to_string(chart.stitches_per_inch) +
@@ -105,7 +105,14 @@ std::string oxs_text(const OxsChart& chart) {
             out += "<stitch x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" palindex=\"" +
                    std::to_string(entry + 1) + "\"/>\n";
         }
-    out += "</fullstitches>\n<backstitches/>\n</chart>\n";
+    out += "</fullstitches>\n<backstitches>\n";
+    for (size_t i = 0; i < chart.back_stitches.size(); ++i) {
+        const BackStitch& b = chart.back_stitches[i];
+        out += "<backstitch x1=\"" + std::to_string(b.x1) + "\" y1=\"" + std::to_string(b.y1) + "\" x2=\"" +
+               std::to_string(b.x2) + "\" y2=\"" + std::to_string(b.y2) + "\" palindex=\"" +
+               std::to_string(b.kept + 1) + "\" objecttype=\"backstitch\" sequence=\"" + std::to_string(i) + "\"/>\n";
+    }
+    out += "</backstitches>\n</chart>\n";
     return out;
 }
 
@@ -132,6 +139,8 @@ OxsChart current_oxs_chart(const std::string& title, const std::vector<Thread>& 
     if (stitches.empty()) chart.width = chart.height = 0;
     chart.stitches.reserve(stitches.size());
     for (const int k : stitches) chart.stitches.push_back(k < kept ? k : -1);
+    for (const BackStitch& b : back_stitches)
+        if (b.kept < kept) chart.back_stitches.push_back(b);
     return chart;
 }
 

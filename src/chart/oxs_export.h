@@ -1,13 +1,14 @@
 // The chart as an OXS file, the open cross-stitch XML exchange that pattern
 // programs read: its size, title and cloth count, a palette of the cloth and
-// one entry per kept colour, and one full stitch per stitch of the gridded
-// source. Back stitches and part stitches have no counterpart here.
+// one entry per kept colour, one full stitch per stitch of the gridded
+// source and its back stitches. Part stitches have no counterpart here.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "gridding/thread_colors.h"
+#include "model/back_stitches.h"
 
 struct OxsColor {
     std::string number;  // maker and thread number, "DMC 310"; empty without a maker
@@ -24,14 +25,16 @@ struct OxsChart {
     // Row by row from the top: the entry of colors each stitch has, -1 for
     // bare cloth.
     std::vector<int> stitches;
+    // Their `kept` is the entry of colors each is sewn in.
+    std::vector<BackStitch> back_stitches;
 };
 
 // The file's text (UTF-8). Texts are escaped, and bytes that are not UTF-8
 // become "?", so any title gives a well-formed file.
 std::string oxs_text(const OxsChart& chart);
 
-// The chart of the gridded source window: its stitches, the kept colours
-// with their symbols and the nearest of threads (thread_maker's, as read by
+// The chart of the gridded source window: its stitches and back stitches,
+// the kept colours with their symbols and the nearest of threads (thread_maker's, as read by
 // the caller; none for no maker) to each.
 OxsChart current_oxs_chart(const std::string& title, const std::vector<Thread>& threads);
 

@@ -31,6 +31,8 @@ constexpr double kNumberSize = 7;
 constexpr double kLeastLabelGap = 16;  // points between two row or column numbers
 constexpr double kThinLine = 0.4, kRuleLine = 1.0, kFrameLine = 1.2;
 constexpr double kGridGrey = 0.35, kBandGrey = 0.6;
+constexpr double kBackStitchLine = 1.6;  // at least; heavier than the rules
+constexpr double kAmountColumn = 50;     // between the key's right-aligned figures
 
 struct CairoDeleter {
     void operator()(cairo_t* c) const { cairo_destroy(c); }
@@ -93,10 +95,19 @@ std::vector<long> stitch_counts(const PatternChart& chart) {
     return counts;
 }
 
+// The length of each colour's back stitches, in stitch sides.
+std::vector<double> back_stitch_lengths(const PatternChart& chart) {
+    std::vector<double> lengths(chart.colors.size());
+    for (const PatternChart::Line& l : chart.back_stitches)
+        lengths[size_t(l.color)] += std::hypot(l.x2 - l.x1, l.y2 - l.y1);
+    return lengths;
+}
+
 class PatternWriter {
 public:
     PatternWriter(cairo_t* cr, const PatternChart& chart, const PatternLayout& layout)
         : cr_(cr), chart_(chart), layout_(layout), counts_(stitch_counts(chart)),
+          back_lengths_(back_stitch_lengths(chart)),
           columns_(page_spans(chart.stitches_x, layout.page_stitches_x, layout.overlap)),
           rows_(page_spans(chart.stitches_y, layout.page_stitches_y, layout.overlap)) {
         const int across = std::min(layout.page_stitches_x, chart.stitches_x);
@@ -169,7 +180,9 @@ private:
         text_at(kSwatchX, y, 9, "Colour");
         text_at(kNumberX, y, 9, "Thread");
         text_at(kNameX, y, 9, "Name");
-        aligned_text(count_x, y, 9, "Stitches", 1);
+        aligned_text(count_x - 2 * kAmountColumn, y, 9, "Stitches", 1);
+        aligned_text(count_x - kAmountColumn, y, 9, "Skein m", 1);
+        aligned_text(count_x, y, 9, "Skeins", 1);
         long total = 0;
         for (size_t i = 0; i < chart_.colors.size(); ++i) {
             const PatternColor& c = chart_.colors[i];
@@ -184,10 +197,22 @@ private:
             const double base = top + 12;
             text_at(kNumberX, base, 10, c.thread_number);
             text_at(kNameX, base, 10, c.thread_name);
-            aligned_text(count_x, base, 10, std::to_string(counts_[i]), 1);
+            if (back_lengths_[i] > 0) back_stitch_sample(kSwatchX + 36, top + kSquare / 2, c);
+            aligned_text(count_x - 2 * kAmountColumn, base, 10, std::to_string(counts_[i]), 1);
+            const ThreadAmount amount =
+                thread_amount(counts_[i], back_lengths_[i], layout_.cloth_count, layout_.thread);
+            char figure[32];
+            std::snprintf(figure, sizeof figure, "%.1f", amount.metres);
+            aligned_text(count_x - kAmountColumn, base, 10, figure, 1);
+            aligned_text(count_x, base, 10, std::to_string(amount.skeins), 1);
             total += counts_[i];
         }
-        y += 8 + chart_.colors.size() * kRow + 20;
+        y += 8 + chart_.colors.size() * kRow + 14;
+        cairo_set_source_rgb(cr_, 0, 0, 0);
+        text_at(kMargin, y, 8, thread_assumptions(layout_.cloth_count, layout_.thread));
+        if (!chart_.back_stitches.empty())
+            text_at(kMargin, y += 11, 8, "A line beside a colour: its back stitches, drawn over the chart.");
+        y += 20;
         char line[200];
         std::snprintf(line, sizeof line, "Stitches in all: %ld", total);
         text_at(kMargin, y, 10, line);
@@ -207,6 +232,35 @@ private:
         cairo_show_page(cr_);
     }
 
+    // A short line of a colour's back stitch, from (x, y) rightwards.
+    void back_stitch_sample(double x, double y, const PatternColor& c) {
+        set_colour(cr_, c);
+        cairo_set_line_width(cr_, kBackStitchLine);
+        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr_, x, y);
+        cairo_line_to(cr_, x + 12, y);
+        cairo_stroke(cr_);
+        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
+    }
+
+    // Every back stitch over the page's part of the grid, cut at its edges,
+    // a quarter of a square wide (and always heavier than the rules).
+    void draw_back_stitches(const PageSpan& rows, const PageSpan& columns) {
+        if (chart_.back_stitches.empty()) return;
+        cairo_save(cr_);
+        cairo_rectangle(cr_, left(0), top(0), columns.count * square_, rows.count * square_);
+        cairo_clip(cr_);
+        cairo_set_line_width(cr_, std::max(kBackStitchLine, square_ / 4));
+        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+        for (const PatternChart::Line& l : chart_.back_stitches) {
+            set_colour(cr_, chart_.colors[size_t(l.color)]);
+            cairo_move_to(cr_, left(l.x1 - columns.first), top(l.y1 - rows.first));
+            cairo_line_to(cr_, left(l.x2 - columns.first), top(l.y2 - rows.first));
+            cairo_stroke(cr_);
+        }
+        cairo_restore(cr_);
+    }
+
     void chart_page(int page, int pages, const PageSpan& rows, const PageSpan& columns) {
         const int last_row_number = chart_.stitches_y - rows.first;  // the page's top row
         char line[200];
@@ -221,6 +275,7 @@ private:
         fill_squares(rows, columns);
         draw_symbols(rows, columns);
         draw_grid(rows, columns);
+        draw_back_stitches(rows, columns);
         repeat_bands(rows, columns);
         numbers(rows, columns);
         cairo_show_page(cr_);
@@ -340,6 +395,7 @@ private:
     const PatternChart& chart_;
     const PatternLayout& layout_;
     std::vector<long> counts_;
+    std::vector<double> back_lengths_;
     std::vector<PageSpan> columns_, rows_;
     double square_;
 };
@@ -362,6 +418,16 @@ uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const Pat
             std::snprintf(msg, kMsgSize, "The chart has a stitch of no colour of its key");
             return 1;
         }
+    for (const PatternChart::Line& l : chart.back_stitches)
+        if (l.color < 0 || l.color >= static_cast<int>(chart.colors.size())) {
+            std::snprintf(msg, kMsgSize, "The chart has a back stitch of no colour of its key");
+            return 1;
+        }
+    if (layout.thread.strands < 1 || layout.thread.strands > kSkeinStrands || !(layout.thread.skein_metres > 0) ||
+        layout.thread.waste_percent < 0) {
+        std::snprintf(msg, kMsgSize, "The pattern's thread settings are out of range");
+        return 1;
+    }
     if (layout.page_stitches_x < 1 || layout.page_stitches_y < 1 || !(layout.cloth_count > 0) ||
         chart.rule_x < 1 || chart.rule_y < 1) {
         std::snprintf(msg, kMsgSize, "The pattern's page or cloth settings are out of range");

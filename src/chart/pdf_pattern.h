@@ -1,11 +1,13 @@
 // The chart as a PDF pattern to print at home: a key page (each colour's
 // symbol, swatch, thread and stitch count, and the size of the work on the
-// cloth), then the chart cut into pages, drawn as vector lines with the
+// cloth, the thread to buy), then the chart cut into pages, drawn as vector lines with the
 // symbols as text of an embedded DejaVu Sans.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "chart/thread_amounts.h"
 
 // One colour of the pattern, as its key lists it.
 struct PatternColor {
@@ -22,6 +24,12 @@ struct PatternChart {
     // stitch left unstitched.
     std::vector<int> cells;
     std::vector<PatternColor> colors;  // at most kMaxKeptColors, as the chart has
+    // Straight lines between stitch corners ((0, 0) the top-left), their
+    // colour an index into colors.
+    struct Line {
+        int x1, y1, x2, y2, color;
+    };
+    std::vector<Line> back_stitches;
     bool fill_colors = true;  // squares in their colours, else white
     bool rules = true;        // heavier lines every rule_x / rule_y stitches
     int rule_x = 10, rule_y = 10;
@@ -31,6 +39,7 @@ struct PatternLayout {
     int page_stitches_x = 50, page_stitches_y = 70;  // at most, per page
     int overlap = 2;            // rows and columns repeated on the next page
     double cloth_count = 14;    // stitches per inch
+    ThreadAllowance thread;
 };
 
 // Page geometry in points (1/72 inch), on A4 portrait. A chart page holds a

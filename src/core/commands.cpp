@@ -1,6 +1,7 @@
 #include "core/commands.h"
 #include <algorithm>
 #include "core/chart_commands.h"
+#include "core/export_commands.h"
 #include "core/picture_commands.h"
 #include "core/print_commands.h"
 #include "core/startup.h"
@@ -17,12 +18,14 @@ MenuItem project_items[] = {
     {&project_items[2], "Load Ungridded Import", 'L', "", 0, 0, {}, 0},
     {&project_items[3], "Save Output Brush ", 's', "", 0, 0, {}, ITEM_DISABLED},
     {&project_items[4], "Save Gridded Source ", 'S', "", 0, 0, {}, ITEM_DISABLED},
-    {&project_items[5], "Source Grid Size", 'G', "", 0, 0, {}, ITEM_DISABLED},
-    {&project_items[6], "Choose Symbols ", 'c', "", 0, 0, {}, 0},
-    {&project_items[7], "Touch Up Palette ", 'p', "", 0, 0, {}, 0},
-    {&project_items[8], "Magnify ", 'm', "", 0, 0, {}, 0},
-    {&project_items[9], "Change Colors ", 'C', "", 0, 0, {}, 0},
-    {&project_items[10], "About         ", 'a', "", 0, 0, {}, 0},
+    {&project_items[5], "Export PDF Pattern...", 'e', "", 0, 0, {}, ITEM_DISABLED},
+    {&project_items[6], "Export OXS...", 'x', "", 0, 0, {}, ITEM_DISABLED},
+    {&project_items[7], "Source Grid Size", 'G', "", 0, 0, {}, ITEM_DISABLED},
+    {&project_items[8], "Choose Symbols ", 'c', "", 0, 0, {}, 0},
+    {&project_items[9], "Touch Up Palette ", 'p', "", 0, 0, {}, 0},
+    {&project_items[10], "Magnify ", 'm', "", 0, 0, {}, 0},
+    {&project_items[11], "Change Colors ", 'C', "", 0, 0, {}, 0},
+    {&project_items[12], "About         ", 'a', "", 0, 0, {}, 0},
     {nullptr, "Quit        ", 'q', "", 0, 0, {}, 0},
 };
 
@@ -59,13 +62,15 @@ constexpr Command kCommands[] = {
     {0x0102, load_ungridded_import_command}, // Load Ungridded Import
     {0x0103, save_output_command},           // Save Output Brush
     {0x0104, save_source_command},           // Save Gridded Source
-    {0x0105, source_grid_size_command},      // Source Grid Size
-    {0x0106, choose_symbols_command},        // Choose Symbols
-    {0x0107, open_palette_command},          // Touch Up Palette
-    {0x0108, magnify_command},               // Magnify
-    {0x0109, change_colors_command},         // Change Colors
-    {0x010A, show_about},                    // About
-    {0x010B, quit_program},                  // Quit
+    {0x0105, export_pdf_pattern_command},    // Export PDF Pattern...
+    {0x0106, export_oxs_command},            // Export OXS...
+    {0x0107, source_grid_size_command},      // Source Grid Size
+    {0x0108, choose_symbols_command},        // Choose Symbols
+    {0x0109, open_palette_command},          // Touch Up Palette
+    {0x010A, magnify_command},               // Magnify
+    {0x010B, change_colors_command},         // Change Colors
+    {0x010C, show_about},                    // About
+    {0x010D, quit_program},                  // Quit
     {0x0201, generate_output_command},       // Generate Output
     {0x0202, process_import_command},        // Process Import
     {0x0301, print_import_command},          // Print Ungridded (Import)
@@ -78,7 +83,7 @@ constexpr Command kCommands[] = {
 }  // namespace
 
 Menu program_menus[kMenuCount] = {
-    {&program_menus[1], project_items, "Project", {}, {}, nullptr, 0, 10, MENU_PULLDOWN},
+    {&program_menus[1], project_items, "Project", {}, {}, nullptr, 0, 12, MENU_PULLDOWN},
     {&program_menus[2], process_items, "Process", {}, {}, nullptr, 0, 1, MENU_PULLDOWN},
     {nullptr, print_items, "Print", {}, {}, nullptr, 0, 4, MENU_PULLDOWN},
 };

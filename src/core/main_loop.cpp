@@ -91,7 +91,7 @@ void update_menu_items() {
     enable_items(import_open, 2, 2);
 
     const bool source_open = is_open(kSourceWindow);
-    for (int16_t item : {4, 5, 6, 9}) enable_items(source_open, 1, item);
+    for (int16_t item : {4, 5, 6, 7, 8, 11}) enable_items(source_open, 1, item);
     enable_items(source_open, 2, 1);
     enable_items(source_open, 3, 2);
 

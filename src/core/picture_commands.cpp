@@ -3,12 +3,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "chart/oxs_export.h"
+#include "chart/oxs_import.h"
 #include "gridding/color_analysis.h"
 #include "gridding/color_reduction_dialog.h"
 #include "gridding/gridded_source.h"
 #include "gridding/gridding_dialog.h"
+#include "gridding/import_best_colors.h"
 #include "gridding/import_processing.h"
 #include "imagefiles/image_loading.h"
 #include "imagefiles/image_saving.h"
@@ -28,6 +31,9 @@ public:
     BlueColorOne& operator=(const BlueColorOne&) = delete;
 };
 
+// The threads of the maker chosen last; none when they cannot be read.
+std::vector<Thread> maker_threads() { return load_threads(thread_maker, nullptr); }
+
 void remember_loaded_name() { std::memcpy(save_name, load_name, sizeof save_name); }
 
 // Colour reduction, then gridding, until the Gridding dialog says OK;
@@ -40,7 +46,7 @@ void reduce_grid_and_process() {
     } while (result != 0);
 }
 
-// What follows a loaded gridded source: its grid deduced and shown.
+// What follows a loaded gridded source picture: its grid deduced and shown.
 void source_loaded() {
     remember_loaded_name();
     guess_inconfig();
@@ -51,16 +57,28 @@ void source_loaded() {
 void import_loaded() {
     remember_loaded_name();
     guess_impconfig();
+    if (best_colors_by_default()) choose_import_best_colors(colormap.count, maker_threads());
     reduce_grid_and_process();
+}
+
+// load_name as the gridded source: an OXS file or a picture.
+void load_source_named(PictureFormat format) {
+    if (is_oxs_path(load_name)) {
+        if (load_oxs_source(load_name) == 0) remember_loaded_name();
+        return;
+    }
+    if (load_picture(&windowarray[kSourceWindow], load_name, format, output_palette) == 0) source_loaded();
 }
 
 }  // namespace
 
+// An OXS file carries its grid; a picture's is deduced and shown for correcting.
 void load_gridded_source_command() {
-    filereq_filter = graphics_file_filter;
-    windowarray[kSourceWindow].title = "Source";
-    if (load_image(&windowarray[kSourceWindow], load_name, output_palette) != 0) return;
-    source_loaded();
+    filereq_filter = gridded_source_file_filter;
+    Window* source = &windowarray[kSourceWindow];
+    source->title = "Source";
+    if (!choose_load_name(source, load_name)) return;
+    load_source_named(picture_format(filereq_ext));
 }
 
 void load_ungridded_import_command() {
@@ -78,12 +96,14 @@ void load_dropped_picture(const char* path, bool as_source) {
     }
     std::strcpy(load_name, path);
     const PictureFormat format = picture_format(std::filesystem::path(path).extension().string().c_str());
-    windowarray[kSourceWindow].title = as_source ? "Source" : "Reduced";
-    if (as_source) {
-        if (load_picture(&windowarray[kSourceWindow], load_name, format, output_palette) == 0) source_loaded();
-    } else if (load_picture(&windowarray[kImportWindow], load_name, format, load_palette) == 0) {
-        import_loaded();
+    // An OXS file is a pattern: it can only be a gridded source.
+    if (as_source || is_oxs_path(load_name)) {
+        windowarray[kSourceWindow].title = "Source";
+        load_source_named(format);
+        return;
     }
+    windowarray[kSourceWindow].title = "Reduced";
+    if (load_picture(&windowarray[kImportWindow], load_name, format, load_palette) == 0) import_loaded();
 }
 
 void process_import_command() {

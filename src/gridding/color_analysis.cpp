@@ -102,15 +102,20 @@ int16_t nearest_kept(int rank) {
 void guess_impconfig() {
     set_pointer(kBusyPointer);
     write_palette(load_palette, 0, kLoadPaletteSize - 1);
-    std::fill(std::begin(colormap.counts), std::end(colormap.counts), 0);
-    std::fill(std::begin(colormap.sorted), std::end(colormap.sorted), 0);
-
     Window& picture = windowarray[kImportWindow];
     import.stitches_x = import.width = picture.bitmap_width;
     import.stitches_y = import.height = picture.bitmap_height;
     import.stitch_size_x = import.stitch_size_y = 1;
     import.origin_x = import.origin_y = 0;
-    count_pixels(picture.port ? picture.port->portBMap : nullptr);
+    rank_import_colors();
+    set_pointer(kArrowPointer);
+}
+
+void rank_import_colors() {
+    std::fill(std::begin(colormap.counts), std::end(colormap.counts), 0);
+    std::fill(std::begin(colormap.sorted), std::end(colormap.sorted), 0);
+    const _metaPort* picture = windowarray[kImportWindow].port;
+    count_pixels(picture ? picture->portBMap : nullptr);
 
     bool taken[kRanks] = {};
     for (int r = 0; r < kRanks; ++r) {
@@ -118,13 +123,20 @@ void guess_impconfig() {
         taken[index] = true;
         colormap.sorted[r] = static_cast<uint8_t>(index);
     }
-    // The number kept at the end of the last import is proposed again.
+    // The number kept at the end of the last import is proposed again, as
+    // many of them as the picture has colours; what a picture of fewer colours
+    // could not keep is proposed to the next.
+    int proposed = colormap.count;
+    if (colormap.count == colormap.present && colormap.proposed > colormap.count) proposed = colormap.proposed;
+    colormap.proposed = static_cast<uint8_t>(proposed);
+    colormap.present = 0;
     for (int r = 0; r < kRanks; ++r) {
         colormap.rank[colormap.sorted[r]] = static_cast<uint8_t>(r);
-        colormap.keep[r] = r < colormap.count ? 1 : 0;
+        const bool present = colormap.counts[colormap.sorted[r]] > 0;
+        colormap.present = static_cast<int16_t>(colormap.present + (present ? 1 : 0));
+        colormap.keep[r] = r < proposed && present ? 1 : 0;
     }
     new_keepcolors(nullptr, 1);
-    set_pointer(kArrowPointer);
 }
 
 void new_keepcolors(_rect* grid, uint8_t remap) {

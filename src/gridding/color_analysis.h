@@ -10,6 +10,10 @@
 // Analyses the picture of the import window and proposes kept colours and
 // the mapping; import becomes one stitch per pixel of the picture.
 void guess_impconfig();
+// Its second half, for the import picture as it now is: counts and ranks
+// its colour indices and proposes the most frequent as kept colours, as many
+// as were kept at the end of the last import.
+void rank_import_colors();
 // Rebuilds colormap.count and kept from keep and, when remap is not 0, the
 // mapping of ranks 0 to 19 and the palettes. With grid (the mapping grid's
 // outer rectangle, on the screen) also draws the kept colours' swatches and

@@ -1,5 +1,6 @@
 #include "gridding/color_difference.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -7,16 +8,22 @@ namespace {
 
 constexpr double kDegrees = 180.0 / std::numbers::pi;
 
-double linear(uint8_t channel) {
+double linear(double channel) {
     const double c = channel / 255.0;
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-// The CIELAB companding function.
-double f(double t) {
-    constexpr double delta = 6.0 / 29.0;
-    return t > delta * delta * delta ? std::cbrt(t) : t / (3 * delta * delta) + 4.0 / 29.0;
+uint8_t gamma_encoded(double linear_channel) {
+    const double c = linear_channel <= 0.0031308 ? 12.92 * linear_channel
+                                                 : 1.055 * std::pow(linear_channel, 1 / 2.4) - 0.055;
+    return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255));
 }
+
+constexpr double kDelta = 6.0 / 29.0;
+
+// The CIELAB companding function and its inverse.
+double f(double t) { return t > kDelta * kDelta * kDelta ? std::cbrt(t) : t / (3 * kDelta * kDelta) + 4.0 / 29.0; }
+double f_inverse(double t) { return t > kDelta ? t * t * t : 3 * kDelta * kDelta * (t - 4.0 / 29.0); }
 
 double hue_degrees(double b, double a) {
     if (a == 0 && b == 0) return 0;
@@ -31,12 +38,26 @@ double pow7(double x) { return x * x * x * x * x * x * x; }
 }  // namespace
 
 Lab srgb_to_lab(uint8_t red, uint8_t green, uint8_t blue) {
+    return srgb_real_to_lab(static_cast<double>(red), static_cast<double>(green), static_cast<double>(blue));
+}
+
+Lab srgb_real_to_lab(double red, double green, double blue) {
     const double r = linear(red), g = linear(green), b = linear(blue);
     // sRGB to XYZ, then relative to the D65 white point.
     const double x = (0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047;
     const double y = 0.2126729 * r + 0.7151522 * g + 0.0721750 * b;
     const double z = (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883;
     return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+SrgbColor lab_to_srgb(const Lab& lab) {
+    const double fy = (lab.L + 16) / 116;
+    const double x = f_inverse(fy + lab.a / 500) * 0.95047;
+    const double y = f_inverse(fy);
+    const double z = f_inverse(fy - lab.b / 200) * 1.08883;
+    return {gamma_encoded(3.2404542 * x - 1.5371385 * y - 0.4985314 * z),
+            gamma_encoded(-0.9692660 * x + 1.8760108 * y + 0.0415560 * z),
+            gamma_encoded(0.0556434 * x - 0.2040259 * y + 1.0572252 * z)};
 }
 
 double ciede2000(const Lab& first, const Lab& second) {

@@ -1,5 +1,6 @@
 #include "gridding/gridded_source.h"
 
+#include "model/back_stitches.h"
 #include "model/min_max.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
@@ -41,13 +42,18 @@ int16_t shortest_run(int16_t size, bool along_row) {
 
 }  // namespace
 
-void guess_inconfig() {
+void set_source_color_mapping() {
     // A pixel value of a gridded source stands for the kept colour the
     // chart's convention gives it; the fixed entries stand for none.
     for (int i = 0; i < kChartColors; ++i) {
         colormap.rank[i] = static_cast<uint8_t>(i);
         colormap.map[i] = static_cast<int16_t>(kept_color_at(i));
     }
+}
+
+void guess_inconfig() {
+    set_source_color_mapping();
+    back_stitches.clear();
 
     const Window& source = windowarray[kSourceWindow];
     _metaPort* previous;

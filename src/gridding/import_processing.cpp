@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "gridding/block_colors.h"
+#include "gridding/import_best_colors.h"
 #include "gridding/kept_threads.h"
 #include "gridding/thread_colors.h"
+#include "model/back_stitches.h"
+#include "model/full_colors.h"
 #include "model/min_max.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
@@ -160,6 +163,7 @@ uint8_t make_gridded_source() {
     }
 
     for (int32_t& count : usage_counts) count = 0;
+    back_stitches.clear();
     reduced.stitches_x = import.stitches_x;
     reduced.stitches_y = import.stitches_y;
     reduced.stitch_size_x = static_cast<int16_t>(import.width / import.stitches_x);
@@ -184,6 +188,9 @@ uint8_t make_gridded_source() {
 
     _metaPort* picture = windowarray[kImportWindow].port;
     const int16_t sx = reduced.stitch_size_x, sy = reduced.stitch_size_y;
+    // Best colours give each stitch the colour nearest its mean; other
+    // pictures the most frequent colour index of its block.
+    const std::vector<uint8_t> best = import_best_colors > 0 ? import_best_stitches() : std::vector<uint8_t>{};
     BlockColors blocks(import.width, import.height, import.stitches_x, import.stitches_y, import.stitch_size_x,
                        import.stitch_size_y);
     for (int16_t i = 0; i < reduced.stitches_x; ++i) {
@@ -192,7 +199,10 @@ uint8_t make_gridded_source() {
         for (int16_t j = 0; j < reduced.stitches_y; ++j) {
             const auto y0 = static_cast<int16_t>(stitch_start(import.height, j, import.stitches_y));
             SetPort(picture);
-            const uint8_t color = one_to_one ? static_cast<uint8_t>(GetPixel(x0, y0) & 0xFF) : blocks.color(i, j);
+            const uint8_t color = !best.empty() ? best[static_cast<size_t>(j) * static_cast<size_t>(import.stitches_x) +
+                                                       static_cast<size_t>(i)]
+                                  : one_to_one ? static_cast<uint8_t>(GetPixel(x0, y0) & 0xFF)
+                                               : blocks.color(i, j);
             const int k = kept_color_of(color);
             ++usage_counts[k];
 

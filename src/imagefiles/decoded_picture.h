@@ -19,6 +19,10 @@ struct DecodedPicture {
     std::vector<uint8_t> indices;       // a byte a pixel, with palette
     std::vector<PictureColor> palette;  // may be shorter than the indices need
     std::vector<uint8_t> rgba;          // 4 bytes a pixel, when there is no palette
+    // With DecodeStatus::Damaged, what is wrong: a format of one %s, the
+    // file's name ("%s: the picture data ends early"); null for no more than
+    // that the file cannot be read.
+    const char* damage = nullptr;
 };
 
 enum class DecodeStatus {

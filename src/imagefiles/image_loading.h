@@ -16,19 +16,12 @@ uint8_t graphics_file_filter(const char* name, uint8_t attributes);
 // (256 entries).
 // 0 loaded and the window open, else 1 (the reason has been shown).
 uint8_t load_image(Window* w, char* path, _palData* palette);
+// Its first half: the file requester titled for w; false when no file was
+// chosen (w closed, shown), else path holds the choice.
+bool choose_load_name(Window* w, char* path);
 // The load of a path already chosen, in format (one that cannot be loaded
 // asks): closes every window, reads the picture into w and opens it. 0
 // done, else 1 (shown).
 uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette);
-// One format into the window's new port, with every colour of the file's
-// colour map; a picture deeper than the display is reduced to its colours.
-// 0 done, else the reader's result with its text in msg.
-uint8_t load_iff_to_window(const char* path, Window* w, _palData* palette);
-uint8_t load_pcx_to_window(const char* path, Window* w, _palData* palette);
-// A PNG, JPEG, GIF, BMP or WebP picture, or a PCX or ILBM picture deeper
-// than the display, reduced to the display's colours (no more than the
-// chart's 24 for output_palette); palette receives that many entries, the
-// picture's colours first.
-uint8_t load_library_picture_to_window(const char* path, PictureFormat format, Window* w, _palData* palette);
 // Gives w its own port with a local bitmap of its bitmap size; 0 done.
 uint8_t common_window_load_stuff(Window* w);

@@ -64,8 +64,13 @@ uint8_t choose_save_name(Window* w, char* path) {
     }
     char title[kMsgSize];
     std::snprintf(title, sizeof title, "Save %s", title_of(w));
+    const std::string what = std::string(title_of(w)) + " window contents";
+    return choose_file_name(title, what.c_str(), graphics_file_filter, path);
+}
+
+uint8_t choose_file_name(const char* title, const char* what, FileFilter filter, char* path) {
     filereq_split(path);
-    filereq_filter = graphics_file_filter;
+    filereq_filter = filter;
     file_request(title);
     if (filereq_flags == 0) {
         show_err("No filename was chosen.  The save was not done");
@@ -74,9 +79,8 @@ uint8_t choose_save_name(Window* w, char* path) {
     if (!take_selection(path, kFileNameSize)) return 0;
     if (file_existence_check(path)) {
         // Built whole: a long path must not cut the question off.
-        const std::string question = std::string(path) +
-                                     " already exists.  Do you want to replace it with the " +
-                                     title_of(w) + " window contents?";
+        const std::string question =
+            std::string(path) + " already exists.  Do you want to replace it with the " + what + "?";
         if (two_answer_query(question.c_str(), "No, don't replace", "Yes, replace it") == 0) return 0;
     }
     return 1;

@@ -7,6 +7,7 @@
 
 #include "imagefiles/picture_format.h"
 #include "platform/graphics/kit_types.h"
+#include "toolkit/file_requester.h"
 
 struct Window;
 
@@ -18,6 +19,10 @@ void file_image(Window* w, const _palData* palette, char* path);
 // chosen (and, for a file that exists, to be replaced), 0 when the save is
 // not to be done (shown).
 uint8_t choose_save_name(Window* w, char* path);
+// The same questions for a file that is not a window's picture: the
+// requester titled title, listing what filter lists, and the replace
+// question offering "the " + what.
+uint8_t choose_file_name(const char* title, const char* what, FileFilter filter, char* path);
 // The save to a path already chosen, without questions (a format that
 // cannot be saved asks for one). 0 saved, 1 failed ("Error! %s Save Failed" has been shown).
 uint8_t save_picture(Window* w, const _palData* palette, const char* path, PictureFormat format);

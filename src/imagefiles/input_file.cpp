@@ -1,5 +1,7 @@
 #include "imagefiles/input_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -64,4 +66,11 @@ bool InputFile::read_tail(std::span<uint8_t> out) {
     start_ = end_ = 0;
     if (fseeko(file_, -off_t(out.size()), SEEK_END) != 0) return false;
     return read(out);
+}
+
+uint64_t InputFile::remaining() const {
+    struct stat status;
+    if (fstat(fileno(file_), &status) != 0) return 0;
+    const uint64_t position = uint64_t(ftello(file_)) - (end_ - start_);
+    return uint64_t(status.st_size) > position ? uint64_t(status.st_size) - position : 0;
 }

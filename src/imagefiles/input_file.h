@@ -26,6 +26,8 @@ public:
     std::span<const uint8_t> fill(size_t want);
     // Marks the first n bytes of the last fill as used.
     void consume(size_t n) { start_ += n; }
+    // The bytes from the reading position to the end of the file.
+    uint64_t remaining() const;
 
 private:
     static constexpr size_t kBufferSize = 1 << 16;

@@ -1,24 +1,38 @@
 // JPEG pictures through libjpeg-turbo, as RGBA. libjpeg reports a fatal
-// error by calling back; the call back jumps out to the decode, which has
-// made no object since that needs destroying.
+// error, and a warning that the data is damaged, by calling back; the call
+// back jumps out to the decode, which has made no object since that needs
+// destroying.
 #include <csetjmp>
 #include <cstdio>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "imagefiles/decoded_picture.h"
+#include "imagefiles/picture_damage.h"
 
 namespace {
 
 struct ErrorJump {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
+    const char* damage = nullptr;
 };
 
 [[noreturn]] void jump_out(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorJump*>(info->err)->jump, 1); }
 
-// Warnings (a file cut short is completed in grey) are no reason to refuse.
-void keep_quiet(j_common_ptr) {}
+// libjpeg completes a file cut short in grey and passes over corrupt data
+// with no more than a warning; such a picture is refused. Warnings about
+// the markers around the picture (an unknown JFIF revision or Adobe
+// transform, a damaged colour profile) leave its pixels whole.
+void refuse_damage(j_common_ptr info, int level) {
+    if (level != -1) return;
+    const int code = info->err->msg_code;
+    if (code == JWRN_JFIF_MAJOR || code == JWRN_ADOBE_XFORM || code == JWRN_BOGUS_ICC) return;
+    auto* error = reinterpret_cast<ErrorJump*>(info->err);
+    error->damage = code == JWRN_JPEG_EOF ? kDataEndsEarly : kDataCorrupt;
+    jump_out(info);
+}
 
 }  // namespace
 
@@ -28,9 +42,10 @@ DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, Dec
     ErrorJump error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = jump_out;
-    error.manager.output_message = keep_quiet;
+    error.manager.emit_message = refuse_damage;
     if (setjmp(error.jump)) {
         jpeg_destroy_decompress(&info);
+        out.damage = error.damage;
         return DecodeStatus::Damaged;
     }
     jpeg_create_decompress(&info);

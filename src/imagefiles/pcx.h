@@ -32,13 +32,18 @@ struct PcxHeader {
 // writer's palette.
 extern PcxHeader PCXInfo;
 
-// The 256 colours of the last 8-bit picture read (zeros before); a picture
-// of 8 bits in one plane is written with these after the header's 16.
+// A picture of 8 bits in one plane is written with these 256 colours after
+// the header's 16 (palette_to_PCX sets them).
 constexpr int kPcxVgaColors = 256;
 extern uint8_t PCXVgaPalette[kPcxVgaColors * 3];
-// Whether the last pcx_read found those 256 colours in its file; files
-// without them keep their header's 16.
-extern bool PCXVgaPaletteRead;
+
+// The 256 colours pcx_read found after an 8-bit picture's pixels (an 8-bit
+// file without them is refused); other pictures leave found clear, their
+// header's 16 are their colours.
+struct PcxVgaColors {
+    bool found = false;
+    uint8_t rgb[kPcxVgaColors * 3] = {};
+};
 
 // Results of pcx_read besides 0: flags of the header check, or a code.
 constexpr uint16_t kPcxPlanesMismatch = 0x01;  // also: no row buffer
@@ -47,12 +52,14 @@ constexpr uint16_t kPcxBadHeader = 0x04;
 constexpr uint16_t kPcxShortHeader = 0x08;
 constexpr uint16_t kPcxCannotOpen = 0x10;
 constexpr uint16_t kPcxCutShort = 0x20;        // the rows end before the picture
+constexpr uint16_t kPcxNoColors = 0x40;        // an 8-bit picture's 256 colours are damaged
 
 // Checks the header against the current port and leaves it in PCXInfo; with
 // header_only clear, then decodes the picture into the current port (its
 // top-left at the port's origin) and gives palette (when not null) the 16
-// header colours, or for 8 bits in one plane the first 16 of the 256. 0 done, else the result above with its text in msg.
-uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette);
+// header colours, or for 8 bits in one plane the first 16 of the 256, and
+// vga (when not null) the 256. 0 done, else the result above with its text in msg.
+uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette, PcxVgaColors* vga = nullptr);
 
 // Writes the current port's rectangle; 0 done, 1 failed (after showing
 // "Error writing image").
@@ -65,7 +72,13 @@ void palette_to_PCX(const _palData* palette, int16_t depth);
 
 // Pictures of 8 bits in one plane end with kVgaPaletteMark and 256 colours.
 constexpr uint8_t kVgaPaletteMark = 0x0C;
+constexpr uint64_t kVgaPaletteBytes = 1 + kPcxVgaColors * 3;
 inline bool has_vga_palette(const PcxHeader& h) { return h.bitsPerPixel == 8 && h.planes == 1; }
+// Why an 8-bit picture's 256 colours cannot be taken, given the number of
+// bytes after its pixels and the one kVgaPaletteBytes before the end (where
+// the mark belongs): a format of the file's name, or null when they are
+// there. Without them the picture's colours are unknown.
+const char* vga_palette_damage(uint64_t after_pixels, uint8_t mark);
 
 // The header as stored in a file, and back.
 PcxHeader pcx_header_from_bytes(const uint8_t* bytes);

@@ -8,6 +8,7 @@
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
 #include "imagefiles/pcx_rle.h"
+#include "imagefiles/picture_damage.h"
 #include "imagefiles/picture_rows.h"
 
 namespace {
@@ -19,16 +20,21 @@ bool is_indexed(const PcxHeader& h) {
 
 bool is_true_colour(const PcxHeader& h) { return h.bitsPerPixel == 8 && h.planes == 3; }
 
-// The 256 colours after the 0x0C mark of an 8-bit picture, else the header's 16.
-void take_palette(std::span<const uint8_t> file, const PcxHeader& h, DecodedPicture& out) {
+// The 256 colours after the pixels of an 8-bit picture (after: the bytes
+// that follow its pixels), else the header's 16; false when the 256 are
+// damaged.
+bool take_palette(std::span<const uint8_t> file, size_t after, const PcxHeader& h, DecodedPicture& out) {
     const uint8_t* colors = h.palette;
     int count = kPcxPaletteColors;
-    const size_t tail = 1 + size_t(kPcxVgaColors) * 3;
-    if (has_vga_palette(h) && file.size() >= kPcxHeaderSize + tail && file[file.size() - tail] == kVgaPaletteMark) {
-        colors = file.data() + file.size() - tail + 1;
+    if (has_vga_palette(h)) {
+        const uint8_t mark = after >= kVgaPaletteBytes ? file[file.size() - kVgaPaletteBytes] : 0;
+        out.damage = vga_palette_damage(after, mark);
+        if (out.damage) return false;
+        colors = file.data() + file.size() - kVgaPaletteBytes + 1;
         count = kPcxVgaColors;
     }
     for (int i = 0; i < count; ++i) out.palette.push_back({colors[3 * i], colors[3 * i + 1], colors[3 * i + 2], 255});
+    return true;
 }
 
 }  // namespace
@@ -55,7 +61,10 @@ DecodeStatus decode_pcx(std::span<const uint8_t> file, uint64_t max_pixels, Deco
     std::span<const uint8_t> codes = file.subspan(kPcxHeaderSize);
     for (size_t y = 0; y < size_t(out.height); ++y) {
         const PcxLineProgress p = pcx_decode_line(codes, total, row);
-        if (!p.done) return DecodeStatus::Damaged;
+        if (!p.done) {
+            out.damage = kDataEndsEarly;
+            return DecodeStatus::Damaged;
+        }
         codes = codes.subspan(p.consumed);
         if (true_colour) {
             uint8_t* pixel = &out.rgba[y * width * 4];
@@ -67,6 +76,6 @@ DecodeStatus decode_pcx(std::span<const uint8_t> file, uint64_t max_pixels, Deco
             image_lines_to_indices(row.data(), out.width, h.bitsPerPixel, h.planes, line, &out.indices[y * width]);
         }
     }
-    if (!true_colour) take_palette(file, h, out);
+    if (!true_colour && !take_palette(file, codes.size(), h, out)) return DecodeStatus::Damaged;
     return DecodeStatus::Done;
 }

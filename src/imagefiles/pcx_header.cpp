@@ -5,7 +5,6 @@
 
 PcxHeader PCXInfo;
 uint8_t PCXVgaPalette[kPcxVgaColors * 3];
-bool PCXVgaPaletteRead = false;
 
 PcxHeader pcx_header_from_bytes(const uint8_t* b) {
     PcxHeader h;

@@ -8,6 +8,7 @@
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
 #include "imagefiles/pcx_rle.h"
+#include "imagefiles/picture_damage.h"
 #include "imagefiles/picture_rows.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
@@ -100,8 +101,8 @@ uint16_t pcx_decode_image(InputFile& file) {
 
 }  // namespace
 
-uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
-    PCXVgaPaletteRead = false;
+uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette, PcxVgaColors* vga) {
+    if (vga) vga->found = false;
     InputFile file(name);
     const uint16_t check = pcx_check_header(file);
     if (check != 0) {
@@ -111,7 +112,7 @@ uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
     if (header_only) return 0;
     const uint16_t decoded = pcx_decode_image(file);
     if (decoded == kPcxCutShort) {
-        std::snprintf(msg, kMsgSize, "Could not read %s", name);
+        std::snprintf(msg, kMsgSize, kDataEndsEarly, name);
         return decoded;
     }
     if (decoded != 0) {
@@ -119,12 +120,18 @@ uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette) {
         return 1;
     }
     const uint8_t* colors = PCXInfo.palette;
+    uint8_t tail[kVgaPaletteBytes];
     if (has_vga_palette(PCXInfo)) {
-        uint8_t tail[1 + sizeof PCXVgaPalette];
-        if (file.read_tail(tail) && tail[0] == kVgaPaletteMark) {
-            std::memcpy(PCXVgaPalette, tail + 1, sizeof PCXVgaPalette);
-            colors = PCXVgaPalette;
-            PCXVgaPaletteRead = true;
+        const uint64_t after_pixels = file.remaining();
+        const bool whole = file.read_tail(tail);
+        if (const char* damage = vga_palette_damage(after_pixels, whole ? tail[0] : 0)) {
+            std::snprintf(msg, kMsgSize, damage, name);
+            return kPcxNoColors;
+        }
+        colors = tail + 1;
+        if (vga) {
+            std::memcpy(vga->rgb, colors, sizeof vga->rgb);
+            vga->found = true;
         }
     }
     if (palette) rgb_to_palette(colors, kPcxPaletteColors, palette);

@@ -132,9 +132,12 @@ bool quantise(const std::vector<uint8_t>& rgba, int width, int height, int color
 
 bool reduce_picture_colors(DecodedPicture picture, int colors, bool dither, IndexedPicture& out) {
     colors = std::clamp(colors, 2, 256);
-    out = {picture.width, picture.height, {}, {}};
+    out = {picture.width, picture.height, {}, {}, {}};
     if (keep_indices(picture, colors, out)) return true;
     const std::vector<uint8_t> rgba = opaque_rgba(picture);
     if (keep_colors(rgba, colors, out)) return true;
-    return quantise(rgba, picture.width, picture.height, colors, dither, out);
+    if (!quantise(rgba, picture.width, picture.height, colors, dither, out)) return false;
+    out.full_colors.resize(rgba.size() / 4);
+    for (size_t i = 0; i < out.full_colors.size(); ++i) out.full_colors[i] = {rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]};
+    return true;
 }

@@ -53,22 +53,12 @@ bool report(DecodeStatus status, const char* path, const char* format, const Dec
     case DecodeStatus::Unsupported:
         std::snprintf(msg, kMsgSize, "%s is a kind of %s file that cannot be read", path, format);
         break;
-    case DecodeStatus::Damaged: std::snprintf(msg, kMsgSize, "Could not read %s", path); break;
+    case DecodeStatus::Damaged: std::snprintf(msg, kMsgSize, p.damage ? p.damage : "Could not read %s", path); break;
     }
     return false;
 }
 
 }  // namespace
-
-bool deeper_than_port(PictureFormat format, uint16_t pcx_check) {
-    _metaPort* port;
-    GetPort(&port);
-    const int depth = port->portBMap->pixBits * port->portBMap->pixPlanes;
-    if (format == PictureFormat::Ilbm) return IFF_info.bmhd.nPlanes > depth;
-    // A header that could not be read, or is not a PCX header, says nothing.
-    if (pcx_check & (kPcxCannotOpen | kPcxShortHeader | kPcxBadHeader)) return false;
-    return PCXInfo.bitsPerPixel * PCXInfo.planes > depth;
-}
 
 bool read_picture_file(const char* path, PictureFormat format, int colors, IndexedPicture& out, uint64_t max_pixels) {
     const Decoder decoder = decoder_for(format);

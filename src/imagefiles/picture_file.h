@@ -14,12 +14,6 @@
 // areas).
 extern bool dither_pictures;
 
-// Whether the PCX (with the result of its header check) or ILBM file whose
-// header was read last has more bits a pixel than the current port: such a
-// picture is read with read_picture_file, so that it is reduced to the
-// port's colours instead of cut to their bits.
-bool deeper_than_port(PictureFormat format, uint16_t pcx_check = 0);
-
 // Reads path as format (one that is_library_format, or PCX or ILBM),
 // reduced to colors colours. False with the reason in msg: "Can't open %s", "%s is not a %s
 // file", "%s is too large: %d x %d pixels", "%s is a kind of %s file that

@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cstring>
+
 PictureFormat picture_format(const char* extension) {
     if (!extension) return PictureFormat::Unknown;
     const auto is = [extension](const char* known) { return strcasecmp(extension, known) == 0; };
@@ -14,6 +16,13 @@ PictureFormat picture_format(const char* extension) {
     if (is(".bmp")) return PictureFormat::Bmp;
     if (is(".webp")) return PictureFormat::Webp;
     return PictureFormat::Unknown;
+}
+
+PictureFormat picture_format_of_path(const char* path) {
+    const char* dot = std::strrchr(path, '.');
+    const char* slash = std::strrchr(path, '/');
+    if (!dot || (slash && dot < slash)) return PictureFormat::Unknown;
+    return picture_format(dot);
 }
 
 bool is_library_format(PictureFormat format) {

@@ -7,6 +7,8 @@ enum class PictureFormat { Ilbm, Pcx, Cut, Png, Jpeg, Gif, Bmp, Webp, Unknown };
 // .lbm ILBM, .pcc and .pcx PCX, .cut CUT, .png, .jpg and .jpeg, .gif, .bmp,
 // .webp, anything else Unknown.
 PictureFormat picture_format(const char* extension);
+// By the extension of a path's last name (Unknown without one).
+PictureFormat picture_format_of_path(const char* path);
 
 // The formats the libraries decode (PNG, JPEG, GIF, BMP, WebP).
 bool is_library_format(PictureFormat format);

@@ -49,6 +49,10 @@ struct ColorMap {
     uint8_t rank[kRanks];           // by colour index: its rank
     uint8_t kept[kMaxKeptColors];   // by kept index: its rank, increasing
     uint8_t intensity[kChartColors];  // by palette index: 1 when dark
+    // Of the last import: the number of kept colours proposed, and the
+    // number of colours its picture has (a picture of fewer keeps fewer).
+    uint8_t proposed;
+    int16_t present;
 };
 extern ColorMap colormap;
 

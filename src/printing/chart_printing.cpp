@@ -149,6 +149,12 @@ int16_t print_image(_metaPort* port, bool titled, uint8_t with_date, std::time_t
 
 }  // namespace
 
+void tell_where_printed() {
+    if (!*pqry_written()) return;
+    const std::string note = std::string("The print was written to ") + pqry_written();
+    show_note(note.c_str());
+}
+
 int16_t palette_colors(const _bitmap* bitmap) {
     return static_cast<int16_t>(colors_for_depth(bitmap->pixBits * bitmap->pixPlanes, 256));
 }
@@ -176,6 +182,7 @@ uint8_t print_port(_metaPort* port, const char* title, uint8_t with_date, const 
     tool_free(rgb);
     print_title.clear();
     AHprint_error();
+    if (status == 0) tell_where_printed();
     return static_cast<uint8_t>(status);
 }
 

@@ -17,6 +17,8 @@ uint8_t print_port(_metaPort* port, const char* title, uint8_t with_date, const 
 int16_t palette_colors(const _bitmap* bitmap);
 // Shows the kit's error, if any, as "Print error %d -- %s" and clears it.
 void AHprint_error();
+// After a print that went to a file: a note naming it.
+void tell_where_printed();
 // The Print menu's window commands.
 void print_window(Window* w);
 // The Symbol Map command: the symbol table drawn off-screen and printed.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <set>
 #include <string>
 
 #include "platform/dos/paths.h"
@@ -132,6 +134,14 @@ int choose_from_list(Text* list, int longest) {
     return chosen;
 }
 
+// The destinations that lead somewhere, each once.
+std::set<std::string> places(std::initializer_list<std::string> targets) {
+    std::set<std::string> found;
+    for (const std::string& target : targets)
+        if (!target.empty()) found.insert(target);
+    return found;
+}
+
 }  // namespace
 
 uint8_t pdt_file_filter(const char* name, uint8_t attributes) {
@@ -166,9 +176,21 @@ uint8_t select_printer() {
 }
 
 int16_t open_printer() {
-    if (connection_answer == -1)
-        connection_answer = two_answer_query("How is the printer connected?", kConnections[0], kConnections[1]);
+    const std::string lpt1 = pqry_dest(1, kPorts[0]), lpt2 = pqry_dest(1, kPorts[1]);
+    const std::string network = pqry_dest(3, kPorts[0]);
+    const bool local = !lpt1.empty() || !lpt2.empty();
+    // A question is asked only when its answers lead to different places;
+    // otherwise the one way there is taken.
+    if (connection_answer == -1) {
+        const bool apart = local && !network.empty() && places({lpt1, lpt2}) != places({network});
+        connection_answer = apart ? two_answer_query("How is the printer connected?", kConnections[0], kConnections[1])
+                                  : static_cast<int16_t>(local ? 1 : 0);
+    }
     pset_io(connection_answer == 0 ? 3 : 1);
-    if (port_answer == -1) port_answer = two_answer_query("Which printer port shall we use?", kPorts[0], kPorts[1]);
+    if (port_answer == -1) {
+        const bool apart = connection_answer != 0 && !lpt1.empty() && !lpt2.empty() && lpt1 != lpt2;
+        port_answer = apart ? two_answer_query("Which printer port shall we use?", kPorts[0], kPorts[1])
+                            : static_cast<int16_t>(lpt1.empty() && !lpt2.empty() ? 1 : 0);
+    }
     return pr_open(kPorts[port_answer == 0 ? 0 : 1]);
 }

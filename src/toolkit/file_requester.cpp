@@ -36,6 +36,8 @@ constexpr int16_t kListChoice = 99;
 constexpr int kPage = 10;
 constexpr int16_t kFilePen = 7, kDirectoryPen = 15, kLineBack = 0;
 constexpr int16_t kMaxLines = INT16_MAX;
+constexpr uint32_t kDoubleClickMs = 500;
+constexpr uint8_t kScanEsc = 1;
 
 Gadget gadgets[kGadgetCount];
 _rect frame;
@@ -44,6 +46,16 @@ Text* lines = nullptr;
 FileInfo* records = nullptr;
 int16_t line_count = 0;
 char last_listed[kFilereqPathSize];
+std::string listed_dir;  // the directory the list shows
+
+// The last click on a line of the list, to tell a double click.
+struct LineClick {
+    bool valid = false;
+    bool directory = false;
+    std::string name;
+    uint32_t at = 0;
+};
+LineClick last_click;
 
 // Copies text into a buffer of size bytes; false (buffer untouched) when it
 // does not fit.
@@ -229,6 +241,8 @@ bool filereq_open(const char* title)
 
     put(filereq_path, sizeof filereq_path, dos::MergePath(filereq_dir, filereq_pattern, ""));
     std::memcpy(last_listed, filereq_path, sizeof last_listed);
+    listed_dir = filereq_dir;
+    last_click = {};
     if (!filereq_list())
         return false;
 
@@ -319,6 +333,12 @@ bool act(int16_t chosen, Gadget* line, const char* title)
         return false;
     case kPath:
     case kPattern:
+        if (chosen == kPath && !dos::IsDirectory(filereq_dir)) {
+            std::snprintf(msg, sizeof msg, "No such directory: %s", filereq_dir);
+            put(filereq_dir, sizeof filereq_dir, listed_dir);
+            show_err(msg);
+            return false;
+        }
         if (chosen == kPath)
             drop_trailing_slash(filereq_dir);
         if (gadgets[chosen].text[0] != '.') {
@@ -341,6 +361,28 @@ bool act(int16_t chosen, Gadget* line, const char* title)
     default:
         return false;
     }
+}
+
+enum class LineClickMeaning { kChoose, kOpen, kNothing };
+
+// A second click on a file's line soon after the first opens the file, as
+// ACCEPT does; a click soon after one that entered a directory is the rest
+// of a double click on that directory and chooses nothing in the new list.
+LineClickMeaning meaning_of_click(const Gadget* line)
+{
+    const uint32_t now = KitMillis();
+    const bool directory = line->flags & GAD_MARKED;
+    const bool soon = last_click.valid && now - last_click.at <= kDoubleClickMs;
+    LineClickMeaning meaning = LineClickMeaning::kChoose;
+    if (soon && last_click.directory)
+        meaning = LineClickMeaning::kNothing;
+    else if (soon && !directory && last_click.name == line->text)
+        meaning = LineClickMeaning::kOpen;
+    if (meaning == LineClickMeaning::kChoose)
+        last_click = {true, directory, line->text, now};
+    else
+        last_click = {};
+    return meaning;
 }
 
 void filereq_close()
@@ -395,10 +437,16 @@ void file_request(const char* title_text)
         scroll_by_key();
         int16_t chosen = -1;
         Gadget* line = nullptr;
+        bool open_line = false;
         if ((evnt.eventState & kButtonLeft) && PtInRect(&Pt, &scroller->frame)) {
             line = do_scroller(scroller);
-            if (line)
+            const LineClickMeaning meaning =
+                line ? meaning_of_click(line) : LineClickMeaning::kNothing;
+            if (meaning != LineClickMeaning::kNothing)
                 chosen = kListChoice;
+            open_line = meaning == LineClickMeaning::kOpen;
+        } else if (evnt.eventScan == kScanEsc && evnt.eventChar == 27) {
+            chosen = kCancel;
         } else {
             get_selection(gadgets);
             chosen = gadget_selected;
@@ -406,6 +454,8 @@ void file_request(const char* title_text)
         if (chosen == -1)
             continue;
         done = act(chosen, line, title);
+        if (open_line)
+            done = act(kAccept, nullptr, title);
         if (done)
             break;
 
@@ -420,6 +470,7 @@ void file_request(const char* title_text)
                 break;
             }
             std::memcpy(last_listed, filereq_path, sizeof last_listed);
+            listed_dir = filereq_dir;
         }
     }
     filereq_close();

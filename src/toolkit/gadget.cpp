@@ -191,6 +191,10 @@ void get_selection(Gadget* list)
         }
         if (last_gad && (last_gad->flags & GAD_IMMEDIATE))
             break;
+        // One key chooses one gadget; the keys typed after it are for what
+        // the gadget opens (a field's text, the dialog's next answer).
+        if (evnt.eventChar)
+            break;
         get_event_pt();
     }
     if (first == -1)

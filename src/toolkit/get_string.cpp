@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
@@ -13,8 +15,10 @@ namespace {
 
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kBackspace = 8;
+constexpr uint8_t kCtrlV = 'V' & 0x1F;
 constexpr uint8_t kScanLeft = 75, kScanLeftAlt = 7;
 constexpr uint8_t kScanRight = 77, kScanRightAlt = 8;
+constexpr uint8_t kScanHome = 71, kScanEnd = 79;
 constexpr uint8_t kScanInsert = 82, kScanDelete = 83;
 
 struct LineEditor {
@@ -26,8 +30,12 @@ struct LineEditor {
     int16_t cursor = 0;
     int16_t view = 0;
     bool insert = false;
+    // The whole text is selected until the user types over it or moves the
+    // cursor, so a new value never keeps the tail of the old one.
+    bool selected = false;
 
     int16_t size() const { return g->max_chars; }
+    int16_t length() const { return static_cast<int16_t>(std::strlen(work)); }
 
     void draw(bool with_cursor) const
     {
@@ -40,8 +48,13 @@ struct LineEditor {
             SetRect(&rest, x + w, y - cY + 1, x + width - 1, y);
             EraseRect(&rest);
         }
-        if (with_cursor)
+        if (with_cursor && selected) {
+            _rect text;
+            SetRect(&text, x, y - cY + 1, x + std::min(w, width) - 1, y);
+            InvertRect(&text);
+        } else if (with_cursor) {
             draw_cursor();
+        }
         ShowCursor();
     }
 
@@ -56,15 +69,41 @@ struct LineEditor {
             highlight_rect(&box);
     }
 
-    void type(char ch)
+    void clear()
+    {
+        std::memset(work, 0, size() + 1);
+        cursor = 0;
+    }
+
+    // A typed character first replaces a selected text.
+    void take_selection()
+    {
+        if (std::exchange(selected, false))
+            clear();
+    }
+
+    void type(char ch, bool inserting)
     {
         if (cursor >= size())
             return;
-        const auto length = static_cast<int16_t>(std::strlen(work));
-        if (insert && length < size())
+        if (inserting && length() < size())
             std::memmove(work + cursor + 1, work + cursor, size() - cursor - 1);
         work[cursor] = ch;
         ++cursor;
+    }
+
+    char shown_case(char ch) const
+    {
+        if (g->flags & GAD_KEEP_CASE)
+            return ch;
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+
+    void paste()
+    {
+        take_selection();
+        for (const char ch : ClipboardText())
+            type(shown_case(ch), true);
     }
 
     void remove_at(int16_t at)
@@ -72,39 +111,72 @@ struct LineEditor {
         std::memmove(work + at, work + at + 1, size() - at);
     }
 
+    // A click in the field puts the cursor on the character clicked.
+    void click_at(int16_t px)
+    {
+        selected = false;
+        const int16_t column = static_cast<int16_t>(std::max(0, px - x) / cX);
+        cursor = std::min<int16_t>(static_cast<int16_t>(view + column), length());
+    }
+
+    void extended_key(uint8_t scan, bool shift)
+    {
+        const bool was_selected = selected;
+        switch (scan) {
+        case kScanLeft:
+        case kScanLeftAlt:
+            selected = false;
+            cursor = shift || was_selected ? 0 : cursor - 1;
+            break;
+        case kScanRight:
+        case kScanRightAlt:
+            selected = false;
+            cursor = shift || was_selected ? length() : cursor + 1;
+            break;
+        case kScanHome:
+            selected = false;
+            cursor = 0;
+            break;
+        case kScanEnd:
+            selected = false;
+            cursor = length();
+            break;
+        case kScanInsert:
+            insert = !insert;
+            break;
+        case kScanDelete:
+            if (was_selected)
+                take_selection();
+            else
+                remove_at(cursor);
+            break;
+        default:
+            break;
+        }
+    }
+
     void act(const _event& e)
     {
-        const bool shift = e.eventState & kShiftBits;
         if (e.eventChar >= 32 && e.eventChar <= 126) {
-            char ch = static_cast<char>(e.eventChar);
-            if (!(g->flags & GAD_KEEP_CASE))
-                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-            type(ch);
+            take_selection();
+            type(shown_case(static_cast<char>(e.eventChar)), insert);
         } else if (e.eventChar == kBackspace) {
-            if (cursor > 0) {
+            if (selected) {
+                take_selection();
+            } else if (cursor > 0) {
                 remove_at(cursor - 1);
                 --cursor;
             }
+        } else if (e.eventChar == kCtrlV) {
+            paste();
         } else if (e.eventChar == 0 || e.eventChar == 0xE0 || e.eventChar == 0xFF) {
-            switch (e.eventScan) {
-            case kScanLeft:
-            case kScanLeftAlt:
-                cursor = shift ? 0 : cursor - 1;
-                break;
-            case kScanRight:
-            case kScanRightAlt:
-                cursor = shift ? static_cast<int16_t>(std::strlen(work)) : cursor + 1;
-                break;
-            case kScanInsert:
-                insert = !insert;
-                break;
-            case kScanDelete:
-                remove_at(cursor);
-                break;
-            default:
-                break;
-            }
+            extended_key(e.eventScan, e.eventState & kShiftBits);
         }
+        follow_cursor();
+    }
+
+    void follow_cursor()
+    {
         cursor = std::clamp<int16_t>(cursor, 0, std::max<int16_t>(0, size() - 1));
         if (cursor < view)
             view = cursor;
@@ -113,6 +185,31 @@ struct LineEditor {
         std::memcpy(g->text, work, size() + 1);
     }
 };
+
+// Edits until Enter or a press outside the field. That press is put back in
+// the queue, so it also acts on what it landed on (OK, another field, a
+// list line) instead of being swallowed.
+void edit(LineEditor& editor)
+{
+    for (;;) {
+        editor.draw(true);
+        while (!get_event_pt()) {
+        }
+        if (evnt.eventChar == kEnter)
+            return;
+        if (evnt.eventState & kButtonLeft) {
+            if (!PtInRect(&Pt, &editor.g->rect)) {
+                PutBackEvent();
+                return;
+            }
+            editor.click_at(Pt.X);
+            editor.follow_cursor();
+            wait_for_release();
+            continue;
+        }
+        editor.act(evnt);
+    }
+}
 
 }  // namespace
 
@@ -132,6 +229,7 @@ void get_string(Gadget* g)
     LineEditor editor{g, work, g->text_x, g->text_y,
                       static_cast<int16_t>(g->rect.Xmax - g->text_x), 0};
     editor.visible = std::min<int16_t>(g->max_chars - 1, editor.width / cX - 1);
+    editor.selected = work[0] != '\0';
 
     _penState pen;
     GetPenState(&pen);
@@ -139,14 +237,9 @@ void get_string(Gadget* g)
     BackColor(g->cur_back);
     ClipRect(&g->rect);
 
-    while (get_event_pt()) {
-    }
-    while (evnt.eventChar != kEnter && !(evnt.eventState & kButtonLeft)) {
-        editor.draw(true);
-        while (!get_event_pt()) {
-        }
-        editor.act(evnt);
-    }
+    // Keys typed before the editing began are kept: they belong to the
+    // field. A release left over from the choosing press does nothing.
+    edit(editor);
 
     // The text once more from its start, without the cursor.
     editor.view = 0;

@@ -261,7 +261,10 @@ void show_message(Window** panel, const char* text) {
 
 bool messages_on_stderr = false;
 
-void show_err(const char* text) {
+namespace {
+
+// A panel on colour that stays until the user clicks.
+void show_clicked_panel(const char* text, int16_t colour) {
     if (!text) text = "";
     if (messages_on_stderr) {
         std::fprintf(stderr, "%s\n", text);
@@ -272,13 +275,14 @@ void show_err(const char* text) {
         GetPenState(&pen);
         Window* panel = nullptr;
         int16_t min_w = static_cast<int16_t>(prompt.width * cX + 12);
-        if (set_message_panel(&panel, kErrorColor, text, min_w, 0, static_cast<int16_t>(2 * cY)) == 0) {
+        if (set_message_panel(&panel, colour, text, min_w, 0, static_cast<int16_t>(2 * cY)) == 0) {
             wait_while_buttons(true);
             _metaPort* previous;
             change_port(theport, &previous);
             TextAlign(1, 1);
             prompt.x = static_cast<int16_t>(panel->box.Xmin + (panel->box.Xmax - panel->box.Xmin) / 2);
             prompt.y = static_cast<int16_t>(panel->box.Ymax - 4);
+            prompt.back = colour;
             print_Text_list(&prompt);
             TextAlign(0, 1);
             SetPort(previous);
@@ -291,6 +295,12 @@ void show_err(const char* text) {
     }
     text_screen_error(text);
 }
+
+}  // namespace
+
+void show_err(const char* text) { show_clicked_panel(text, kErrorColor); }
+
+void show_note(const char* text) { show_clicked_panel(text, kNoteColor); }
 
 void mem_err(const char* what) {
     static const char kHead[] = "No memory for ";

@@ -31,6 +31,8 @@ extern bool messages_on_stderr;
 // Error panel on red; returns when the user has clicked a mouse button (or,
 // on the text screen, pressed the spacebar).
 void show_err(const char* text);
+// The same on cyan, for news that is not an error (where a print went).
+void show_note(const char* text);
 // "No memory for " + what + ".  Close a window, if possible."
 void mem_err(const char* what);
 // Progress note on cyan that stays up; a null text removes the panel.

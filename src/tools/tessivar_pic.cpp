@@ -19,6 +19,7 @@
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
 #include "imagefiles/picture_file.h"
+#include "imagefiles/picture_load.h"
 #include "imagefiles/png_write.h"
 #include "platform/graphics/kit.h"
 #include "startup/device_tables.h"
@@ -27,22 +28,23 @@
 
 namespace {
 
-enum class Format { Unknown, Iff, Pcx, Cut, Png, Library, Ppm };
+// What OUT can be: a format a window is saved in, or PPM.
+enum class Format { Unknown, Iff, Pcx, Cut, Png, Ppm };
 
 constexpr int kReadFailed = 1;
 constexpr int kOtherFailure = 2;
 
-Format format_of(const char* path) {
+Format output_format(const char* path) {
     const char* dot = std::strrchr(path, '.');
     const char* slash = std::strrchr(path, '/');
-    if (!dot || (slash && dot < slash)) return Format::Unknown;
-    const char* ext = dot + 1;
-    if (!strcasecmp(ext, "bbm") || !strcasecmp(ext, "lbm")) return Format::Iff;
-    if (!strcasecmp(ext, "pcc") || !strcasecmp(ext, "pcx")) return Format::Pcx;
-    if (!strcasecmp(ext, "cut")) return Format::Cut;
-    if (!strcasecmp(ext, "ppm")) return Format::Ppm;
-    if (!strcasecmp(ext, "png")) return Format::Png;
-    return is_library_format(picture_format(dot)) ? Format::Library : Format::Unknown;
+    if (dot && (!slash || dot > slash) && !strcasecmp(dot, ".ppm")) return Format::Ppm;
+    switch (picture_format_of_path(path)) {
+    case PictureFormat::Ilbm: return Format::Iff;
+    case PictureFormat::Pcx: return Format::Pcx;
+    case PictureFormat::Cut: return Format::Cut;
+    case PictureFormat::Png: return Format::Png;
+    default: return Format::Unknown;
+    }
 }
 
 int fail(int status, const char* text) {
@@ -97,30 +99,32 @@ bool write_picture(Format format, const char* name, _bitmap* bitmap, const _palD
         return png_write(name, palette, colors_for_depth(depth, 256)) == 0;
     case Format::Ppm:
         return write_ppm(name, bitmap->pixWidth, bitmap->pixHeight, palette);
-    case Format::Library:
     case Format::Unknown:
         break;
     }
     return false;
 }
 
-// A picture of the libraries' formats, or one deeper than the display,
-// reduced to the display's colours.
-int convert_library_picture(const char* in, const char* out, Format out_format) {
-    const char* dot = std::strrchr(in, '.');
-    IndexedPicture picture;
-    if (!read_picture_file(in, picture_format(dot), QueryColors() + 1, picture)) return fail(kReadFailed, msg);
-    _metaPort* port = activate_new_port();
-    if (!port || init_port_bitmap(port, picture.width, picture.height) != 0)
-        return fail(kOtherFailure, "no memory for the picture");
-    SetPort(port);
-    if (!put_indexed_picture(picture)) return fail(kOtherFailure, "no memory for the picture");
+// Reads in into a new port of its size and writes it to out; the exit
+// status.
+int convert(const char* in, const char* out, Format out_format) {
+    _metaPort* port = nullptr;
+    bool no_memory = false;
+    const auto new_port = [&](int width, int height) {
+        port = activate_new_port();
+        no_memory = !port || init_port_bitmap(port, width, height) != 0;
+        return no_memory ? nullptr : port;
+    };
     _palData palette[256] = {};
-    put_picture_palette(picture, palette);
-    const bool written = write_picture(out_format, out, port->portBMap, palette);
-    free_localbits(&port->portBMap);
-    free_port(port);
+    const bool read = load_picture_file(in, picture_format_of_path(in), QueryColors() + 1, palette, new_port) == 0;
+    const bool written = read && write_picture(out_format, out, port->portBMap, palette);
+    if (port) {
+        free_localbits(&port->portBMap);
+        free_port(port);
+    }
     StopGrafix();
+    if (no_memory) return fail(kOtherFailure, "no memory for the picture");
+    if (!read) return fail(kReadFailed, msg);
     return written ? 0 : fail(kOtherFailure, "the picture could not be written");
 }
 
@@ -149,41 +153,15 @@ int main(int argc, char** argv) {
     if (path_count != 2) return fail(kOtherFailure, "usage: tessivar-pic [-e:7|-e:8|...] [--dither] IN OUT");
     const char* in = paths[0];
     const char* out = paths[1];
-    const Format in_format = format_of(in);
-    const Format out_format = format_of(out);
-    if (in_format != Format::Iff && in_format != Format::Pcx && in_format != Format::Png && in_format != Format::Library)
+    const Format out_format = output_format(out);
+    if (!is_loadable(picture_format_of_path(in)))
         return fail(kOtherFailure, "IN must be .bbm, .lbm, .pcc, .pcx, .png, .jpg, .jpeg, .gif, .bmp or .webp");
-    if (out_format == Format::Unknown || out_format == Format::Library)
+    if (out_format == Format::Unknown)
         return fail(kOtherFailure, "OUT must be .lbm, .bbm, .pcx, .pcc, .cut, .png or .ppm");
 
     // A memory port needs the kit but no window.
     setenv("METADISPLAY", "headless", 1);
     if (InitGrafix(int16_t(-display)) != 0) return fail(kOtherFailure, GrafixOpenError());
 
-    if (in_format == Format::Png || in_format == Format::Library) return convert_library_picture(in, out, out_format);
-
-    // First the header, against the display's format, for the picture's size;
-    // a picture deeper than the display is reduced to its colours.
-    const bool iff = in_format == Format::Iff;
-    const uint16_t check = iff ? iff_read(in, 1, nullptr) : pcx_read(in, 1, nullptr);
-    if ((check == 0 || !iff) && deeper_than_port(iff ? PictureFormat::Ilbm : PictureFormat::Pcx, check))
-        return convert_library_picture(in, out, out_format);
-    if (check != 0) return fail(kReadFailed, msg);
-    const int width = iff ? IFF_info.bmhd.w : PCXInfo.xmax - PCXInfo.xmin + 1;
-    const int height = iff ? IFF_info.bmhd.h : PCXInfo.ymax - PCXInfo.ymin + 1;
-
-    _metaPort* port = activate_new_port();
-    if (!port || init_port_bitmap(port, width, height) != 0) return fail(kOtherFailure, "no memory for the picture");
-    SetPort(port);
-    _palData palette[256] = {};
-    if (iff ? iff_read(in, 0, palette) != 0 : pcx_read(in, 0, palette) != 0) return fail(kReadFailed, msg);
-    // The files may hold more colours than the readers hand out.
-    if (iff) rgb_to_palette(IFF_info.colormap, kIffColorMapColors, palette);
-    if (!iff && PCXVgaPaletteRead) rgb_to_palette(PCXVgaPalette, kPcxVgaColors, palette);
-
-    const bool written = write_picture(out_format, out, port->portBMap, palette);
-    free_localbits(&port->portBMap);
-    free_port(port);
-    StopGrafix();
-    return written ? 0 : fail(kOtherFailure, "the picture could not be written");
+    return convert(in, out, out_format);
 }

@@ -78,6 +78,49 @@ TEST(PdfPattern, PagesOfAtMostTheChosenStitchesShareTheirOverlap) {
     }
 }
 
+// Back stitches lie over the grid between their corners in their thread's
+// colour, heavier than the rules; the key gives each thread's skein metres
+// and skeins by hand: a cross (2 sqrt 2 + 2) sides, a back stitch twice its
+// length, a side 1 inch on 1-count cloth, all 6 strands, nothing added.
+TEST(PdfPattern, BackStitchesAreDrawnOverTheChartAndTheKeyGivesTheThreadToBuy) {
+    support::TempDir dir;
+    PatternChart chart = chart_of(10, 10, std::vector<int>(100, 0), {kPale, kNavy});
+    chart.back_stitches = {{0, 5, 10, 5, 1}, {2, 2, 5, 6, 1}};
+    PatternLayout layout;
+    layout.cloth_count = 1;
+    layout.thread = {6, 8, 0};
+    const std::string pdf = dir.file("pattern.pdf");
+    ASSERT_EQ(write_pdf_pattern(pdf.c_str(), chart, layout), 0) << msg;
+
+    std::string key;
+    for (const char c : layout_text(pdf, 1))
+        if (c != ' ' || (!key.empty() && key.back() != ' ')) key += c;
+    // Pale: 100 x 4.828 x 0.0254 m = 12.26 m, two skeins of 8 m; navy: 2 x
+    // (10 + 5) x 0.0254 m = 0.76 m, one skein, though it has no full stitch.
+    EXPECT_NE(key.find(" 100 12.3 2\n"), std::string::npos) << key;
+    EXPECT_NE(key.find("Navy blue 0 0.8 1\n"), std::string::npos) << key;
+    EXPECT_NE(key.find("Thread: 6 of 6 strands on 1-count cloth, skeins of 8 m, 0% added"), std::string::npos)
+        << key;
+
+    const support::RgbImage image = render(dir, pdf, 2);
+    const double square = page::kMostSquare;
+    auto is_navy = [](const support::Rgb& p) { return p.r < 60 && p.g < 60 && p.b > 60; };
+    auto is_pale = [](const support::Rgb& p) { return p.r > 200 && p.g > 200 && p.b > 150; };
+    // Along the line from corner (0, 5) to (10, 5), a quarter square wide,
+    // and the cloth's pale colour a third of a square off it.
+    for (const double x : {1.5, 7.5, 8.5}) {
+        const double px = page::kGridLeft + x * square, py = page::kGridTop + 5 * square;
+        EXPECT_TRUE(is_navy(at(image, px, py))) << x;
+        EXPECT_TRUE(is_navy(at(image, px, py + square / 10))) << x;
+        EXPECT_TRUE(is_pale(at(image, px + square / 7, py + square / 3))) << x;
+    }
+    // The slanting one from (2, 2) to (5, 6) crosses row 4's middle at 3.875.
+    const double y = page::kGridTop + 4.5 * square;
+    EXPECT_TRUE(is_navy(at(image, page::kGridLeft + 3.875 * square, y)));
+    EXPECT_TRUE(is_pale(at(image, page::kGridLeft + 4.3 * square, y)));
+    EXPECT_TRUE(is_pale(at(image, page::kGridLeft + 3.45 * square, y)));
+}
+
 TEST(PdfPattern, AChartLargerThanAPageHasAKeyAndOnePageForEachPartOfIt) {
     support::TempDir dir;
     // 25 x 12 stitches: red everywhere but a navy column 3 and four
@@ -101,8 +144,8 @@ TEST(PdfPattern, AChartLargerThanAPageHasAKeyAndOnePageForEachPartOfIt) {
     EXPECT_NE(key.find("○"), std::string::npos) << key;
     EXPECT_NE(key.find("321"), std::string::npos) << key;
     EXPECT_NE(key.find("Navy blue"), std::string::npos) << key;
-    EXPECT_NE(key.find(" 284\n"), std::string::npos) << key;
-    EXPECT_NE(key.find(" 12\n"), std::string::npos) << key;
+    EXPECT_NE(key.find(" 284 "), std::string::npos) << key;
+    EXPECT_NE(key.find(" 12 "), std::string::npos) << key;
     EXPECT_NE(key.find("Stitches in all: 296"), std::string::npos) << key;
     EXPECT_NE(key.find("Chart: 25 x 12 stitches"), std::string::npos) << key;
     EXPECT_NE(key.find("On 16-count cloth (16 stitches per inch): 4.0 x 1.9 cm"), std::string::npos) << key;

@@ -26,13 +26,15 @@ const Row kTable[] = {
     {0x0102, "Load Ungridded Import", 'L', false},
     {0x0103, "Save Output Brush ", 's', true},
     {0x0104, "Save Gridded Source ", 'S', true},
-    {0x0105, "Source Grid Size", 'G', true},
-    {0x0106, "Choose Symbols ", 'c', false},
-    {0x0107, "Touch Up Palette ", 'p', false},
-    {0x0108, "Magnify ", 'm', false},
-    {0x0109, "Change Colors ", 'C', false},
-    {0x010A, "About         ", 'a', false},
-    {0x010B, "Quit        ", 'q', false},
+    {0x0105, "Export PDF Pattern...", 'e', true},
+    {0x0106, "Export OXS...", 'x', true},
+    {0x0107, "Source Grid Size", 'G', true},
+    {0x0108, "Choose Symbols ", 'c', false},
+    {0x0109, "Touch Up Palette ", 'p', false},
+    {0x010A, "Magnify ", 'm', false},
+    {0x010B, "Change Colors ", 'C', false},
+    {0x010C, "About         ", 'a', false},
+    {0x010D, "Quit        ", 'q', false},
     {0x0201, "Generate Output ", 'g', true},
     {0x0202, "Process Import ", 'i', true},
     {0x0301, "Ungridded (Import)", 'I', true},
@@ -51,7 +53,7 @@ const MenuItem* item_of(int16_t command) {
 // Runs before anything enables or disables items.
 TEST(CommandTable, MenusHoldEveryRowWithItsTextKeyAndInitialState) {
     const char* const titles[] = {"Project", "Process", "Print"};
-    const int16_t last_items[] = {10, 1, 4};
+    const int16_t last_items[] = {12, 1, 4};
     for (int m = 0; m < kMenuCount; ++m) {
         EXPECT_STREQ(program_menus[m].title, titles[m]);
         EXPECT_EQ(program_menus[m].last_item, last_items[m]);
@@ -97,19 +99,19 @@ protected:
 TEST_F(Commands, AtStartOnlyTheCommandsWithoutAnImageCanBeChosen) {
     update_menu_items();
     EXPECT_EQ(available(),
-              (std::vector<int16_t>{0x0101, 0x0102, 0x0107, 0x0108, 0x010A, 0x010B, 0x0304, 0x0305}));
+              (std::vector<int16_t>{0x0101, 0x0102, 0x0109, 0x010A, 0x010C, 0x010D, 0x0304, 0x0305}));
     EXPECT_EQ(check_menu_hotkeys('s'), 0);
 }
 
 TEST_F(Commands, EachImageWindowEnablesItsCommands) {
-    const std::vector<int16_t> always = {0x0101, 0x0102, 0x0107, 0x0108,
-                                         0x010A, 0x010B, 0x0304, 0x0305};
+    const std::vector<int16_t> always = {0x0101, 0x0102, 0x0109, 0x010A,
+                                         0x010C, 0x010D, 0x0304, 0x0305};
     const struct {
         int window;
         std::vector<int16_t> adds;
     } cases[] = {
         {kImportWindow, {0x0202, 0x0301}},
-        {kSourceWindow, {0x0104, 0x0105, 0x0106, 0x0109, 0x0201, 0x0302}},
+        {kSourceWindow, {0x0104, 0x0105, 0x0106, 0x0107, 0x0108, 0x010B, 0x0201, 0x0302}},
         {kOutputWindow, {0x0103, 0x0303}},
         {kUsageWindow, {}},
         {kMagnifyWindow, {}},
@@ -128,7 +130,7 @@ TEST_F(Commands, EachImageWindowEnablesItsCommands) {
 }
 
 TEST_F(Commands, NumbersOutsideTheTableDoNothing) {
-    for (int16_t number : {0, 0x0100, 0x010C, 0x0203, 0x0306, 0x0401}) {
+    for (int16_t number : {0, 0x0100, 0x010E, 0x0203, 0x0306, 0x0401}) {
         menunum = number;
         EXPECT_EQ(do_command(), 1) << std::hex << number;
     }

@@ -76,7 +76,7 @@ TEST_F(MainLoop, HotKeysChooseEnabledCommandsOnly) {
     EXPECT_EQ(menunum, 0) << "Save Output Brush needs an output chart";
     script("key a\nwait 10\nclick 300 300\n");  // About, dismissed by the click
     main_loop_turn();
-    EXPECT_EQ(menunum, 0x010A);
+    EXPECT_EQ(menunum, 0x010C);
 }
 
 TEST_F(MainLoop, ARequestedRestoreRepaintsTheScreenFirst) {

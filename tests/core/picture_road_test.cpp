@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,18 @@ protected:
         EXPECT_FALSE(support::shows_text(shot, kWhite, field, number + "0")) << number << " and more";
     }
 
+    // Six kept colours in rank order A, B, F, E, C, D over 8 stitches.
+    static void expect_four_by_two_usage(const RgbImage& usage, const char* const (&lines)[6]) {
+        const support::blocks::Colour kept[] = {A, B, F, E, C, D};
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE(k);
+            const int16_t top = static_cast<int16_t>(27 + 14 * k);
+            EXPECT_TRUE(support::shows_text(usage, kWhite, {520, top, 639, int16_t(top + 14)}, lines[k]));
+            EXPECT_EQ(usage.at(515, 34 + 14 * k), rgb(kept[k])) << "swatch";
+        }
+        EXPECT_TRUE(support::shows_text(usage, kWhite, {500, 100, 639, 140}, "Close this window"));
+    }
+
     support::TempDir dir_;
 };
 
@@ -98,18 +111,10 @@ TEST_F(PictureRoad, FromAPictureToAGriddedSourceAndBack) {
     expect_field(gridding, kSizeX, "10");
     expect_field(gridding, kSizeY, "10");
 
-    // Six kept colours in rank order A, B, F, E, C, D over 8 stitches: A and
-    // B two each ((200 + 5) / 8 = 25 percent), the rest one ((100 + 5) / 8 = 13).
-    const RgbImage usage = image("usage.png");
-    const support::blocks::Colour kept[] = {A, B, F, E, C, D};
-    const char* lines[] = {" 25%     2", " 25%     2", " 13%     1", " 13%     1", " 13%     1", " 13%     1"};
-    for (int k = 0; k < 6; ++k) {
-        SCOPED_TRACE(k);
-        const int16_t top = static_cast<int16_t>(27 + 14 * k);
-        EXPECT_TRUE(support::shows_text(usage, kWhite, {520, top, 639, int16_t(top + 14)}, lines[k]));
-        EXPECT_EQ(usage.at(515, 34 + 14 * k), rgb(kept[k])) << "swatch";
-    }
-    EXPECT_TRUE(support::shows_text(usage, kWhite, {500, 100, 639, 140}, "Close this window"));
+    // A and B two stitches each ((200 + 5) / 8 = 25 percent), the rest one
+    // ((100 + 5) / 8 = 13).
+    expect_four_by_two_usage(image("usage.png"), {" 25%     2", " 25%     2", " 13%     1", " 13%     1",
+                                                  " 13%     1", " 13%     1"});
 
     // The saved file: one block per stitch in its kept colour, G's as B.
     const RgbImage saved = support::DecodeWithNetpbm("pcxtoppm", dir_.file("grid.pcx"));
@@ -127,6 +132,26 @@ TEST_F(PictureRoad, FromAPictureToAGriddedSourceAndBack) {
     expect_field(deduced, kStitchesY, "1");
     expect_field(deduced, kSizeX, "10");
     expect_field(deduced, kSizeY, "10");
+}
+
+// What a user types takes effect at once: a path typed over the proposed
+// one lists that directory, a double click opens the picture, and one click
+// on OK right after typing the stitch counts makes the grid of those counts.
+TEST_F(PictureRoad, TypedValuesTakeEffectAtOnce) {
+    std::filesystem::create_directory(dir_.path() / "photos");
+    support::make_blocks_pcx(dir_, "photos/blocks.pcx");
+    const std::string first_line = "click 250 219\n";
+    const std::string script =
+        "wait 100\nkey L\nwait 50\nkey p\nwait 5\ntype " + (dir_.path() / "photos").string() +
+        "\nkey enter\nwait 50\n" + first_line + first_line + "wait 100\nkey enter\nwait 100\n" +
+        "click 290 227\nwait 5\ntype 4\nclick 258 251\nwait 5\ntype 2\nclick 266 267\nwait 100\n" +
+        shot("usage.png") + click(506, 17) + "wait 30\nkey q\n";
+    const support::RunResult result = run(script);
+    ASSERT_EQ(result.status, 0) << result.err;
+    // G left to the analysis goes with A: three stitches ((300 + 5) / 8 = 38
+    // percent), the others one each.
+    expect_four_by_two_usage(image("usage.png"), {" 38%     3", " 13%     1", " 13%     1", " 13%     1",
+                                                  " 13%     1", " 13%     1"});
 }
 
 // On the 256-colour display all twenty colours can be kept: the user keeps

@@ -14,8 +14,10 @@
 
 #include "support/blocks_picture.h"
 #include "support/printed_files.h"
+#include "support/png_reader.h"
 #include "support/ppm_reader.h"
 #include "support/run_program.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/user_script.h"
 
@@ -101,6 +103,11 @@ protected:
     support::TempDir dir_;
 };
 
+// The note naming the file a print went to waits for a click.
+const std::string kDismiss = "click 320 240\nwait 20\n";
+
+_rect screenR_of(const RgbImage& image) { return {0, 0, int16_t(image.width - 1), int16_t(image.height - 1)}; }
+
 // The chart printer: 6 x 2 inch pages, half an inch of margin, 300 dpi.
 // Screen pixels are 96 per inch: one covers 313 % of a dot.
 constexpr int kDpi = 300, kMarginDots = 150, kScale = (kDpi * 100 + 48) / 96;
@@ -120,13 +127,13 @@ TEST_F(PrintRoad, ChartAndSymbolMapPrintedChangingPrintersAndStoppingOne) {
         // bd.pdt's current printer: Local, LPT1.
         load_source("source.pcx") +
         "key g\nwait 50\nkey enter\nwait 100\n" + "key s\n" + choose_file("chart.pcx") + "key o\n" +
-        connection(1, 0) + "wait 50\n" +
+        connection(1, 0) + "wait 50\nshot " + dir_.file("written.png") + "\n" + kDismiss +
         // Change Printer: other.pdt in the requester, its second printer.
         "key P\n" + choose_file("other.pdt") + list_line(2, longest) +
         // The symbol map, asked again, Local on LPT1; Esc, "Yes, stop".
         "key M\n" + connection(1, 0) + "key Esc\n" + answer(stop_map, "Yes, stop", "No! Continue", 0) + "wait 50\n" +
         // other.pdt's first printer, then the symbol map on the network.
-        "key P\n" + choose_file("other.pdt") + list_line(1, longest) + "key M\n" + connection(0, 1) + "wait 50\n";
+        "key P\n" + choose_file("other.pdt") + list_line(1, longest) + "key M\n" + connection(0, 1) + "wait 50\n" + kDismiss;
     const support::RunResult result = run(script);
     ASSERT_EQ(result.status, 0) << result.err;
 
@@ -139,6 +146,9 @@ TEST_F(PrintRoad, ChartAndSymbolMapPrintedChangingPrintersAndStoppingOne) {
     // every pixel of the saved chart at its place at 300 dpi.
     const std::string chart_pdf = dir_.file("road-lpt1.pdf");
     ASSERT_EQ(pages(chart_pdf), 1);
+    RgbImage written;
+    ASSERT_TRUE(support::ReadPng(dir_.file("written.png"), written));
+    EXPECT_TRUE(support::shows_text(written, {255, 255, 255}, screenR_of(written), "The print was written to"));
     const std::string chart_text = text(chart_pdf);
     EXPECT_NE(chart_text.find("source.pcx Output"), std::string::npos) << chart_text;
     EXPECT_TRUE(has_date_line(chart_text)) << chart_text;

@@ -120,8 +120,8 @@ TEST_F(Program, RightAfterStartOnlyCommandsWithoutAnImageAreEnabled) {
     EXPECT_EQ(before.pixels, after.pixels) << "the keys of disabled commands do nothing";
 
     const RgbImage project = shot("project.png");
-    const bool project_dimmed[] = {false, false, true, true, true, true, false, false, true, false, false};
-    for (int i = 0; i < 11; ++i) EXPECT_EQ(dimmed(project, 0, i), project_dimmed[i]) << "Project item " << i + 1;
+    const bool project_dimmed[] = {false, false, true, true, true, true, true, true, false, false, true, false, false};
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(dimmed(project, 0, i), project_dimmed[i]) << "Project item " << i + 1;
     const RgbImage process = shot("process.png");
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(dimmed(process, 61, i)) << "Process item " << i + 1;
     const RgbImage print = shot("print.png");
@@ -132,7 +132,7 @@ TEST_F(Program, RightAfterStartOnlyCommandsWithoutAnImageAreEnabled) {
 }
 
 TEST_F(Program, AboutShowsItsPanelUntilAClick) {
-    const int about_y = item_top(9) + 7;
+    const int about_y = item_top(11) + 7;
     const support::RunResult result = run(
         "wait 100\nmove 20 100\nwait 10\nshot @/before.png\n"
         "key a\nwait 100\nshot @/by_key.png\nclick 320 240\nmove 20 100\nwait 100\nshot @/after_key.png\n"

@@ -81,6 +81,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"key F1", Kind::Key, 0, 0, 0, {{0, 59, 0}}, 0, ""},
         LineCase{"key F10", Kind::Key, 0, 0, 0, {{0, 68, 0}}, 0, ""},
         LineCase{"key SHIFT+F2", Kind::Key, 0, 0, 0, {{0, 85, 2}}, 0, ""},
+        LineCase{"key ctrl+z", Kind::Key, 0, 0, 0, {{26, 44, 0}}, 0, ""},
+        LineCase{"key Ctrl+Y", Kind::Key, 0, 0, 0, {{25, 21, 0}}, 0, ""},
+        LineCase{"key ctrl+shift+z", Kind::Key, 0, 0, 0, {{26, 44, 2}}, 0, ""},
+        LineCase{"key shift+ctrl+Z", Kind::Key, 0, 0, 0, {{26, 44, 2}}, 0, ""},
         LineCase{"type Hi 2!", Kind::Key, 0, 0, 0,
                  {{'H', 35, 2}, {'i', 23, 0}, {' ', 57, 0}, {'2', 3, 0}, {'!', 2, 2}}, 0, ""},
         LineCase{"type a#b", Kind::Key, 0, 0, 0, {{'a', 30, 0}, {'#', 4, 2}, {'b', 48, 0}}, 0, ""},
@@ -100,7 +104,7 @@ TEST(ScriptLine, MalformedLinesAreRefusedWithAReason) {
         "jump 1 2",    "move 10",       "move 10 x",   "move 1 2 3",  "click",
         "press left right", "press sideways", "key",   "key NoSuchKey", "key shift+",
         "wait",        "wait soon",     "wait -5",     "shot",        "type",
-        "MOVE 1 2",
+        "MOVE 1 2",    "key ctrl+",     "key ctrl+3",  "key ctrl+Esc", "key ctrl+shift+",
     };
     for (const char* line : lines) {
         std::string error;

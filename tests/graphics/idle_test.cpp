@@ -29,6 +29,7 @@ public:
     }
     uint32_t nowMs() override { return counts_.clock; }
     void delay(uint32_t ms) override { counts_.clock += ms; }
+    std::string clipboardText() override { return {}; }
 
 private:
     Counts& counts_;

@@ -56,6 +56,7 @@ TEST_F(ColorAnalysis, RanksByCountTiesAndUnusedIndicesInIndexOrder) {
     for (int i = 0; i < 16; ++i) load_palette[i] = default_palette[i];
     load_stripes({{7, 30}, {1, 30}, {3, 60}, {9, 10}});
     colormap.count = 6;  // left by the previous import
+    colormap.proposed = 0, colormap.present = 0;
     guess_impconfig();
 
     EXPECT_EQ(colormap.counts[3], 600);
@@ -69,11 +70,11 @@ TEST_F(ColorAnalysis, RanksByCountTiesAndUnusedIndicesInIndexOrder) {
     EXPECT_EQ(colormap.sorted[255], 255);
     for (int r = 0; r < kRanks; ++r) EXPECT_EQ(colormap.rank[colormap.sorted[r]], r);
 
-    // Six proposed with four colours: two of them have no pixels.
-    EXPECT_EQ(colormap.count, 6);
-    for (int r = 0; r < 20; ++r) EXPECT_EQ(colormap.keep[r], r < 6 ? 1 : 0) << "rank " << r;
-    const std::vector<int> kept(colormap.kept, colormap.kept + 6);
-    EXPECT_EQ(kept, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    // Six proposed with four colours: only the four that have pixels are kept.
+    EXPECT_EQ(colormap.count, 4);
+    for (int r = 0; r < 20; ++r) EXPECT_EQ(colormap.keep[r], r < 4 ? 1 : 0) << "rank " << r;
+    const std::vector<int> kept(colormap.kept, colormap.kept + 4);
+    EXPECT_EQ(kept, (std::vector<int>{0, 1, 2, 3}));
 
     // One stitch per pixel; the picture's palette is on the display.
     EXPECT_EQ(import.stitches_x, 130);
@@ -85,6 +86,12 @@ TEST_F(ColorAnalysis, RanksByCountTiesAndUnusedIndicesInIndexOrder) {
     _palData shown[16];
     read_palette(shown, 0, 15);
     for (int i = 0; i < 16; ++i) EXPECT_TRUE(shown[i] == load_palette[i]) << i;
+
+    // The next picture, of seven colours, is proposed the six the four-colour
+    // one could not keep.
+    load_stripes({{1, 10}, {2, 11}, {3, 12}, {4, 13}, {5, 14}, {6, 15}, {7, 16}});
+    guess_impconfig();
+    EXPECT_EQ(colormap.count, 6);
 
     // A second analysis proposes as many as the last one kept.
     colormap.count = 2;

@@ -193,34 +193,42 @@ TEST(CrossTools, TheirFilesLoadIntoOurPorts) {
     }
 }
 
-// An 8-bit picture without the 256 colours after its pixels has only the
-// header's 16: they are its colours.
-TEST(CrossTools, EightBitPcxWithoutItsColourBlockTakesTheHeaderColours) {
-    constexpr int kWidth = 6, kHeight = 3;
-    const auto palette = test_palette(16);
-    PcxHeader header{};
-    header.manufacturer = 10;
-    header.version = 5;
-    header.encoding = 1;
-    header.bitsPerPixel = 8;
-    header.planes = 1;
-    header.xmax = kWidth - 1;
-    header.ymax = kHeight - 1;
-    header.bytesPerLine = kWidth;
-    palette_to_rgb(palette.data(), 16, header.palette);
-    Bytes file(kPcxHeaderSize);
-    pcx_header_to_bytes(header, file.data());
-    RgbImage want{kWidth, kHeight, {}};
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        const int index = (i * 5) % 16;  // below 0xC0: each byte is one pixel
-        file.push_back(uint8_t(index));
-        const _palData& c = palette[size_t(index)];
-        want.rgb.insert(want.rgb.end(), {uint8_t(c.palRed >> 8), uint8_t(c.palGreen >> 8), uint8_t(c.palBlue >> 8)});
+// What tessivar-pic says on standard error when it refuses a file.
+std::string refusal(const std::string& option, const std::string& in) {
+    const std::string text = in + ".txt";
+    EXPECT_EQ(std::system((kTool + " " + option + " " + in + " " + in + ".out.ppm 2>" + text).c_str()) >> 8, 1);
+    const Bytes said = read_file(text);
+    return std::string(said.begin(), said.end());
+}
+
+// netpbm's 8-bit picture whose 256 colours after the pixels are missing,
+// cut or without their mark is refused with the damage, on the display
+// that reads it into the port and on the one that reduces it alike.
+TEST(CrossTools, EightBitPcxWithADamagedColourBlockIsRefused) {
+    const std::string stem = scratch_path("eight");
+    write_ppm(stem + ".ppm", source_picture(30, 7, 40));
+    ASSERT_EQ(run("ppmtopcx " + stem + ".ppm >" + stem + ".pcx"), 0);
+    const Bytes whole = read_file(stem + ".pcx");
+    const size_t block = 1 + 768, pixels_end = whole.size() - block;
+    ASSERT_EQ(whole[3], 8);
+    ASSERT_EQ(whole[pixels_end], kVgaPaletteMark);
+    Bytes unmarked = whole;
+    unmarked[pixels_end] = 0;
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* damage;
+    } cases[] = {
+        {"missing", Bytes(whole.begin(), whole.begin() + long(pixels_end)), " has no 256-colour palette after its pixels"},
+        {"cut", Bytes(whole.begin(), whole.end() - 100), ": the 256-colour palette is cut short"},
+        {"unmarked", unmarked, ": the 256-colour palette has no 0x0C mark"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = stem + "-" + c.name + ".pcx";
+        write_file(path, c.bytes);
+        for (const char* display : {"-e:7", "-e:8"})
+            EXPECT_EQ(refusal(display, path), "tessivar-pic: " + path + c.damage + "\n") << c.name << " on " << display;
     }
-    const std::string stem = scratch_path("no-vga-block");
-    write_file(stem + ".pcx", file);
-    ASSERT_EQ(run(kTool + " -e:8 " + stem + ".pcx " + stem + ".ppm"), 0);
-    expect_same(read_ppm(stem + ".ppm"), want, "8 bits without the colour block");
 }
 
 // netpbm's 8-bit and 24-bit pictures of 200 colours through tessivar-pic on

@@ -122,7 +122,7 @@ TEST_F(LoadingTest, DeeperPicturesThatCannotBeReadAreRefusedWithTheReason) {
         PictureFormat format;
         std::string message;  // after the path
     } cases[] = {
-        {"cut.pcx", Bytes(pcx.begin(), pcx.begin() + 300), PictureFormat::Pcx, ""},
+        {"cut.pcx", Bytes(pcx.begin(), pcx.begin() + 300), PictureFormat::Pcx, ": the picture data ends early"},
         {"huge.pcx", huge, PictureFormat::Pcx, " is too large: 10000 x 10000 pixels"},
         {"layout.pcx", layout, PictureFormat::Pcx, " is a kind of PCX file that cannot be read"},
         {"cut.lbm", Bytes(lbm.begin(), lbm.begin() + long(lbm.size() / 2)), PictureFormat::Ilbm, ""},
@@ -216,7 +216,7 @@ TEST_F(LoadingTest, PicturesThatEndEarlyAreRefusedWithTheReadersMessage) {
         const std::string& path;
         PictureFormat format;
         std::string message;
-    } cases[] = {{pcx, PictureFormat::Pcx, "Could not read " + pcx}, {lbm, PictureFormat::Ilbm, lbm + " isn't IFF"}};
+    } cases[] = {{pcx, PictureFormat::Pcx, pcx + ": the picture data ends early"}, {lbm, PictureFormat::Ilbm, lbm + " isn't IFF"}};
     for (const auto& c : cases) {
         open_with(windowarray[kOutputWindow], test_picture(5, 4, 16));
         EXPECT_EQ(load_picture(&import_window(), c.path.c_str(), c.format, load_palette), 1) << c.path;

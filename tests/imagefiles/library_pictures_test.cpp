@@ -211,7 +211,11 @@ TEST_F(LibraryPicturesTest, MismatchedSignaturesOversizedHeadersAndDamageAreRefu
     magick(png, jpeg);
     magick(png, gif);
     netpbm_file(test_picture(5, 4, 16), "ppmtopcx", file("pcx.png"));
-    const Bytes png_bytes = read_file(png);
+    const Bytes png_bytes = read_file(png), jpeg_bytes = read_file(jpeg);
+    // Bytes that are no code between the last of the picture data and its
+    // end marker.
+    Bytes extraneous(jpeg_bytes.begin(), jpeg_bytes.end() - 2);
+    extraneous.insert(extraneous.end(), {0x12, 0x34, 0x56, 0xFF, 0xD9});
     const struct {
         const char* name;
         Bytes bytes;
@@ -230,6 +234,9 @@ TEST_F(LibraryPicturesTest, MismatchedSignaturesOversizedHeadersAndDamageAreRefu
         {"many.bmp", bmp_of_size(20000, -20000), " is too large: 20000 x 20000 pixels"},
         {"short.png", Bytes(png_bytes.begin(), png_bytes.begin() + 60), ""},
         {"masks.bmp", bmp_with_short_masks_header(), ""},
+        {"cut.jpg", Bytes(jpeg_bytes.begin(), jpeg_bytes.begin() + long(jpeg_bytes.size() * 2 / 3)),
+         ": the picture data ends early"},
+        {"extraneous.jpg", extraneous, ": the picture data is corrupt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

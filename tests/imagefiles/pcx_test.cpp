@@ -30,10 +30,11 @@ Bytes with(Bytes a, const Bytes& b) {
     return a;
 }
 
-uint16_t read_bytes(const Bytes& file, uint8_t header_only, _palData* palette = nullptr) {
+uint16_t read_bytes(const Bytes& file, uint8_t header_only, _palData* palette = nullptr,
+                    PcxVgaColors* vga = nullptr) {
     const std::string path = scratch_path("case.pcx");
     write_file(path, file);
-    return pcx_read(path.c_str(), header_only, palette);
+    return pcx_read(path.c_str(), header_only, palette, vga);
 }
 
 class PcxTest : public ::testing::Test {
@@ -117,7 +118,7 @@ TEST_F(PcxTest, DecodesOnlyThePortsRowsAndRefusesAFileThatEndsBeforeThem) {
     for (const Bytes& body : {Bytes{0xC4, 0x00}, Bytes{0xC4, 0x00, 0xC4}, Bytes{}}) {
         std::strcpy(msg, "");
         EXPECT_EQ(read_bytes(with(header(8, 3), body), 0), kPcxCutShort) << body.size();
-        EXPECT_EQ(std::string(msg), "Could not read " + scratch_path("case.pcx"));
+        EXPECT_EQ(std::string(msg), scratch_path("case.pcx") + ": the picture data ends early");
     }
 }
 
@@ -185,19 +186,37 @@ TEST_F(PcxTest, EightBitPixelsHaveNoPadAnOddLineLengthAndTheVgaPalette) {
         << "the header's 16 colours lead the 256";
 }
 
-TEST_F(PcxTest, EightBitColourBlockIsReportedOnlyWhenTheFileHasIt) {
+TEST_F(PcxTest, EightBitColoursComeFromTheBlockAndADamagedBlockIsRefused) {
     start_display(kVga256);
     MemoryPort port(4, 1);
     const Bytes picture = with(header(4, 1, 1, 8), {1, 2, 3, 4});
     Bytes block(1 + 768, 7);
     block[0] = kVgaPaletteMark;
+    block[768] = 9;  // the last colour's blue
     _palData palette[16] = {};
-    ASSERT_EQ(read_bytes(with(picture, block), 0, palette), 0);
-    EXPECT_TRUE(PCXVgaPaletteRead);
+    PcxVgaColors vga;
+    ASSERT_EQ(read_bytes(with(picture, block), 0, palette, &vga), 0);
+    EXPECT_TRUE(vga.found);
+    EXPECT_EQ(vga.rgb[767], 9);
     EXPECT_EQ(palette[1].palRed, 7 << 8);
-    ASSERT_EQ(read_bytes(picture, 0, palette), 0);
-    EXPECT_FALSE(PCXVgaPaletteRead) << "left over from the file before";
-    EXPECT_EQ(palette[1].palRed, 197 << 8) << "the header's colours";
+    Bytes unmarked = block;
+    unmarked[0] = 0;
+    const struct {
+        Bytes after_pixels;
+        const char* message;
+    } damaged[] = {
+        {{}, "%s has no 256-colour palette after its pixels"},
+        {Bytes(block.begin(), block.end() - 1), "%s: the 256-colour palette is cut short"},
+        {unmarked, "%s: the 256-colour palette has no 0x0C mark"},
+    };
+    for (const auto& c : damaged) {
+        std::strcpy(msg, "");
+        EXPECT_EQ(read_bytes(with(picture, c.after_pixels), 0, palette, &vga), kPcxNoColors) << c.message;
+        EXPECT_FALSE(vga.found) << "left over from the file before";
+        char expected[200];
+        std::snprintf(expected, sizeof expected, c.message, scratch_path("case.pcx").c_str());
+        EXPECT_STREQ(msg, expected);
+    }
 }
 
 TEST_F(PcxTest, RoundTripsPixelsAndPalette) {

@@ -51,8 +51,9 @@ TEST_F(ChartPrintingTest, ACurrentPrinterGoesStraightToTheQuestionsAskedOnce) {
         SCOPED_TRACE(c.output);
         connection_answer = port_answer = -1;
         script(connection(c.how, c.port));
-        ASSERT_EQ(print(port), 0) << shown();
+        ASSERT_EQ(print(port), 0);
         const std::string pdf = printed(kPdf, c.output);
+        EXPECT_EQ(shown(), written_note(pdf));
         ASSERT_TRUE(fs::exists(pdf));
         EXPECT_EQ(pdf_pages(pdf), 1);
         const std::string text = pdf_page_text(pdf, 1);
@@ -65,7 +66,7 @@ TEST_F(ChartPrintingTest, ACurrentPrinterGoesStraightToTheQuestionsAskedOnce) {
     const std::string text = pdf_page_text(printed(kPdf, "network"), 1);
     EXPECT_NE(text.find("Again"), std::string::npos);
     EXPECT_FALSE(support::printed::has_date_line(text)) << "no date asked for";
-    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(shown(), written_note(printed(kPdf, "network")));
 }
 
 TEST_F(ChartPrintingTest, ATableWithoutACurrentPrinterOpensTheRequesterAndTheListFirst) {
@@ -75,7 +76,7 @@ TEST_F(ChartPrintingTest, ATableWithoutACurrentPrinterOpensTheRequesterAndTheLis
     EXPECT_TRUE(fs::exists(printed(kPdf, "lpt1")));
     EXPECT_FALSE(fs::exists(printed(kA4, "lpt1")));
     EXPECT_EQ(pdt_pcur(), 2);
-    EXPECT_EQ(shown(), "");
+    EXPECT_EQ(shown(), written_note(printed(kPdf, "lpt1")));
 }
 
 // Pages are strips of the printable size in image pixels, column by column;
@@ -119,6 +120,7 @@ TEST_F(ChartPrintingTest, EscAsksWhetherToStop) {
            answer(question, "Yes, stop", "No! Continue", 1));
     ASSERT_EQ(print(port, "Long chart"), 0) << shown();
     EXPECT_EQ(pdf_pages(pdf), 10) << "the print went on";
+    EXPECT_EQ(shown(), written_note(pdf));
     support::RgbImage shot;
     const support::Rgb white{255, 255, 255};
     ASSERT_TRUE(support::ReadPng(progress, shot));
@@ -191,7 +193,8 @@ TEST_F(ChartPrintingTest, SymbolMapPrintsTheTableOfTheScreensSizeOnItsOwn) {
     }
     EXPECT_EQ(CurrentPort(), theport);
     const std::string pdf = printed(kA4, "lpt1");
-    ASSERT_EQ(pdf_pages(pdf), 1) << shown();
+    ASSERT_EQ(pdf_pages(pdf), 1);
+    EXPECT_EQ(shown(), written_note(pdf));
     const std::string text = pdf_page_text(pdf, 1);
     EXPECT_NE(text.find("Symbol Map"), std::string::npos) << text;
     EXPECT_TRUE(support::printed::has_date_line(text)) << text;

@@ -82,6 +82,10 @@ protected:
     std::string printed(const TestPrinter& p, const std::string& port) const {
         return file(p.tag + "-" + port + "." + p.language);
     }
+    // The note a print to that file ends with.
+    static std::string written_note(const std::string& printed_file) {
+        return "The print was written to " + printed_file + "\n";
+    }
 
     // Writes a table of the printers with current printer `current` (0:
     // none) and makes it the kit's table and pdt_path.

@@ -188,4 +188,43 @@ TEST_F(PrinterChoiceTest, EveryKindOfBadTableIsReportedAndLeftAsItWas) {
     }
 }
 
+// A question is asked only when its answers lead to different places: the
+// answers scripted are the questions expected, each leading away from where
+// an unasked question would go (a question asked with no answer scripted
+// ends the test's process when the script runs dry).
+TEST_F(PrinterChoiceTest, QuestionsAreAskedOnlyWhenTheirAnswersLeadApart) {
+    const std::string network = answer("How is the printer connected?", "Network", "Local", 0);
+    const std::string local = answer("How is the printer connected?", "Network", "Local", 1);
+    const std::string lpt2 = answer("Which printer port shall we use?", "LPT1", "LPT2", 1);
+    const struct {
+        const char *lpt1, *lpt2, *network;
+        std::string answers;
+        const char* printed;
+    } cases[] = {
+        {"one", "one", "one", "", "one"},            // one target: nothing asked
+        {"local", "local", "net", network, "net"},   // the connection only
+        {"local", "local", "net", local, "local"},
+        {"a", "b", "a", local + lpt2, "b"},          // both
+        {"a", "b", "", lpt2, "b"},                   // no network: the port only
+        {"", "b", "", "", "b"},                      // one port leads somewhere
+    };
+    _metaPort* port = image_port(20, 20, [](int, int) { return 2; });
+    _palData palette[16] = {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lpt1) + " " + c.lpt2 + " " + c.network);
+        std::string text = "[table]\nformat = 1\ncurrent = 1\n[printer]\nname = Targets\nmodel = R\nlanguage = pdf\nres = 50x50 50x50 50x50\n";
+        const auto target = [&](const char* name) { return *name ? "file:" + file(std::string(name) + ".pdf") : ""; };
+        text += "lpt1 = " + target(c.lpt1) + "\nlpt2 = " + target(c.lpt2) + "\nnetwork = " + target(c.network) + "\n";
+        std::snprintf(pdt_path, sizeof pdt_path, "%s", dir_.write("targets.pdt", text).c_str());
+        pset_pdt(pdt_path);
+        connection_answer = port_answer = -1;
+        script(c.answers);
+        ASSERT_EQ(print_port(port, "Targets", 0, palette, 16), 0) << shown();
+        const std::string printed = file(std::string(c.printed) + ".pdf");
+        EXPECT_EQ(shown(), written_note(printed));
+        EXPECT_EQ(pdf_pages(printed), 1);
+        fs::remove(printed);
+    }
+}
+
 }  // namespace

@@ -7,8 +7,8 @@
 
 namespace support::user {
 
-// String fields overwrite from their first character: a user clears them,
-// types and ends the field with Enter.
+// A user clears a string field, types and ends it with Enter (a field starts
+// with its text selected, so the first Delete clears it all).
 inline std::string retype(const std::string& text) {
     std::string keys;
     for (int i = 0; i < 16; ++i) keys += "key delete\n";

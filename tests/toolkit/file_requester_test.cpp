@@ -14,6 +14,7 @@
 
 #include "dialog_session.h"
 #include "support/failing_allocator.h"
+#include "support/shown_messages.h"
 #include "toolkit/file_requester.h"
 #include "toolkit/message.h"
 
@@ -119,7 +120,8 @@ TEST_F(FileRequesterTest, SubdirectoryAndParent)
     const fs::path pics = tree("PICS", {"a.pcx", "SUB/"});
     tree("PICS/SUB", {"inner.pcx"});
     propose(pics, "", "");
-    script(click_line(0) + "wait 5\n" + click_line(0) + "key enter\n");
+    // The second click comes later than a double click's would.
+    script(click_line(0) + "wait 600\n" + click_line(0) + "key enter\n");
     run();
     EXPECT_EQ(chosen(), (pics / "SUB" / "inner.pcx").string());
 
@@ -133,6 +135,54 @@ TEST_F(FileRequesterTest, SubdirectoryAndParent)
     script("key P\nwait 5\nkey f\nwait 5\ntype x.pcx\nkey enter\nwait 5\nkey enter\n");
     run();
     EXPECT_EQ(chosen(), "/x.pcx");
+}
+
+TEST_F(FileRequesterTest, DoubleClicks)
+{
+    // Two clicks on a file's line open it; two clicks far apart only choose it.
+    const fs::path dir = tree("pair", {"a.pcx", "b.pcx"});
+    propose(dir, "", "");
+    script(click_line(1) + click_line(1));
+    run();
+    EXPECT_EQ(chosen(), (dir / "b.pcx").string());
+    propose(dir, "", "");
+    script(click_line(0) + "wait 600\n" + click_line(0) + click_line(1) + "key enter\n");
+    run();
+    EXPECT_EQ(chosen(), (dir / "b.pcx").string());
+
+    // A double click on a directory enters it, and its second click does not
+    // go on into what the new list shows in that place.
+    const fs::path outer = tree("outer", {"SUB/"});
+    tree("outer/SUB", {"deeper/", "inner.pcx"});
+    tree("outer/SUB/deeper", {"x.pcx", "y.pcx"});
+    propose(outer, "", "");
+    script(click_line(0) + click_line(0) + "wait 600\n" + click_line(1) + "key enter\n");
+    run();
+    EXPECT_EQ(chosen(), (outer / "SUB" / "inner.pcx").string());
+}
+
+TEST_F(FileRequesterTest, EscCancels)
+{
+    const fs::path dir = tree("esc", {"a.pcx"});
+    propose(dir, "a", ".pcx");
+    script("key esc\n");
+    run();
+    EXPECT_EQ(chosen(), "");
+    EXPECT_STREQ(msg, "Load Test cancelled by request");
+}
+
+TEST_F(FileRequesterTest, ATypedPathReplacesTheProposedOneOrSaysItIsNoDirectory)
+{
+    const fs::path photos = tree("photos", {"cat.jpg"});
+    const fs::path pictures = tree("pictures", {"dog.jpg"});
+    support::ShownMessages messages;
+    propose(pictures, "", "");
+    script("key p\ntype " + (root_ / "nothing").string() + "\nkey enter\nwait 5\n" +
+           "key p\ntype " + photos.string() + "\nkey enter\nwait 5\n" + click_line(0) +
+           "key enter\n");
+    run();
+    EXPECT_EQ(messages.shown(), "No such directory: " + (root_ / "nothing").string() + "\n");
+    EXPECT_EQ(chosen(), (photos / "cat.jpg").string());
 }
 
 TEST_F(FileRequesterTest, KeysMoveTheFirstLineWithinTheList)

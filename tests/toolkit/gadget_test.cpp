@@ -234,18 +234,27 @@ TEST_P(LineEditorTest, EditsAsTheKeysSay)
 
 const EditCase kEdits[] = {
     {"Typing", "", 8, "type abc\n", "ABC"},
-    {"OverwriteFromTheStart", "WXYZ", 8, "type ab\n", "ABYZ"},
-    {"InsertMode", "WXYZ", 8, "key insert\ntype ab\n", "ABWXYZ"},
-    {"InsertIntoFullTextOverwrites", "ABC", 3, "key insert\ntype x\n", "XBC"},
+    {"TypingReplacesTheSelectedText", "WXYZ", 8, "type ab\n", "AB"},
+    {"BackspaceClearsTheSelectedText", "WXYZ", 8, "key backspace\ntype q\n", "Q"},
+    {"DeleteClearsTheSelectedText", "WXYZ", 8, "key delete\n", ""},
+    {"RightDropsTheSelectionAtTheEnd", "AB", 8, "key right\ntype c\n", "ABC"},
+    {"LeftDropsTheSelectionAtTheStart", "AB", 8, "key left\ntype c\n", "CB"},
+    {"EndAppends", "WXYZ", 8, "key end\ntype ab\n", "WXYZAB"},
+    {"OverwriteFromHome", "WXYZ", 8, "key home\ntype ab\n", "ABYZ"},
+    {"InsertMode", "WXYZ", 8, "key home\nkey insert\ntype ab\n", "ABWXYZ"},
+    {"InsertIntoFullTextOverwrites", "ABC", 3, "key home\nkey insert\ntype x\n", "XBC"},
     {"AtMostMaxChars", "", 3, "type abcd\n", "ABD"},
-    {"BackspaceAtStartDoesNothing", "AB", 8, "key backspace\n", "AB"},
-    {"Backspace", "ABC", 8, "key right\nkey right\nkey backspace\n", "AC"},
-    {"Delete", "ABC", 8, "key right\nkey delete\n", "AC"},
-    {"LeftStopsAtZero", "AB", 8, "key left\ntype x\n", "XB"},
-    {"ShiftRightGoesToTheEnd", "AB", 8, "key shift+right\ntype c\n", "ABC"},
+    {"BackspaceAtStartDoesNothing", "AB", 8, "key home\nkey backspace\n", "AB"},
+    {"Backspace", "ABC", 8, "key home\nkey right\nkey right\nkey backspace\n", "AC"},
+    {"Delete", "ABC", 8, "key home\nkey right\nkey delete\n", "AC"},
+    {"LeftStopsAtZero", "AB", 8, "key home\nkey left\ntype x\n", "XB"},
+    {"ShiftRightGoesToTheEnd", "AB", 8, "key home\nkey shift+right\ntype c\n", "ABC"},
     {"ShiftLeftGoesHome", "ABC", 8, "key shift+right\nkey shift+left\ntype z\n", "ZBC"},
     {"GapFilledLater", "AB", 8, "key shift+right\nkey right\ntype d\nkey left\nkey left\ntype c\n", "ABCD"},
     {"OtherKeysIgnored", "AB", 8, "key f1\nkey tab\nkey up\n", "AB"},
+    {"PasteReplacesTheSelectedText", "AB", 8, "clipboard 12\nkey ctrl+v\n", "12"},
+    {"PasteInsertsAtTheCursorWithoutControlCharacters", "AD", 8,
+     "clipboard bc\tz\nkey home\nkey right\nkey ctrl+v\n", "ABCZD"},
 };
 INSTANTIATE_TEST_SUITE_P(Keys, LineEditorTest, ::testing::ValuesIn(kEdits),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -317,6 +326,94 @@ TEST_F(GadgetTest, ClickElsewhereEndsEditingAndChoosesTheField)
     wait_for_gadget(list);
     EXPECT_EQ(gadget_selected, 0);
     EXPECT_STREQ(buffer, "42");
+}
+
+TEST_F(GadgetTest, TheClickThatEndsEditingActsOnWhatItLandsOn)
+{
+    char buffer[8] = "10";
+    Gadget list[2] = {{}, button("OK", 0, 300, 100)};
+    list[0].text = buffer;
+    list[0].max_chars = 7;
+    list[0].pen = list[0].back = -1;
+    list[0].flags = GAD_STRING | GAD_KEEP_BUFFER | GAD_BEVEL;
+    list[0].text_x = 100;
+    list[0].text_y = 100;
+    link(list, 2);
+    script(click_on(list[0]) + "wait 5\ntype 5\n" + click_on(list[1]));
+    wait_for_gadget(list);
+    EXPECT_EQ(gadget_selected, 0);
+    wait_for_gadget(list);  // no further click
+    EXPECT_EQ(gadget_selected, 1);
+    EXPECT_STREQ(buffer, "5");
+}
+
+TEST_F(GadgetTest, ReturnAfterTypingEndsTheFieldBeforeItAnswersTheDialog)
+{
+    // Keys typed ahead of the program: the field's key, its value, then
+    // Return twice. The first Return belongs to the field.
+    char buffer[8] = "451";
+    Gadget list[2] = {{}, button("OK", '\r', 300, 100)};
+    list[0].text = buffer;
+    list[0].max_chars = 7;
+    list[0].pen = list[0].back = -1;
+    list[0].key = 'x';
+    list[0].flags = GAD_STRING | GAD_KEEP_BUFFER | GAD_BEVEL;
+    list[0].text_x = 100;
+    list[0].text_y = 100;
+    link(list, 2);
+    script("type x100\nkey enter\nkey enter\n");
+    wait_for_gadget(list);
+    EXPECT_EQ(gadget_selected, 0);
+    EXPECT_STREQ(buffer, "100");
+    wait_for_gadget(list);
+    EXPECT_EQ(gadget_selected, 1);
+}
+
+TEST_F(GadgetTest, AClickInTheFieldPutsTheCursorOnTheCharacterClicked)
+{
+    char buffer[8] = "ABCDEF";
+    Gadget field{};
+    field.text = buffer;
+    field.max_chars = 7;
+    field.flags = GAD_STRING | GAD_KEEP_BUFFER;
+    set_gadget(&field, 100, 100);
+    script("wait 5\n" + click(100 + 2 * cX + 1, 100 - 2) + "type z\nkey enter\n");
+    get_string(&field);
+    EXPECT_STREQ(buffer, "ABZDEF");
+}
+
+TEST_F(GadgetTest, TheWholeTextIsShownSelectedWhenEditingStarts)
+{
+    char buffer[8] = "AB";
+    Gadget field{};
+    field.text = buffer;
+    field.max_chars = 7;
+    field.pen = 15;
+    field.back = 0;
+    field.flags = GAD_STRING | GAD_KEEP_BUFFER;
+    set_gadget(&field, 100, 100);
+    const std::string selected = file("selected.png"), cursor = file("cursor.png");
+    script("move 600 450\nwait 5\nshot " + selected + "\nkey home\nshot " + cursor +
+           "\nkey enter\n");
+    get_string(&field);
+
+    // Both characters inverted, then only the cursor cell on "A".
+    PenColor(15);
+    BackColor(0);
+    const int ref_y = 200;
+    print_at(100, ref_y, "AB");
+    _rect cells;
+    SetRect(&cells, 100, ref_y - cY + 1, 100 + 2 * cX - 1, ref_y);
+    InvertRect(&cells);
+    print_at(100, ref_y + 40, "AB");
+    SetRect(&cells, 100, ref_y + 40 - cY + 1, 100 + cX - 1, ref_y + 40);
+    InvertRect(&cells);
+    const std::string reference = file("reference.png");
+    shoot(reference);
+    const auto expected = read_png(reference);
+    const int top = 100 - cY + 1;
+    EXPECT_TRUE(same_area(read_png(selected), 100, top, expected, 100, ref_y - cY + 1, 3 * cX, cY));
+    EXPECT_TRUE(same_area(read_png(cursor), 100, top, expected, 100, ref_y + 40 - cY + 1, 3 * cX, cY));
 }
 
 TEST_F(GadgetTest, WithoutAWorkBufferTheTextIsNotEdited)

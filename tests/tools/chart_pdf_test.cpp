@@ -71,7 +71,12 @@ TEST(ChartPdf, APictureBecomesAPatternWithItsKeyAndPagesOfTheChosenStitches) {
     for (int k = 0; k < 6; ++k) {
         const std::string line = key_line(key, symbols[k]);
         ASSERT_FALSE(line.empty()) << "kept colour " << k << " in\n" << key;
-        EXPECT_EQ(line.back(), k == 0 ? '3' : '1') << line;
+        // Stitches, then skein metres and skeins.
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        ASSERT_GE(w.size(), 3u) << line;
+        EXPECT_EQ(w[w.size() - 3], k == 0 ? "3" : "1") << line;
     }
     EXPECT_NE(key.find("Stitches in all: 8"), std::string::npos) << key;
     EXPECT_NE(key.find("Chart: 4 x 2 stitches"), std::string::npos) << key;

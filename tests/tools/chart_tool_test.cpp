@@ -200,6 +200,8 @@ TEST(ChartTool, RefusalsAndUsageErrors) {
         {{picture, "--chart", dir.file("c.txt")}, 2, "--chart must be"},
         {{picture, "--symbols"}, 2, "need --chart"},
         {{picture, "--chart", dir.file("c.pcx"), "--square", "8by8"}, 2, "--square takes"},
+        {{picture, "--colors"}, 2, "--colors needs a value"},
+        {{picture, "--colour", "6"}, 2, "unexpected argument --colour"},
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -214,6 +216,17 @@ TEST(ChartTool, RefusalsAndUsageErrors) {
         EXPECT_TRUE(run.out.empty()) << run.out;
     }
     EXPECT_FALSE(std::ifstream(dir.file("out.gif")).good()) << "nothing written on a usage error";
+}
+
+// A picture of one colour keeps that colour alone: no kept colours without
+// pixels.
+TEST(ChartTool, APictureOfOneColourKeepsOnlyThatColour) {
+    support::TempDir dir;
+    const std::string picture = dir.file("flat.png");
+    ASSERT_EQ(std::system(("convert -size 12x8 xc:'#336699' " + picture).c_str()), 0);
+    const support::RunResult run = run_tool({picture, "--stitches", "3x2", "--usage"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, usage_line(0, Rgb{0x33, 0x66, 0x99}, 6, 100));
 }
 
 }  // namespace

@@ -108,8 +108,8 @@ TEST_F(PrintTool, PrintsTheChartOrElseTheSourceWithTheTitleAndDate) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const support::RunResult result = run(kTool, args);
         ASSERT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.err, "");
         const std::string pdf = dir_.file(c.printed);
+        EXPECT_EQ(result.err, "The print was written to " + pdf + "\n");
         ASSERT_EQ(pages(pdf), 1);
         const std::string printed_text = text(pdf);
         EXPECT_NE(printed_text.find(picture_ + c.title), std::string::npos) << printed_text;

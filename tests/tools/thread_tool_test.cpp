@@ -4,6 +4,8 @@
 // that libxml2's xmllint reads with the stitches where the source has them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <array>
 #include <cstdio>
 #include <sstream>
@@ -44,19 +46,26 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 // A usage line: the six columns, and with a maker the thread's number,
-// difference and name.
+// difference and name, then its skein metres and skeins.
 struct UsageLine {
     int k, r, g, b, count, percent;
     std::string number;
     double delta = -1;
     std::string name;
+    double metres = -1;
+    int skeins = -1;
 };
 UsageLine read_line(const std::string& line) {
     UsageLine u{};
     std::istringstream in(line);
     in >> u.k >> u.r >> u.g >> u.b >> u.count >> u.percent;
     if (in >> u.number >> u.delta) {
-        std::getline(in >> std::ws, u.name);
+        std::string rest;
+        std::getline(in >> std::ws, rest);
+        const size_t skeins_at = rest.rfind(' '), metres_at = rest.rfind(' ', skeins_at - 1);
+        u.name = rest.substr(0, metres_at);
+        u.metres = std::stod(rest.substr(metres_at + 1));
+        u.skeins = std::stoi(rest.substr(skeins_at + 1));
     }
     return u;
 }
@@ -95,6 +104,36 @@ TEST(ThreadTool, UsageLinesGainTheNearestThreadAfterTheirSixColumns) {
     }
     // E (20, 20, 20) is nearest to DMC's black.
     EXPECT_EQ(read_line(dmc_lines[3]).number, "310");
+}
+
+// A cross is two diagonals and two sides of travel, (2 sqrt 2 + 2) stitch
+// widths; all 6 strands of a skein, nothing added: the skein metres are the
+// thread sewn.
+TEST(ThreadTool, UsageLinesGiveTheSkeinsTheStitchesTake) {
+    support::TempDir dir;
+    const std::string picture = support::make_blocks_pcx(dir);
+    const support::RunResult run = run_tool({picture, "--stitches", "40x20", "--usage", "--threads", "dmc", "--cloth",
+                                             "11", "--strands", "6", "--waste", "0", "--skein-metres", "1.5"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto usage = lines(run.out);
+    ASSERT_EQ(usage.size(), 6u);
+    for (const std::string& line : usage) {
+        SCOPED_TRACE(line);
+        const UsageLine u = read_line(line);
+        const double metres = u.count * (2 * std::sqrt(2.0) + 2) * 0.0254 / 11;
+        EXPECT_NEAR(u.metres, metres, 0.005);
+        EXPECT_EQ(u.skeins, static_cast<int>(std::ceil(metres / 1.5)));
+    }
+    // A's 260 stitches: 260 x 4.828 x 2.309 mm = 2.90 m, two skeins of 1.5 m.
+    EXPECT_EQ(read_line(usage[0]).count, 260);
+    EXPECT_EQ(read_line(usage[0]).skeins, 2);
+
+    // Two strands of six and a fifth more: 2.90 x 1.2 / 3 = 1.16 m, one skein of 8 m.
+    const support::RunResult usual =
+        run_tool({picture, "--stitches", "40x20", "--usage", "--threads", "dmc", "--cloth", "11"});
+    ASSERT_EQ(usual.status, 0) << usual.err;
+    EXPECT_NEAR(read_line(lines(usual.out)[0]).metres, 1.16, 0.01);
+    EXPECT_EQ(read_line(lines(usual.out)[0]).skeins, 1);
 }
 
 TEST(ThreadTool, SnappedColoursAreTheThreadsInTheSavedSourceAndChart) {
@@ -185,7 +224,7 @@ TEST(ThreadTool, UsageErrors) {
     };
     const Case cases[] = {
         {{picture, "--threads", "DMC"}, "--threads takes dmc, anchor, madeira or none"},
-        {{picture, "--threads"}, "unexpected argument --threads"},
+        {{picture, "--threads"}, "--threads needs a value"},
         {{picture, "--snap-threads"}, "--snap-threads needs --threads with a maker"},
         {{picture, "--threads", "none", "--snap-threads"}, "--snap-threads needs --threads with a maker"},
         {{picture, "--oxs", dir.file("chart.xml")}, "--oxs must be .oxs"},

@@ -1,5 +1,6 @@
 #include "platform/dos/paths.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -12,6 +13,11 @@ std::string JoinPath(const std::string& dir, const std::string& name) {
 std::string CurrentDirectory() {
     std::vector<char> buffer(4096);
     return getcwd(buffer.data(), buffer.size()) ? std::string(buffer.data()) : std::string();
+}
+
+bool IsDirectory(const std::string& path) {
+    struct stat info;
+    return stat(path.empty() ? "." : path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 PathParts SplitPath(const std::string& path) {

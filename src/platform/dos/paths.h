@@ -24,6 +24,8 @@ struct PathParts {
 std::string JoinPath(const std::string& dir, const std::string& name);
 // The current working directory; empty when it cannot be read.
 std::string CurrentDirectory();
+// Whether path names a directory (the empty path: the working directory).
+bool IsDirectory(const std::string& path);
 PathParts SplitPath(const std::string& path);
 // Puts the parts together, leaving out empty ones: the directory with a
 // separator after it, the name, the extension with a dot in front.

@@ -43,6 +43,8 @@ public:
     virtual void waitForInput(uint32_t ms) = 0;
     virtual uint32_t nowMs() = 0;
     virtual void delay(uint32_t ms) = 0;
+    // The text on the desktop's clipboard; empty when there is none.
+    virtual std::string clipboardText() = 0;
 };
 
 // Opens the backend named by METADISPLAY ("sdl" by default, "headless") for a

@@ -79,6 +79,7 @@ public:
     void waitForInput(uint32_t) override {}  // time passes only by polling
     uint32_t nowMs() override { return clock_; }
     void delay(uint32_t ms) override { clock_ += ms; }
+    std::string clipboardText() override { return clipboard_; }
 
 private:
     bool nothingThisPoll() {
@@ -135,6 +136,10 @@ private:
             waitUntil_ = clock_ + command.ms;
             lineTaken_ = false;
             break;
+        case ScriptCommand::Kind::Clipboard:
+            clipboard_ = command.text;
+            lineTaken_ = false;
+            break;
         case ScriptCommand::Kind::Shot:
             event.kind = InputEvent::Kind::Refresh;
             pending_.push_back(event);
@@ -155,6 +160,7 @@ private:
     std::deque<InputEvent> pending_;
     bool lineTaken_ = false;
     std::optional<std::string> pendingShot_;
+    std::string clipboard_;
     uint32_t clock_ = 0;
     uint32_t waitUntil_ = 0;
     std::optional<uint32_t> scriptEndedAt_;

@@ -167,6 +167,13 @@ public:
     uint32_t nowMs() override { return SDL_GetTicks(); }
     void delay(uint32_t ms) override { SDL_Delay(ms); }
 
+    std::string clipboardText() override {
+        char* text = SDL_GetClipboardText();  // never null; "" when empty
+        std::string copy = text ? text : "";
+        SDL_free(text);
+        return copy;
+    }
+
 private:
     // A fixed scale stands centred in the window (cut when the window is
     // smaller); otherwise the renderer's logical size letterboxes the screen

@@ -63,17 +63,33 @@ uint16_t TakeShift(std::string_view& rest) {
     return kLeftShift;
 }
 
-bool StartsWithShift(std::string_view word) {
-    constexpr std::string_view kPrefix = "shift+";
-    if (word.size() <= kPrefix.size()) return false;
-    for (size_t i = 0; i < kPrefix.size(); ++i)
-        if ((word[i] | 0x20) != kPrefix[i]) return false;  // "+" is unchanged by | 0x20
+// Takes a "shift+" or "ctrl+" prefix (any letter case) off word.
+bool TakePrefix(std::string_view& word, std::string_view prefix) {
+    if (word.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if ((word[i] | 0x20) != prefix[i]) return false;  // "+" is unchanged by | 0x20
+    word.remove_prefix(prefix.size());
+    return true;
+}
+
+// Ctrl with a letter types its control character (Ctrl+Z is 26), as the SDL
+// window sends it; Shift is kept beside it, so Ctrl+Shift+Z differs.
+bool ParseControlKey(std::string_view word, bool shift, KeyStroke& key, std::string& error) {
+    const char letter = word.size() == 1 ? static_cast<char>(word[0] | 0x20) : 0;
+    if (letter < 'a' || letter > 'z') {
+        error = "ctrl+ takes a letter, not \"" + std::string(word) + "\"";
+        return false;
+    }
+    key = {static_cast<uint8_t>(letter & 0x1F), ScanCodeOfCharacter(letter),
+           shift ? kLeftShift : uint16_t{0}};
     return true;
 }
 
 bool ParseKey(std::string_view word, KeyStroke& key, std::string& error) {
-    const bool shift = StartsWithShift(word);
-    if (shift) word.remove_prefix(6);
+    bool shift = TakePrefix(word, "shift+");
+    const bool ctrl = TakePrefix(word, "ctrl+");
+    if (ctrl && !shift) shift = TakePrefix(word, "shift+");
+    if (ctrl) return ParseControlKey(word, shift, key, error);
     std::optional<KeyStroke> found;
     if (word.size() == 1) {
         // shift+a types what Shift and that key give: "A"; shift+3 gives "#".
@@ -162,6 +178,10 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view line, std::string&
             error = "expected a file name";
             ok = false;
         }
+        argumentsRead = true;
+    } else if (verb == "clipboard") {
+        command.kind = ScriptCommand::Kind::Clipboard;
+        command.text = std::string(rest);
         argumentsRead = true;
     } else {
         error = "unknown command \"" + std::string(verb) + "\"";

@@ -5,7 +5,10 @@
 //   click X Y             move, press left, release left
 //   key K                 one key: a printable character or a key name
 //                         (Enter, Esc, F1, ...), optionally "shift+K"
-//                         ("#" is "shift+3": a blank and "#" start a comment)
+//                         ("#" is "shift+3": a blank and "#" start a comment),
+//                         or "ctrl+L" / "ctrl+shift+L" for a letter L (its
+//                         control character: ctrl+z types 26, with Shift held
+//                         for ctrl+shift+z)
 //   type TEXT             one key press per character of TEXT
 //   wheel [shift] DY      the mouse wheel turns DY notches at the present
 //                         position, SDL's sign: positive away from the user
@@ -14,6 +17,7 @@
 //                         the window at the present position
 //   wait MS               the next polls find nothing for MS ms of the clock
 //   shot FILE             write the screen as shown to a PNG file
+//   clipboard TEXT        the desktop's clipboard holds TEXT from now on (no event)
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -24,7 +28,7 @@
 #include "key_codes.h"
 
 struct ScriptCommand {
-    enum class Kind { Move, Press, Release, Click, Key, Wheel, Drop, Wait, Shot } kind = Kind::Move;
+    enum class Kind { Move, Press, Release, Click, Key, Wheel, Drop, Wait, Shot, Clipboard } kind = Kind::Move;
     int16_t x = 0, y = 0;          // Move, Click
     uint16_t button = 0;           // Press, Release, Click: kButtonLeft etc.
     std::vector<KeyStroke> keys;   // Key (one), or every character typed
@@ -32,6 +36,7 @@ struct ScriptCommand {
     int16_t notches = 0;           // Wheel
     uint16_t shift = 0;            // Wheel, Drop: kLeftShift when held
     std::string path;              // Shot, Drop
+    std::string text;              // Clipboard
 };
 
 // Parses one line: a command, or nothing for a blank or comment line. On a

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
+#include <optional>
 #include <thread>
 
 #include "coordinates.h"
@@ -34,6 +35,7 @@ struct Queue {
     std::deque<_event> events;  // positions in screen pixels
     std::deque<std::string> droppedPaths;  // one per queued kScanDropped event
     std::string droppedFile;               // of the last one handed out
+    std::optional<_event> lastTaken;  // as queued, for PutBackEvent
     uint32_t drawCountAtEmptyPoll = 0;
     std::chrono::steady_clock::time_point lastReturn;
     void (*closeHandler)() = nullptr;
@@ -142,6 +144,7 @@ int16_t TakeEvent(int16_t wait, bool afterWork, _event* ev) {
         if (queue.events.empty()) Pump();
         if (!queue.events.empty()) {
             *ev = queue.events.front();
+            queue.lastTaken = *ev;
             queue.events.pop_front();
             if (ev->eventScan == kScanDropped && !queue.droppedPaths.empty()) {
                 queue.droppedFile = std::move(queue.droppedPaths.front());
@@ -154,6 +157,7 @@ int16_t TakeEvent(int16_t wait, bool afterWork, _event* ev) {
         EmptyPoll(afterWork);
         afterWork = false;  // a waiting KeyEvent goes on polling without work between
         if (!wait || !kit::ActiveDisplay()) {
+            queue.lastTaken.reset();  // nothing was taken: nothing to put back
             *ev = Record(0, 0xFF, 0);
             ToPortCoordinates(*ev);
             return 0;
@@ -169,6 +173,13 @@ void StopEvent() {
     queue.collecting = false;
     queue.events.clear();
     queue.droppedPaths.clear();
+    queue.lastTaken.reset();
+}
+
+void PutBackEvent() {
+    if (!queue.collecting || !queue.lastTaken) return;
+    queue.events.push_front(*queue.lastTaken);
+    queue.lastTaken.reset();
 }
 
 const char* DroppedFile() { return queue.droppedFile.c_str(); }

@@ -16,6 +16,10 @@ int16_t KeyEvent(int16_t wait, _event* ev);
 // The path of the file of the last kScanDropped event KeyEvent handed out
 // (empty before any).
 const char* DroppedFile();
+// Puts the event KeyEvent took last back at the head of the queue, so that
+// the next KeyEvent hands it out again: a press that ended one control can
+// still act on the control it landed on.
+void PutBackEvent();
 // Called when the user closes the window from the desktop; without a
 // handler the kit stops graphics and ends the process with status 0.
 void SetCloseRequestHandler(void (*handler)());

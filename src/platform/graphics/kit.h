@@ -11,3 +11,4 @@
 #include "pointer.h"
 #include "events.h"
 #include "files.h"
+#include "clipboard.h"

@@ -32,6 +32,7 @@ struct KitState {
     bool in_window = false;  // prt_win is running (its status callback may call back)
     bool bold = false, underline = false;
     std::string detail;  // what lp said when it failed
+    std::string written;  // the file the last print went to
 
     int error = kOkay;
 };

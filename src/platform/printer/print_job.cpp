@@ -243,4 +243,8 @@ int PrintJob::Close(std::string& detail) {
     return result;
 }
 
+std::string PrintJob::WrittenFile() const {
+    return destination_.kind == Destination::Kind::File ? destination_.path : std::string();
+}
+
 }  // namespace printer

@@ -50,6 +50,8 @@ public:
     int EjectPage();
     // Ends the document and delivers it; detail gets lp's message.
     int Close(std::string& detail);
+    // The file a closed print went to; empty for a device or CUPS.
+    std::string WrittenFile() const;
 
 private:
     PrintJob(const PrinterDefinition& printer, Destination destination);

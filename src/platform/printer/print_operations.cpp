@@ -27,6 +27,14 @@ void ConvertPalette() {
     for (size_t i = 0; i < Kit().rgb.size(); ++i) Kit().device[i] = ConvertColour(Kit().printer.model, Kit().rgb[i]);
 }
 
+// The loaded printer's destination text for a connection and port.
+const std::string& DestinationOf(int how, bool lpt1) {
+    const PrinterDefinition& definition = Kit().printer;
+    return how == 3 ? definition.network : lpt1 ? definition.lpt1 : definition.lpt2;
+}
+
+bool IsPort(const char* port, const char* name) { return port && strcasecmp(port, name) == 0; }
+
 int16_t ScaleFor(int dpi, int16_t pixels_per_inch) {
     if (!Kit().printer_loaded || pixels_per_inch < 1) return Fail(kInvalidSetValue), 100;
     const int32_t percent = (dpi * 100 + pixels_per_inch / 2) / pixels_per_inch;
@@ -49,12 +57,12 @@ int16_t pr_open(const char* port) {
     if (Kit().in_window) return Fail(printer::kBadStateValue);
     Kit().job.reset();  // a print left unfinished is dropped
     if (!Kit().printer_loaded) return Fail(printer::kNoInstalledPrinter);
-    const bool lpt1 = port && strcasecmp(port, "LPT1") == 0, lpt2 = port && strcasecmp(port, "LPT2") == 0;
-    if (!lpt1 && !lpt2) return Fail(printer::kInitializationFailure);
-    const printer::PrinterDefinition& definition = Kit().printer;
-    const std::string& where = Kit().connection == 3 ? definition.network : lpt1 ? definition.lpt1 : definition.lpt2;
+    const bool lpt1 = printer::IsPort(port, "LPT1");
+    if (!lpt1 && !printer::IsPort(port, "LPT2")) return Fail(printer::kInitializationFailure);
     Kit().bold = Kit().underline = false;
-    return printer::JobResult(printer::PrintJob::Open(definition, where, Kit().job));
+    Kit().written.clear();
+    return printer::JobResult(
+        printer::PrintJob::Open(Kit().printer, printer::DestinationOf(Kit().connection, lpt1), Kit().job));
 }
 
 int16_t pset_res(int16_t res) {
@@ -157,8 +165,19 @@ int16_t pr_close() {
     if (!printer::HaveJob()) return -1;
     if (Kit().in_window) return Fail(printer::kBadStateValue);
     const int result = Kit().job->Close(Kit().detail);
+    if (result == 0) Kit().written = Kit().job->WrittenFile();
     Kit().job.reset();
     return result == 0 ? 0 : Fail(result);
 }
 
 const char* perr_detail() { return Kit().detail.c_str(); }
+
+const char* pqry_dest(int16_t how, const char* port) {
+    static const std::string kNone;
+    const bool lpt1 = printer::IsPort(port, "LPT1");
+    if (!Kit().printer_loaded || (how != 1 && how != 3) || (!lpt1 && !printer::IsPort(port, "LPT2")))
+        return kNone.c_str();
+    return printer::DestinationOf(how, lpt1).c_str();
+}
+
+const char* pqry_written() { return Kit().written.c_str(); }

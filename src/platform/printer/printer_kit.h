@@ -22,6 +22,10 @@ const char* pqry_name();
 char pqry_model();                   // colour model letter: R, G, K, M or Y
 int32_t pqry_width(int16_t res);     // printable width in dots at resolution res (0..2)
 int32_t pqry_height(int16_t res);
+// Where the loaded printer's table entry sends a print made with connection
+// how (1 local, 3 network) on port "LPT1" or "LPT2": its destination text
+// (file:, dev: or cups:), empty for none.
+const char* pqry_dest(int16_t how, const char* port);
 
 // A print.
 int16_t pset_io(int16_t how);        // 1 local, 3 network
@@ -66,6 +70,9 @@ int16_t pg_eject();
 // Ends the print and hands it on: a file by rename, a device by writing it
 // out, CUPS through lp (given a minute).
 int16_t pr_close();
+// The file the last print handed on was written to; empty when it went to a
+// device or CUPS, or failed.
+const char* pqry_written();
 
 // The error state.
 int16_t perr_query();                // 0 none

@@ -1,0 +1,93 @@
+#include "gridding/import_best_colors.h"
+
+#include <algorithm>
+
+#include "gridding/best_colors.h"
+#include "gridding/color_analysis.h"
+#include "gridding/stitch_areas.h"
+#include "model/full_colors.h"
+#include "model/shared_state.h"
+#include "platform/graphics/kit.h"
+#include "toolkit/metastuf.h"
+
+namespace {
+
+constexpr int16_t kBusyPointer = 5, kArrowPointer = 0;
+
+Rgb rgb_of(const _palData& c) {
+    return {static_cast<uint8_t>(c.palRed >> 8), static_cast<uint8_t>(c.palGreen >> 8),
+            static_cast<uint8_t>(c.palBlue >> 8)};
+}
+
+_bitmap* import_bitmap() {
+    const _metaPort* port = windowarray[kImportWindow].port;
+    return port ? port->portBMap : nullptr;
+}
+
+// A picture that fits the display has its display colours as full colours;
+// they are taken once, before Best colours repaint it.
+void keep_display_colors(const _bitmap& bitmap) {
+    FullColorPicture& full = import_full_colors;
+    if (!full.empty() && full.width == bitmap.pixWidth && full.height == bitmap.pixHeight) return;
+    full.width = bitmap.pixWidth;
+    full.height = bitmap.pixHeight;
+    full.pixels.clear();
+    full.pixels.reserve(static_cast<size_t>(full.width) * static_cast<size_t>(full.height));
+    for (int y = 0; y < full.height; ++y)
+        for (int x = 0; x < full.width; ++x) full.pixels.push_back(rgb_of(load_palette[bitmap.rowTable[0][y][x]]));
+}
+
+StitchGrid import_grid() { return {import.width, import.height, import.stitches_x, import.stitches_y}; }
+
+// Every pixel becomes the colour nearest its full colour, found once for
+// each box of 4 levels a channel that the picture uses.
+void repaint(_bitmap& bitmap, const FullColorPicture& full, const std::vector<Rgb>& colors) {
+    constexpr uint8_t kUnknown = 0xFF;
+    std::vector<uint8_t> nearest(size_t{1} << 18, kUnknown);
+    for (int y = 0; y < bitmap.pixHeight; ++y) {
+        uint8_t* row = bitmap.rowTable[0][y];
+        for (int x = 0; x < bitmap.pixWidth; ++x) {
+            const Rgb& c = full.at(x, y);
+            const size_t box = size_t(c.r >> 2) << 12 | size_t(c.g >> 2) << 6 | size_t(c.b >> 2);
+            if (nearest[box] == kUnknown) {
+                const MeanColor middle = {(c.r & 0xFC) + 1.5, (c.g & 0xFC) + 1.5, (c.b & 0xFC) + 1.5};
+                nearest[box] = nearest_colors({middle}, colors)[0];
+            }
+            row[x] = nearest[box];
+        }
+    }
+}
+
+}  // namespace
+
+bool best_colors_by_default() { return !import_full_colors.empty(); }
+
+void choose_import_best_colors(int n, const std::vector<Thread>& threads) {
+    _bitmap* bitmap = import_bitmap();
+    if (!bitmap || n < 1) return;
+    set_pointer(kBusyPointer);
+    keep_display_colors(*bitmap);
+    n = std::min(n, static_cast<int>(max_kept_colors()));
+    const std::vector<Rgb> colors = best_colors(stitch_means(import_full_colors, import_grid()), n, threads);
+    if (!colors.empty()) {
+        repaint(*bitmap, import_full_colors, colors);
+        for (size_t i = 0; i < colors.size(); ++i)
+            load_palette[i] = {static_cast<uint16_t>(colors[i].r << 8), static_cast<uint16_t>(colors[i].g << 8),
+                               static_cast<uint16_t>(colors[i].b << 8)};
+        import_best_colors = static_cast<int>(colors.size());
+        write_palette(load_palette, 0, kLoadPaletteSize - 1);
+        rank_import_colors();
+        // All of them, also one that no single pixel is nearest to (chosen for
+        // stitches that mix colours): the ranks of indices without pixels
+        // come in the order of the indices.
+        for (size_t r = 0; r < colors.size(); ++r) colormap.keep[r] = 1;
+        new_keepcolors(nullptr, 1);
+    }
+    set_pointer(kArrowPointer);
+}
+
+std::vector<uint8_t> import_best_stitches() {
+    std::vector<Rgb> colors;
+    for (int i = 0; i < import_best_colors; ++i) colors.push_back(rgb_of(load_palette[i]));
+    return nearest_colors(stitch_means(import_full_colors, import_grid()), colors);
+}

@@ -1,0 +1,24 @@
+// Best colours for the import picture: chosen from its full colours (or its
+// display colours when it has no others) for the stitches of its present
+// grid, they become the colours of its display picture, ranked and kept like
+// any picture's colours, so that the colour reduction dialog works on them.
+// Import processing then gives each stitch the one nearest its mean colour.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "gridding/thread_colors.h"
+
+// Whether the import takes Best colours unless told otherwise: its colours
+// were reduced to the display's at loading (a photo, not a designer's own
+// few flat colours).
+bool best_colors_by_default();
+
+// n colours (no more than can be kept), threads' when threads are given:
+// the display picture is repainted in them, they fill the first entries of
+// load_palette and all are kept.
+void choose_import_best_colors(int n, const std::vector<Thread>& threads);
+
+// By stitch of the import's grid, row by row, the colour index (one of the
+// Best colours) nearest its mean colour.
+std::vector<uint8_t> import_best_stitches();

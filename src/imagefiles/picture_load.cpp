@@ -1,0 +1,82 @@
+#include "imagefiles/picture_load.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "imagefiles/iff.h"
+#include "imagefiles/palette_bytes.h"
+#include "imagefiles/pcx.h"
+#include "imagefiles/picture_file.h"
+#include "platform/graphics/kit.h"
+#include "toolkit/message.h"
+
+namespace {
+
+constexpr _palData kBlack = {0, 0, 0};
+
+int port_depth() {
+    _metaPort* port;
+    GetPort(&port);
+    return port->portBMap->pixBits * port->portBMap->pixPlanes;
+}
+
+// A picture of the libraries' formats, or an ILBM or PCX picture too deep
+// for the display, reduced to colors colours.
+uint8_t load_reduced(const char* path, PictureFormat format, int colors, _palData* palette,
+                     const NewPicturePort& new_port, FullColorPicture* full_colors) {
+    IndexedPicture picture;
+    if (!read_picture_file(path, format, colors, picture)) return 1;
+    msg[0] = '\0';
+    if (!new_port(picture.width, picture.height)) return 1;
+    if (!put_indexed_picture(picture)) {
+        std::snprintf(msg, kMsgSize, "Not enough memory to load the image");
+        return 1;
+    }
+    std::fill(palette, palette + colors, kBlack);
+    put_picture_palette(picture, palette);
+    if (full_colors && !picture.full_colors.empty())
+        *full_colors = {picture.width, picture.height, std::move(picture.full_colors)};
+    return 0;
+}
+
+uint8_t load_ilbm(const char* path, int colors, _palData* palette, const NewPicturePort& new_port,
+                  FullColorPicture* full_colors) {
+    if (iff_read(path, 1, nullptr) != 0) return 1;
+    if (IFF_info.bmhd.nPlanes > port_depth()) return load_reduced(path, PictureFormat::Ilbm, colors, palette, new_port, full_colors);
+    msg[0] = '\0';
+    if (!new_port(IFF_info.bmhd.w, IFF_info.bmhd.h)) return 1;
+    if (iff_read(path, 0, palette) != 0) return 1;
+    // The whole colour map, beyond the 16 the reader hands out.
+    rgb_to_palette(IFF_info.colormap, kIffColorMapColors, palette);
+    return 0;
+}
+
+uint8_t load_pcx(const char* path, int colors, _palData* palette, const NewPicturePort& new_port,
+                 FullColorPicture* full_colors) {
+    const uint16_t check = pcx_read(path, 1, nullptr);
+    // A header that could not be read, or is not a PCX header, says nothing
+    // of the depth; a mismatch of bits or planes may be one to reduce.
+    const bool header_read = !(check & (kPcxCannotOpen | kPcxShortHeader | kPcxBadHeader));
+    // A 16-colour picture of four 1-bit planes on a 256-colour display is
+    // decoded whole too: the display's reader copies only its own layout.
+    if (header_read && (PCXInfo.bitsPerPixel * PCXInfo.planes > port_depth() || (check & kPcxBitsMismatch)))
+        return load_reduced(path, PictureFormat::Pcx, colors, palette, new_port, full_colors);
+    if (check != 0) return 1;
+    msg[0] = '\0';
+    if (!new_port(PCXInfo.xmax - PCXInfo.xmin + 1, PCXInfo.ymax - PCXInfo.ymin + 1)) return 1;
+    PcxVgaColors vga;
+    if (pcx_read(path, 0, palette, &vga) != 0) return 1;
+    std::fill(palette + kPcxPaletteColors, palette + kPcxVgaColors, kBlack);
+    if (vga.found) rgb_to_palette(vga.rgb, kPcxVgaColors, palette);
+    return 0;
+}
+
+}  // namespace
+
+uint8_t load_picture_file(const char* path, PictureFormat format, int colors, _palData* palette,
+                          const NewPicturePort& new_port, FullColorPicture* full_colors) {
+    if (format == PictureFormat::Ilbm) return load_ilbm(path, colors, palette, new_port, full_colors);
+    if (format == PictureFormat::Pcx) return load_pcx(path, colors, palette, new_port, full_colors);
+    return load_reduced(path, format, colors, palette, new_port, full_colors);
+}

@@ -1,0 +1,3 @@
+#include "model/back_stitches.h"
+
+std::vector<BackStitch> back_stitches;
