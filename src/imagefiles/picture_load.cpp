@@ -58,9 +58,11 @@ uint8_t load_pcx(const char* path, int colors, _palData* palette, const NewPictu
     // A header that could not be read, or is not a PCX header, says nothing
     // of the depth; a mismatch of bits or planes may be one to reduce.
     const bool header_read = !(check & (kPcxCannotOpen | kPcxShortHeader | kPcxBadHeader));
-    // A 16-colour picture of four 1-bit planes on a 256-colour display is
-    // decoded whole too: the display's reader copies only its own layout.
-    if (header_read && (PCXInfo.bitsPerPixel * PCXInfo.planes > port_depth() || (check & kPcxBitsMismatch)))
+    // So is a picture of fewer bits in another layout (16 colours in four
+    // 1-bit planes on a 256-colour display): the display's reader copies
+    // only its own layout.
+    const int depth = PCXInfo.bitsPerPixel * PCXInfo.planes;
+    if (header_read && (depth > port_depth() || (depth < port_depth() && (check & kPcxBitsMismatch))))
         return load_reduced(path, PictureFormat::Pcx, colors, palette, new_port, full_colors);
     if (check != 0) return 1;
     msg[0] = '\0';
