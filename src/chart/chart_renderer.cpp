@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "chart/back_stitch_drawing.h"
 #include "chart/stitch_colors.h"
 #include "chart/vekfont.h"
 #include "model/out_config.h"
@@ -334,5 +335,6 @@ uint8_t do_process() {
         output.width = i16(output.width + c.bars);
         output.stitches_x = i16(output.stitches_x + 2);
     }
+    draw_back_stitches();
     return 0;
 }

@@ -163,10 +163,13 @@ uint8_t save_oxs(const char* path, const char* title_path) {
 uint8_t save_oxs(const char* path, const char* title_path, const std::vector<Thread>& threads) {
     if (!has_gridded_source()) return 1;
     const std::string text = oxs_text(current_oxs_chart(base_name(title_path), threads));
-    OutputFile file(path);
-    if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || !file.commit()) {
-        show_err("Error! Output Save Failed");
-        return 1;
+    bool written;
+    {
+        OutputFile file(path);
+        written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() && file.commit();
     }
-    return 0;
+    if (written) return 0;
+    // The file leaves its reason in msg as it goes.
+    show_err((std::string("Error! Output Save Failed\n") + msg).c_str());
+    return 1;
 }

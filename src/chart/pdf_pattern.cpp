@@ -436,10 +436,7 @@ uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const Pat
     FontFace font = load_font();
     if (!font) return 1;
     OutputFile file(name);
-    if (!file) {
-        std::snprintf(msg, kMsgSize, "Cannot create %s", name);
-        return 1;
-    }
+    if (!file) return 1;  // its reason goes to msg
     cairo_status_t status;
     {
         Surface surface(cairo_pdf_surface_create_for_stream(write_to_file, file.get(), kWidth, kHeight));
@@ -458,9 +455,9 @@ uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const Pat
         cairo_surface_finish(surface.get());
         if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
     }
-    if (status != CAIRO_STATUS_SUCCESS || !file.commit()) {
-        std::snprintf(msg, kMsgSize, "The pattern %s could not be written", name);
-        return 1;
-    }
-    return 0;
+    if (status == CAIRO_STATUS_SUCCESS && file.commit()) return 0;
+    // A failed write names its own reason; cairo's are the others.
+    if (file.failure().empty())
+        std::snprintf(msg, kMsgSize, "The pattern %s could not be written: %s", name, cairo_status_to_string(status));
+    return 1;
 }

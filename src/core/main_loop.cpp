@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include "core/commands.h"
 #include "core/picture_commands.h"
+#include "editing/back_stitch_tool.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
 #include "model/shared_state.h"
@@ -111,8 +112,12 @@ void main_loop_turn() {
         load_dropped_picture(DroppedFile(), (evnt.eventState & kShiftBits) != 0);
         return;
     }
+    // The right button unpicks back stitches while that tool is chosen;
+    // otherwise it pans as the middle one does.
     if (evnt.eventState & kButtonLeft)
         route_press();
+    else if ((evnt.eventState & kButtonRight) && back_stitch_tool_chosen && touchup_window)
+        unpick_back_stitch();
     else if (pan_window(window_under_pointer()))
         return;
     menunum = check_menu_hotkeys(static_cast<char>(evnt.eventChar));

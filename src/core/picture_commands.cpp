@@ -15,6 +15,7 @@
 #include "gridding/import_processing.h"
 #include "imagefiles/image_loading.h"
 #include "imagefiles/image_saving.h"
+#include "model/back_stitches.h"
 #include "model/shared_state.h"
 #include "toolkit/file_requester.h"
 #include "toolkit/message.h"
@@ -128,8 +129,18 @@ void save_output_command() {
 }
 
 void save_source_command() {
-    BlueColorOne blue;
-    file_image(&windowarray[kSourceWindow], output_palette, save_name);
+    {
+        BlueColorOne blue;
+        file_image(&windowarray[kSourceWindow], output_palette, save_name);
+    }
+    tell_back_stitches_need_pattern_file();
+}
+
+void tell_back_stitches_need_pattern_file() {
+    static bool told = false;
+    if (told || back_stitches.empty()) return;
+    told = true;
+    show_err("A picture keeps the stitches but not the back stitches: save the Output Brush as .oxs to keep them");
 }
 
 uint8_t save_chart_window(Window* w, const char* path, PictureFormat format) {

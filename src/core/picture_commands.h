@@ -23,3 +23,6 @@ void load_dropped_picture(const char* path, bool as_source);
 // Saves window 2 or 3 to path without questions, with colour 1 blue as the
 // save commands write it. 0 saved, 1 failed (shown).
 uint8_t save_chart_window(Window* w, const char* path, PictureFormat format);
+// Says once a run, when the gridded source has back stitches, that a saved
+// picture leaves them out and the pattern file keeps them.
+void tell_back_stitches_need_pattern_file();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chart/vekfont.h"
+#include "editing/back_stitch_tool.h"
 #include "gridding/grid_geometry.h"
 #include "model/dimensions.h"
 #include "model/out_config.h"
@@ -21,6 +22,9 @@ constexpr int16_t kPointerShape = 2;
 constexpr int kSwatchWidth = 12;
 constexpr int kSwatchHeight = 10;
 constexpr int kSwatchesPerRow = 16;
+// Under the swatches, the two tools: stitch and back stitch.
+constexpr int kToolRowHeight = 12;
+constexpr int kToolWidth = 24;
 
 Window palette_window = [] {
     Window w{};
@@ -60,6 +64,55 @@ void toggle_mark(const _rect& swatch) {
     PenMode(0);
 }
 
+// Tool 0 (stitch) or 1 (back stitch) in the row under the swatches.
+_rect tool_rect(int tool) {
+    const int16_t left = static_cast<int16_t>(palette_grid.Xmin + tool * (kToolWidth + 1));
+    const int16_t top = static_cast<int16_t>(palette_grid.Ymax + 2);
+    return {left, top, static_cast<int16_t>(left + kToolWidth - 1), static_cast<int16_t>(top + kToolRowHeight - 3)};
+}
+
+// A filled square for the stitch tool, a slanting line for the back stitch.
+void draw_tools() {
+    for (int tool = 0; tool < 2; ++tool) {
+        const _rect cell = tool_rect(tool);
+        PenColor(7);
+        FrameRect(&cell);
+        const int16_t mx = static_cast<int16_t>((cell.Xmin + cell.Xmax) / 2), my = static_cast<int16_t>((cell.Ymin + cell.Ymax) / 2);
+        PenColor(15);
+        if (tool == 0) {
+            const _rect square = {static_cast<int16_t>(mx - 3), static_cast<int16_t>(my - 3), static_cast<int16_t>(mx + 3),
+                                  static_cast<int16_t>(my + 3)};
+            PaintRect(&square);
+        } else {
+            MoveTo(static_cast<int16_t>(mx - 8), static_cast<int16_t>(cell.Ymax - 2));
+            LineTo(static_cast<int16_t>(mx + 8), static_cast<int16_t>(cell.Ymin + 2));
+        }
+    }
+    _rect chosen = tool_rect(back_stitch_tool_chosen ? 1 : 0);
+    InsetRect(&chosen, 1, 1);
+    toggle_mark(chosen);
+}
+
+// A press in the tool row chooses the tool under it; false when it lies elsewhere.
+bool choose_tool() {
+    for (int tool = 0; tool < 2; ++tool) {
+        const _rect cell = tool_rect(tool);
+        if (!PtInRect(&Pt, &cell)) continue;
+        wait_for_release();
+        HideCursor();
+        _rect chosen = tool_rect(back_stitch_tool_chosen ? 1 : 0);
+        InsetRect(&chosen, 1, 1);
+        toggle_mark(chosen);
+        back_stitch_tool_chosen = tool == 1;
+        chosen = tool_rect(tool);
+        InsetRect(&chosen, 1, 1);
+        toggle_mark(chosen);
+        ShowCursor();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void open_touchup_palette(int16_t first, int16_t last) {
@@ -67,7 +120,8 @@ void open_touchup_palette(int16_t first, int16_t last) {
     palette_count = static_cast<int16_t>(last - first + 1);
     palette_rows = static_cast<int16_t>((palette_count + kSwatchesPerRow - 1) / kSwatchesPerRow);
     palette_window.width = static_cast<int16_t>(std::min<int>(palette_count, kSwatchesPerRow) * kSwatchWidth + 1);
-    palette_window.height = static_cast<int16_t>(palette_rows * kSwatchHeight + 1);
+    palette_window.width = std::max<int16_t>(palette_window.width, 2 * (kToolWidth + 1) + 1);
+    palette_window.height = static_cast<int16_t>(palette_rows * kSwatchHeight + 1 + kToolRowHeight);
 
     if (open_window(&palette_window)) {
         show_err("Can't open the touchup window");
@@ -92,6 +146,7 @@ void show_palette_imagery(Window* w) {
     PenMode(0);
 
     _rect area = w->port->portRect;
+    area.Ymax = static_cast<int16_t>(area.Ymax - kToolRowHeight);
     // Rows of 16 swatches: the 22 colours of a 256-colour display take two.
     const int16_t columns = static_cast<int16_t>(std::min<int>(palette_count, kSwatchesPerRow));
     draw_a_grid(w->port, &area, kSwatchWidth, kSwatchHeight, columns, palette_rows, 0, 0, &palette_grid);
@@ -101,6 +156,7 @@ void show_palette_imagery(Window* w) {
         PaintRect(&swatch);
         if (palette_first + i == touchup_color) toggle_mark(swatch);
     }
+    draw_tools();
 
     ShowCursor();
     set_pointer(w->pointer_style);
@@ -121,7 +177,7 @@ void get_touchup_color() {
     evnt_offset = {palette_window.viewport.Xmin, palette_window.viewport.Ymin};
     get_event_pt();
 
-    if (PtInRect(&Pt, &palette_grid)) {
+    if (!choose_tool() && PtInRect(&Pt, &palette_grid)) {
         wait_for_release();
         int row, col;
         _rect cell;
@@ -146,6 +202,7 @@ void touchup(Window* w) {
     if (!(palette_window.flags & WIN_OPEN) || !(evnt.eventState & kButtonLeft) || !PtInRect(&Pt, &w->box) ||
         !w->dims)
         return;
+    if (back_stitch_tool_chosen) return sew_back_stitch(w);
     const Dimensions& d = *w->dims;
     // A size of 0 would divide by zero; such an image has no stitches to touch.
     if (d.stitch_size_x < 1 || d.stitch_size_y < 1) return;

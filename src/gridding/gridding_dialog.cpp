@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/graphics/kit.h"
 #include "toolkit/gadget.h"
@@ -52,7 +53,39 @@ void store_fields(Gadget* fields, Dimensions* d) {
     }
 }
 
+// A stitch's share of one side in pixels: whole, or to two decimals.
+std::string pixels_per_stitch(int size, long stitches) {
+    char text[24];
+    if (size % stitches == 0)
+        std::snprintf(text, sizeof text, "%ld", size / stitches);
+    else
+        std::snprintf(text, sizeof text, "%.2f", double(size) / double(stitches));
+    return text;
+}
+
+// Under the dialog, how much of the picture one stitch of the stitches the
+// fields hold covers.
+void show_coverage(const Window& w, Gadget* g, const Dimensions& d) {
+    const std::string line = stitch_coverage_text(d, std::atol(g[XY_FIRST_X].text), std::atol(g[XY_FIRST_Y].text));
+    _metaPort* previous;
+    change_port(theport, &previous);
+    HideCursor();
+    const int16_t baseline = static_cast<int16_t>(w.frame.Ymax + cY + 2);
+    const _rect strip = {screenR.Xmin, static_cast<int16_t>(baseline - cY), screenR.Xmax, static_cast<int16_t>(baseline + 2)};
+    EraseRect(&strip);
+    PenColor(15);
+    print_at(static_cast<int16_t>(w.box.Xmin), baseline, line.c_str());
+    ShowCursor();
+    SetPort(previous);
+}
+
 }  // namespace
+
+std::string stitch_coverage_text(const Dimensions& d, long across, long down) {
+    if (across < 1 || down < 1) return "";
+    return "One stitch covers " + pixels_per_stitch(d.width, across) + " x " + pixels_per_stitch(d.height, down) +
+           " pixels";
+}
 
 uint8_t edit_dim(int value, const char* name) {
     if (value > 0) return 0;
@@ -80,6 +113,7 @@ uint8_t set_stitch_size(Dimensions* d) {
 
     uint8_t answer = 0;
     for (;;) {
+        show_coverage(*w, g, *d);
         wait_for_gadget(g);
         switch (gadget_selected) {
         case XY_FIRST_X:

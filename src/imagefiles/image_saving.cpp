@@ -24,9 +24,10 @@ namespace {
 
 const char* title_of(const Window* w) { return w->title ? w->title : ""; }
 
-// 0 written, 1 failed; the current port is the window's.
-uint8_t write_picture(_bitmap* bitmap, const _palData* palette, const char* path,
-                      PictureFormat format) {
+
+}  // namespace
+
+uint8_t write_picture_file(_bitmap* bitmap, const _palData* palette, const char* path, PictureFormat format) {
     // Every bit of a pixel counts: an 8-bit pixel in one plane has 256 colours.
     const int16_t depth = int16_t(bitmap->pixBits * bitmap->pixPlanes);
     switch (format) {
@@ -49,8 +50,6 @@ uint8_t write_picture(_bitmap* bitmap, const _palData* palette, const char* path
     }
     return 1;
 }
-
-}  // namespace
 
 void file_image(Window* w, const _palData* palette, char* path) {
     if (choose_save_name(w, path)) save_picture(w, palette, path, picture_format(filereq_ext));
@@ -90,15 +89,17 @@ uint8_t save_picture(Window* w, const _palData* palette, const char* path, Pictu
     if (!is_savable(format))
         format = ask_picture_format("Which graphics format do you want to use to save %s%s?", path);
     uint8_t failed = 1;
+    msg[0] = '\0';
     if (w->port && w->port->portBMap) {
         _metaPort* previous;
         change_port(w->port, &previous);
-        failed = write_picture(w->port->portBMap, palette, path, format);
+        failed = write_picture_file(w->port->portBMap, palette, path, format);
         SetPort(previous);
     }
     if (failed) {
-        std::snprintf(msg, kMsgSize, "Error! %s Save Failed", title_of(w));
-        show_err(msg);
+        // The writer's reason, when it left one, under the message.
+        const std::string reason = msg[0] ? std::string("\n") + msg : "";
+        show_err(("Error! " + std::string(title_of(w)) + " Save Failed" + reason).c_str());
     }
     return failed;
 }

@@ -24,7 +24,12 @@ uint8_t choose_save_name(Window* w, char* path);
 // question offering "the " + what.
 uint8_t choose_file_name(const char* title, const char* what, FileFilter filter, char* path);
 // The save to a path already chosen, without questions (a format that
-// cannot be saved asks for one). 0 saved, 1 failed ("Error! %s Save Failed" has been shown).
+// cannot be saved asks for one). 0 saved, 1 failed ("Error! %s Save Failed" has been shown,
+// with the reason under it).
 uint8_t save_picture(Window* w, const _palData* palette, const char* path, PictureFormat format);
+// Writes the current port, whose bitmap is bitmap, to path in format (one
+// that is_savable) with palette's colours (256 entries); 0 written, 1 failed
+// with the reason in msg when the file gave one.
+uint8_t write_picture_file(_bitmap* bitmap, const _palData* palette, const char* path, PictureFormat format);
 // 1 when a normal file (not a directory or special file) of that name exists.
 uint8_t file_existence_check(const char* path);

@@ -190,8 +190,10 @@ void AHprint_error() {
     const int16_t error = perr_query();
     if (!error) return;
     show_message(&progress_panel, nullptr);
-    std::snprintf(msg, kMsgSize, "Print error %d -- %s", error, perr_msg());
-    show_err(msg);
+    // The kit's message, and under it what lp or the file said, whole.
+    std::string text = "Print error " + std::to_string(error) + " -- " + perr_msg();
+    if (*perr_detail()) text += std::string("\n") + perr_detail();
+    show_err(text.c_str());
     perr_clear();
 }
 

@@ -37,6 +37,7 @@
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
 #include "model/shared_state.h"
+#include "platform/files/replacing_file.h"
 #include "platform/graphics/grafix.h"
 #include "platform/printer/printer_kit.h"
 #include "printing/chart_printing.h"
@@ -205,6 +206,7 @@ int print_made(const ChartOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ignore_file_size_signal();
     ChartOptions options;
     if (const std::string why = read_chart_options(argc, argv, options); !why.empty()) return usage_error(why);
     apply_chart_options(options);
@@ -218,6 +220,7 @@ int main(int argc, char** argv) {
     if (status == 0 && options.source &&
         save_chart_window(&windowarray[kSourceWindow], options.source, picture_format_of_path(options.source)) != 0)
         status = kRefused;
+    if (status == 0 && options.source) tell_back_stitches_need_pattern_file();
     if (status == 0 && (options.chart || options.pdf)) status = make_chart(options, threads);
     if (status == 0 && options.print) status = print_made(options);
     std::fflush(stdout);

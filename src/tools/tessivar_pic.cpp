@@ -14,13 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/cut.h"
-#include "imagefiles/iff.h"
-#include "imagefiles/palette_bytes.h"
-#include "imagefiles/pcx.h"
+#include "imagefiles/image_saving.h"
+#include "imagefiles/output_file.h"
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_load.h"
-#include "imagefiles/png_write.h"
+#include "platform/files/replacing_file.h"
 #include "platform/graphics/kit.h"
 #include "startup/device_tables.h"
 #include "toolkit/local_bits.h"
@@ -28,23 +26,13 @@
 
 namespace {
 
-// What OUT can be: a format a window is saved in, or PPM.
-enum class Format { Unknown, Iff, Pcx, Cut, Png, Ppm };
-
 constexpr int kReadFailed = 1;
 constexpr int kOtherFailure = 2;
 
-Format output_format(const char* path) {
+bool is_ppm_path(const char* path) {
     const char* dot = std::strrchr(path, '.');
     const char* slash = std::strrchr(path, '/');
-    if (dot && (!slash || dot > slash) && !strcasecmp(dot, ".ppm")) return Format::Ppm;
-    switch (picture_format_of_path(path)) {
-    case PictureFormat::Ilbm: return Format::Iff;
-    case PictureFormat::Pcx: return Format::Pcx;
-    case PictureFormat::Cut: return Format::Cut;
-    case PictureFormat::Png: return Format::Png;
-    default: return Format::Unknown;
-    }
+    return dot && (!slash || dot > slash) && !strcasecmp(dot, ".ppm");
 }
 
 int fail(int status, const char* text) {
@@ -53,12 +41,12 @@ int fail(int status, const char* text) {
 }
 
 bool write_ppm(const char* name, int width, int height, const _palData* palette) {
-    std::FILE* file = std::fopen(name, "wb");
+    OutputFile file(name);
     if (!file) return false;
     // Large writes: a picture of millions of pixels takes few system calls.
     std::vector<char> buffer(size_t(1) << 20);
-    std::setvbuf(file, buffer.data(), _IOFBF, buffer.size());
-    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    std::setvbuf(file.get(), buffer.data(), _IOFBF, buffer.size());
+    std::fprintf(file.get(), "P6\n%d %d\n255\n", width, height);
     // Each colour as four bytes, red first, so that a pixel is one store; the
     // fourth byte is overwritten by the next pixel or lies past the row.
     uint32_t rgb[256];
@@ -69,45 +57,22 @@ bool write_ppm(const char* name, int width, int height, const _palData* palette)
     }
     const size_t row_bytes = static_cast<size_t>(width) * 3;
     std::vector<uint8_t> pixels(static_cast<size_t>(width)), row(row_bytes + 1);
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y) {
+    for (int y = 0; y < height; ++y) {
         GetPixelRow(0, int16_t(y), int16_t(width), pixels.data());
         for (size_t x = 0; x < pixels.size(); ++x) std::memcpy(&row[x * 3], &rgb[pixels[x]], 4);
-        ok = std::fwrite(row.data(), 1, row_bytes, file) == row_bytes;
+        if (std::fwrite(row.data(), 1, row_bytes, file.get()) != row_bytes) return false;
     }
-    return std::fclose(file) == 0 && ok;
+    return file.commit();
 }
 
-bool write_picture(Format format, const char* name, _bitmap* bitmap, const _palData* palette) {
-    const int16_t depth = int16_t(bitmap->pixBits * bitmap->pixPlanes);
-    switch (format) {
-    // A converter carries every colour the picture came with, beyond the 16
-    // the save front end passes.
-    case Format::Iff:
-        palette_to_rgb(palette, kIffColorMapColors, IFF_info.colormap);
-        return iff_write(name, 0, 0) == 0;
-    case Format::Pcx:
-        palette_to_PCX(palette, depth);
-        return pcx_write(name) == 0;
-    case Format::Cut: {
-        std::FILE* file = std::fopen(name, "w+b");
-        if (!file) return false;
-        const bool ok = WriteBitmapToCUT(bitmap->pixWidth, bitmap->pixHeight, bitmap, file) == 0;
-        return std::fclose(file) == 0 && ok;
-    }
-    case Format::Png:
-        return png_write(name, palette, colors_for_depth(depth, 256)) == 0;
-    case Format::Ppm:
-        return write_ppm(name, bitmap->pixWidth, bitmap->pixHeight, palette);
-    case Format::Unknown:
-        break;
-    }
-    return false;
+bool write_picture(const char* name, _bitmap* bitmap, const _palData* palette) {
+    if (is_ppm_path(name)) return write_ppm(name, bitmap->pixWidth, bitmap->pixHeight, palette);
+    return write_picture_file(bitmap, palette, name, picture_format_of_path(name)) == 0;
 }
 
 // Reads in into a new port of its size and writes it to out; the exit
 // status.
-int convert(const char* in, const char* out, Format out_format) {
+int convert(const char* in, const char* out) {
     _metaPort* port = nullptr;
     bool no_memory = false;
     const auto new_port = [&](int width, int height) {
@@ -117,7 +82,8 @@ int convert(const char* in, const char* out, Format out_format) {
     };
     _palData palette[256] = {};
     const bool read = load_picture_file(in, picture_format_of_path(in), QueryColors() + 1, palette, new_port) == 0;
-    const bool written = read && write_picture(out_format, out, port->portBMap, palette);
+    if (read) msg[0] = '\0';
+    const bool written = read && write_picture(out, port->portBMap, palette);
     if (port) {
         free_localbits(&port->portBMap);
         free_port(port);
@@ -125,12 +91,16 @@ int convert(const char* in, const char* out, Format out_format) {
     StopGrafix();
     if (no_memory) return fail(kOtherFailure, "no memory for the picture");
     if (!read) return fail(kReadFailed, msg);
-    return written ? 0 : fail(kOtherFailure, "the picture could not be written");
+    // The file's own reason when it gave one (a full disk, a missing folder).
+    return written ? 0 : fail(kOtherFailure, msg[0] ? msg : "the picture could not be written");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    ignore_file_size_signal();
+    // Nobody is there to press a key: the writers' messages go to stderr.
+    messages_on_stderr = true;
     int16_t display = 0x232;
     const char* paths[2] = {};
     int path_count = 0;
@@ -153,15 +123,14 @@ int main(int argc, char** argv) {
     if (path_count != 2) return fail(kOtherFailure, "usage: tessivar-pic [-e:7|-e:8|...] [--dither] IN OUT");
     const char* in = paths[0];
     const char* out = paths[1];
-    const Format out_format = output_format(out);
     if (!is_loadable(picture_format_of_path(in)))
         return fail(kOtherFailure, "IN must be .bbm, .lbm, .pcc, .pcx, .png, .jpg, .jpeg, .gif, .bmp or .webp");
-    if (out_format == Format::Unknown)
+    if (!is_ppm_path(out) && !is_savable(picture_format_of_path(out)))
         return fail(kOtherFailure, "OUT must be .lbm, .bbm, .pcx, .pcc, .cut, .png or .ppm");
 
     // A memory port needs the kit but no window.
     setenv("METADISPLAY", "headless", 1);
     if (InitGrafix(int16_t(-display)) != 0) return fail(kOtherFailure, GrafixOpenError());
 
-    return convert(in, out, out_format);
+    return convert(in, out);
 }

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/iff.h"
-#include "imagefiles/pcx.h"
+#include "imagefiles/image_saving.h"
+#include "platform/files/replacing_file.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/local_bits.h"
+#include "toolkit/message.h"
 
 namespace {
 
@@ -239,18 +240,12 @@ bool write_canvas(const Canvas& canvas, const std::string& path, bool pcx) {
             SetPixel(int16_t(x), int16_t(y));
         }
     }
-    _palData palette[16];
+    _palData palette[256] = {};
     for (int i = 0; i < 16; ++i)
         palette[i] = {uint16_t(canvas.palette[i].r << 8), uint16_t(canvas.palette[i].g << 8),
                       uint16_t(canvas.palette[i].b << 8)};
-    bool written;
-    if (pcx) {
-        palette_to_PCX(palette, 4);
-        written = pcx_write(path.c_str()) == 0;
-    } else {
-        palette_to_IFF(palette, 4);
-        written = iff_write(path.c_str(), 0, 0) == 0;
-    }
+    const bool written = write_picture_file(port->portBMap, palette, path.c_str(),
+                                            pcx ? PictureFormat::Pcx : PictureFormat::Ilbm) == 0;
     SetPort(previous);
     free_localbits(&port->portBMap);
     free_port(port);
@@ -260,6 +255,8 @@ bool write_canvas(const Canvas& canvas, const std::string& path, bool pcx) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    ignore_file_size_signal();
+    messages_on_stderr = true;
     if (argc != 2) {
         std::fputs("usage: tessivar-pictures DIR\n", stderr);
         return 2;
@@ -275,6 +272,6 @@ int main(int argc, char** argv) {
                     write_canvas(draw_meadow(), dir + "/meadow.lbm", false) &&
                     write_canvas(draw_sailboat(), dir + "/sailboat.pcx", true);
     StopGrafix();
-    if (!ok) std::fputs("tessivar-pictures: a picture could not be written\n", stderr);
+    if (!ok) std::fprintf(stderr, "tessivar-pictures: %s\n", msg[0] ? msg : "a picture could not be written");
     return ok ? 0 : 1;
 }

@@ -302,7 +302,7 @@ TEST(PdfPattern, RefusalsLeaveTheirReasonAndNoFile) {
 
     const std::string nowhere = dir.file("missing/pattern.pdf");
     EXPECT_EQ(write_pdf_pattern(nowhere.c_str(), chart, PatternLayout{}), 1);
-    EXPECT_EQ(std::string(msg), "Cannot create " + nowhere);
+    EXPECT_EQ(std::string(msg), "Cannot write " + nowhere + ": No such file or directory");
 
     // A pattern written over an old file replaces it, leaving no temporary.
     { std::ofstream(pdf) << "old"; }

@@ -144,7 +144,7 @@ TEST_F(Touchup, MoreThanSixteenColoursTakeRowsOfSixteenSwatches) {
     open_touchup_palette(2, 23);
     ASSERT_NE(touchup_window, nullptr);
     EXPECT_EQ(touchup_window->width, 16 * 12 + 1);
-    EXPECT_EQ(touchup_window->height, 2 * 10 + 1);
+    EXPECT_EQ(touchup_window->height, 2 * 10 + 1 + 12) << "two rows of swatches and the tools' row";
     press_at(swatch_middle_x(5), 96 + 10);
     get_touchup_color();
     EXPECT_EQ(touchup_color, 2 + 16 + 5);
@@ -216,7 +216,7 @@ TEST_F(Touchup, NoRoomForThePaletteIsReported) {
     {
         // The screen under the palette's frame cannot be saved: that shortage
         // is reported first, then the palette's own message.
-        const _rect frame = {50, 80, 220, 102};
+        const _rect frame = {50, 80, 220, 114};
         FailingAllocator memory(-1, static_cast<size_t>(ImageSize(&frame)));
         script("click 5 5\nshot " + failed + "\nclick 5 5\n");
         open_touchup_palette(2, 15);

@@ -130,6 +130,27 @@ TEST_F(GriddingDialog, AnInvalidValueOnOkIsReportedNotStoredAndTheDialogStaysOpe
     EXPECT_EQ(messages.shown(), "The stitch size X dimension is invalid\n");
 }
 
+// The line under the dialog follows the stitches typed; a count that does not
+// divide the picture gives each stitch its fractional share of it.
+TEST_F(GriddingDialog, SaysHowManyPicturePixelsOneStitchCovers) {
+    const Layout layout;
+    support::TempDir dir;
+    const std::string shot = dir.file("gridding.png");
+    Dimensions d = {451, 300, 1, 1, 451, 300, 0, 0, 0};
+    script(layout.type_into(XY_FIRST_X, "100") + layout.type_into(XY_FIRST_Y, "66") + "move 600 5\nshot " + shot +
+           "\nwait 5\nkey c\n");
+    EXPECT_EQ(set_stitch_size(&d), 1);
+    support::RgbImage image;
+    ASSERT_TRUE(support::ReadPng(shot, image));
+    const support::Ink lit = [&](int x, int y) { return !(image.at(x, y) == support::Rgb{0, 0, 0}); };
+    const std::string wanted = "One stitch covers 4.51 x 4.55 pixels";
+    bool shown = false;
+    for (int y = layout.box.Ymax; y <= layout.box.Ymax + 3 * cY && !shown; ++y)
+        shown = support::read_text(lit, layout.box.Xmin, y, static_cast<int>(wanted.size())) == wanted;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(stitch_coverage_text(d, 0, 5), "");
+}
+
 TEST_F(GriddingDialog, ShowsItsTitleLabelsAndTheRecordsValues) {
     const Layout layout;
     support::TempDir dir;
@@ -155,6 +176,11 @@ TEST_F(GriddingDialog, ShowsItsTitleLabelsAndTheRecordsValues) {
     const char* values[] = {"64  ", "48  ", "10  ", "10  "};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(support::read_text(lit, layout.text_at[i].X, layout.text_at[i].Y, 4), values[i]) << i;
+    // Under the dialog: the pixels one stitch covers.
+    bool coverage = false;
+    for (int y = layout.box.Ymax; y <= layout.box.Ymax + 3 * cY && !coverage; ++y)
+        coverage = support::read_text(lit, layout.box.Xmin, y, 32) == "One stitch covers 10 x 10 pixels";
+    EXPECT_TRUE(coverage);
     // Closed again on an erased screen.
     for (int y = layout.box.Ymin; y <= layout.box.Ymax; y += 7)
         for (int x = layout.box.Xmin; x <= layout.box.Xmax; x += 7) ASSERT_EQ(support::screen_pixel(x, y), 0);

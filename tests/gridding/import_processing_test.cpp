@@ -145,12 +145,12 @@ TEST_F(ImportProcessing, ATieGoesToTheLowerIndexAndColoursBeyondRank19BecomeKept
     EXPECT_EQ(usage_counts[4], 0);
 }
 
-// Blocks wider than their spacing overlap, the last ones are cut by the
-// picture's edge, and there are more stitch columns than are counted at
-// once: every stitch still takes the most frequent index of its own block,
-// counted here pixel by pixel.
+// Where the stitches divide the picture, blocks wider than their spacing
+// overlap and the last ones are cut by the picture's edge, as they always
+// were; there are more stitch columns than are counted at once. Every stitch
+// takes the most frequent index of its own block, counted here pixel by pixel.
 TEST_F(ImportProcessing, OverlappingAndCutBlocksOfManyColumnsEachTakeTheirOwnMajority) {
-    constexpr int kWidth = 150, kHeight = 23, kAcross = 70, kDown = 5, kSizeX = 4, kSizeY = 6;
+    constexpr int kWidth = 140, kHeight = 25, kAcross = 70, kDown = 5, kSizeX = 4, kSizeY = 6;
     auto paint = [](int x, int y) { return (x * 7 + y * 13 + (x * y) % 5) % 12; };
     open_import(kWidth, kHeight, paint, kAcross, kDown, kSizeX, kSizeY);
     ASSERT_EQ(make_gridded_source(), 0);
@@ -160,6 +160,29 @@ TEST_F(ImportProcessing, OverlappingAndCutBlocksOfManyColumnsEachTakeTheirOwnMaj
         for (int x = x0; x < std::min(x0 + kSizeX, kWidth); ++x)
             for (int y = y0; y < std::min(y0 + kSizeY, kHeight); ++y) ++counts[paint(x, y)];
         return static_cast<int>(std::max_element(std::begin(counts), std::end(counts)) - std::begin(counts));
+    };
+    const int sx = kWidth / kAcross, sy = kHeight / kDown;
+    expect_source([&](int x, int y) { return majority(x / sx, y / sy); });
+}
+
+// Where they do not divide it, each stitch covers its equal share of the
+// whole picture (150 / 70 by 23 / 5 pixels) whatever the sampled block, and
+// a pixel its edge cuts counts by the part inside; here the shares are
+// measured pixel by pixel in units of 1 / 70 and 1 / 5 pixel.
+TEST_F(ImportProcessing, StitchesThatDoNotDivideThePictureTakeTheMajorityOfTheirEqualShare) {
+    constexpr int kWidth = 150, kHeight = 23, kAcross = 70, kDown = 5;
+    auto paint = [](int x, int y) { return (x * 7 + y * 13 + (x * y) % 5) % 12; };
+    open_import(kWidth, kHeight, paint, kAcross, kDown, 4, 6);
+    ASSERT_EQ(make_gridded_source(), 0);
+    auto inside = [](int x, int size, int n, int i) {
+        return std::max(0, std::min((x + 1) * n, (i + 1) * size) - std::max(x * n, i * size));
+    };
+    auto majority = [&](int i, int j) {
+        long weights[12] = {};
+        for (int x = 0; x < kWidth; ++x)
+            for (int y = 0; y < kHeight; ++y)
+                weights[paint(x, y)] += long{inside(x, kWidth, kAcross, i)} * inside(y, kHeight, kDown, j);
+        return static_cast<int>(std::max_element(std::begin(weights), std::end(weights)) - std::begin(weights));
     };
     const int sx = kWidth / kAcross, sy = kHeight / kDown;
     expect_source([&](int x, int y) { return majority(x / sx, y / sy); });

@@ -32,6 +32,11 @@ const Format kFormats[] = {
     {PictureFormat::Png, ".PNG", "Error! Output Save Failed\n"},
 };
 
+// The messages of a save to path that failed for reason.
+std::string failed_save(const Format& f, const std::string& path, const std::string& reason) {
+    return f.failure + ("Cannot write " + path + ": " + reason + "\n");
+}
+
 class SavingTest : public FrontEndTest {
 protected:
     static Window& chart() { return windowarray[kOutputWindow]; }
@@ -172,14 +177,14 @@ TEST_F(SavingTest, NamesWithBlanksOtherLettersAndTheLongestPathSaveAndLoadBack) 
 // was and no temporary file is left beside it.
 
 TEST_F(SavingTest, AFullDiskLeavesTheOldFile) {
-    open_chart(200, 120);
+    open_chart(320, 200);
     for (const Format& f : kFormats) {
         const std::string path = file(std::string("CHART") + f.ext);
         write_file(path, kOldFile);
         rlimit saved;
         getrlimit(RLIMIT_FSIZE, &saved);
         rlimit small = saved;
-        small.rlim_cur = 100;  // far less than the picture needs
+        small.rlim_cur = 400;  // far less than the picture needs, room for the messages
         const auto previous = signal(SIGXFSZ, SIG_IGN);
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
         const uint8_t failed = save(path, f.format);
@@ -187,7 +192,7 @@ TEST_F(SavingTest, AFullDiskLeavesTheOldFile) {
         signal(SIGXFSZ, previous);
 
         EXPECT_EQ(failed, 1) << f.ext;
-        EXPECT_EQ(shown(), f.failure);
+        EXPECT_EQ(shown(), failed_save(f, path, "File too large"));
         EXPECT_TRUE(read_file(path) == kOldFile) << f.ext;
         EXPECT_EQ(listing(dir_.path()), std::vector<std::string>{"CHART" + std::string(f.ext)});
         fs::remove(path);
@@ -223,7 +228,7 @@ TEST_F(SavingTest, AReadOnlyDirectoryLeavesTheOldFile) {
         ASSERT_TRUE(WIFEXITED(status));
         if (WEXITSTATUS(status) == kCannotDropPrivileges) GTEST_SKIP() << "root could not become another user";
         EXPECT_EQ(WEXITSTATUS(status), 1) << f.ext;
-        EXPECT_EQ(shown(), f.failure);
+        EXPECT_EQ(shown(), failed_save(f, path, "Permission denied"));
         EXPECT_TRUE(read_file(path) == kOldFile) << f.ext;
     }
     EXPECT_EQ(listing(shelf), (std::vector<std::string>{"CHART.CUT", "CHART.LBM", "CHART.PCX", "CHART.PNG"}));
@@ -236,10 +241,26 @@ TEST_F(SavingTest, AFileWhereTheDirectoryShouldBeIsLeftAlone) {
     write_file(plain, kOldFile);
     for (const Format& f : kFormats) {
         EXPECT_EQ(save(plain + "/CHART" + f.ext, f.format), 1) << f.ext;
-        EXPECT_EQ(shown(), f.failure);
+        EXPECT_EQ(shown(), failed_save(f, plain + "/CHART" + f.ext, "Not a directory"));
     }
     EXPECT_TRUE(read_file(plain) == kOldFile);
     EXPECT_EQ(listing(dir_.path()), std::vector<std::string>{"plain"});
+}
+
+TEST_F(SavingTest, ALinkIsReplacedNotWrittenThrough) {
+    open_chart(9, 4);
+    const std::string real = file("real");
+    for (const Format& f : kFormats) {
+        const std::string path = file(std::string("CHART") + f.ext);
+        write_file(real, kOldFile);
+        fs::create_symlink(real, path);
+        EXPECT_EQ(save(path, f.format), 0) << f.ext;
+        EXPECT_FALSE(fs::is_symlink(path)) << f.ext;
+        EXPECT_TRUE(read_file(real) == kOldFile) << f.ext;
+        EXPECT_EQ(listing(dir_.path()), (std::vector<std::string>{"CHART" + std::string(f.ext), "real"}));
+        fs::remove(path);
+    }
+    EXPECT_EQ(shown(), "");
 }
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST(ChartPdf, PatternOptionsOutOfRangeOrWithoutAPatternAreUsageErrors) {
     }
     const support::RunResult nowhere = run(kTool, {picture, "--pdf", dir.file("missing/x.pdf")});
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_NE(nowhere.err.find("Cannot create"), std::string::npos) << nowhere.err;
+    EXPECT_EQ(nowhere.err, "Cannot write " + dir.file("missing/x.pdf") + ": No such file or directory\n");
 }
 
 }  // namespace

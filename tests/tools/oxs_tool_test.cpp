@@ -44,11 +44,13 @@ constexpr const char* kPattern = R"(<?xml version="1.0" encoding="UTF-8"?>
 TEST(OxsTool, OpensAnOxsAsTheGriddedSourceAndSavesTheSamePattern) {
     support::TempDir dir;
     const std::string in = dir.write("two.oxs", kPattern), out = dir.file("again.oxs");
-    const support::RunResult run = run_tool({in, "--gridded", "--threads", "dmc", "--oxs", out});
+    const support::RunResult run =
+        run_tool({in, "--gridded", "--threads", "dmc", "--oxs", out, "--source", dir.file("source.png")});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "stitches 5 4 size 8 8 lines 0\n");
     EXPECT_NE(run.err.find("Left out of two.oxs, which a chart here cannot hold: 1 part stitch"), std::string::npos)
         << run.err;
+    EXPECT_NE(run.err.find("A picture keeps the stitches but not the back stitches"), std::string::npos) << run.err;
 
     auto q = [&](const std::string& expression) { return support::xpath(out, expression); };
     EXPECT_EQ(q("string(//properties/@chartwidth)") + "x" + q("string(//properties/@chartheight)"), "5x4");

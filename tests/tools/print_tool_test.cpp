@@ -161,21 +161,37 @@ TEST_F(PrintTool, NetworkPrintingGoesToTheQueueThroughLp) {
     EXPECT_FALSE(fs::exists(dir_.file("lpt1.pdf")));
 }
 
-TEST_F(PrintTool, KitErrorsEndWithTheirMessage) {
+TEST_F(PrintTool, KitErrorsEndWithTheirMessageAndWhy) {
     const std::string locked = dir_.file("locked");
     fs::create_directory(locked);
     fs::permissions(locked, fs::perms(0555));
+    // An lp that refuses as CUPS's does, and a PATH where there is none.
+    const std::string bin = dir_.file("bin");
+    fs::create_directory(bin);
+    const std::string lp = dir_.write("bin/lp", "#!/bin/sh\necho 'lp: The printer or class does not exist.' >&2\nexit 1\n");
+    chmod(lp.c_str(), 0755);
+    const std::string refusing_path = bin + ":" + std::getenv("PATH");
+    const std::string empty = dir_.file("empty");
+    fs::create_directory(empty);
+    const std::string cups = table("cups.pdt", "cups:nowhere", "cups:", "cups:");
     const struct {
         const char* name;
         std::string pdt;
-        const char* message;
+        std::string path;  // PATH, when not the test's own
+        std::string message;
     } cases[] = {
-        {"read-only target", table("locked.pdt", "file:" + locked + "/chart.pdf", "cups:", "cups:"),
-         "Print error 3 -- Printer IO error\n"},
+        {"read-only target", table("locked.pdt", "file:" + locked + "/chart.pdf", "cups:", "cups:"), "",
+         "Print error 3 -- Printer IO error\nCannot write " + locked + "/chart.pdf: Permission denied\n"},
+        {"missing directory", table("gone.pdt", "file:" + dir_.file("gone/chart.pdf"), "cups:", "cups:"), "",
+         "Print error 3 -- Printer IO error\nCannot write " + dir_.file("gone/chart.pdf") +
+             ": No such file or directory\n"},
+        {"lp refuses", cups, refusing_path,
+         "Print error 3 -- Printer IO error\nlp: The printer or class does not exist.\n"},
+        {"no lp", cups, empty, "Print error 3 -- Printer IO error\nlp not found: is cups-client installed?\n"},
         // The editor would ask for a printer; the tool has nobody to ask.
-        {"no current printer", table("none.pdt", "file:" + dir_.file("lpt1.pdf"), "cups:", "cups:", 0),
+        {"no current printer", table("none.pdt", "file:" + dir_.file("lpt1.pdf"), "cups:", "cups:", 0), "",
          "Print error 9 -- PDT has no installed printer\n"},
-        {"no table", dir_.file("missing.pdt"), "Print error 6 -- PDT not found\n"},
+        {"no table", dir_.file("missing.pdt"), "", "Print error 6 -- PDT not found\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -186,7 +202,9 @@ TEST_F(PrintTool, KitErrorsEndWithTheirMessage) {
             args.insert(args.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", kTool});
             program = "/usr/bin/setpriv";
         }
-        const support::RunResult result = run(program, args);
+        std::vector<std::pair<std::string, std::string>> env;
+        if (!c.path.empty()) env.push_back({"PATH", c.path});
+        const support::RunResult result = run(program, args, env);
         EXPECT_EQ(result.status, 1);
         EXPECT_EQ(result.err, c.message);
     }

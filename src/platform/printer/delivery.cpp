@@ -115,7 +115,7 @@ int SubmitToCups(const std::string& queue, const std::string& title, const std::
     close(output[1]);
     if (spawned != 0) {
         close(output[0]);
-        message = std::string("lp: ") + std::strerror(spawned);
+        message = spawned == ENOENT ? "lp not found: is cups-client installed?" : std::string("lp: ") + std::strerror(spawned);
         return kIoError;
     }
 

@@ -55,4 +55,7 @@ const char* perr_msg() {
     return error >= 0 && error < static_cast<int>(std::size(printer::kMessages)) ? printer::kMessages[error] : "";
 }
 
-void perr_clear() { printer::Kit().error = printer::kOkay; }
+void perr_clear() {
+    printer::Kit().error = printer::kOkay;
+    printer::Kit().detail.clear();
+}

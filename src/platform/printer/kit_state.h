@@ -31,7 +31,7 @@ struct KitState {
     BandProgress bands;
     bool in_window = false;  // prt_win is running (its status callback may call back)
     bool bold = false, underline = false;
-    std::string detail;  // what lp said when it failed
+    std::string detail;  // what lp said when it failed, or why a file could not be written
     std::string written;  // the file the last print went to
 
     int error = kOkay;

@@ -34,9 +34,9 @@ std::vector<int> PixelOfDot(int pixels, int percent) {
 // Whole dots covering the first points of a page at dpi.
 int DotsOf(double points, double dpi) { return static_cast<int>(std::ceil(points * dpi / 72 - 1e-6)); }
 
-// A file beside path (or in the temporary directory) only this process uses.
-std::FILE* CreateSpool(const std::string& directory, const std::string& name, std::string& spool) {
-    spool = (std::filesystem::path(directory) / ("." + name + ".XXXXXX")).string();
+// A file in the temporary directory only this process uses.
+std::FILE* CreateSpool(std::string& spool) {
+    spool = (std::filesystem::temp_directory_path() / ".tessivar-print.XXXXXX").string();
     const int fd = mkstemp(spool.data());
     if (fd < 0) return spool.clear(), nullptr;
     const mode_t mask = umask(0);
@@ -53,20 +53,22 @@ std::FILE* CreateSpool(const std::string& directory, const std::string& name, st
 
 }  // namespace
 
-int PrintJob::Open(const PrinterDefinition& printer, const std::string& destination, std::unique_ptr<PrintJob>& job) {
+int PrintJob::Open(const PrinterDefinition& printer, const std::string& destination, std::unique_ptr<PrintJob>& job,
+                   std::string& detail) {
+    detail.clear();
     const std::time_t now = std::time(nullptr);
     std::tm when{};
     localtime_r(&now, &when);
     Destination target;
     if (!ParseDestination(destination, when, target)) return kInitializationFailure;
     job.reset(new PrintJob(printer, target));
-    std::string directory = std::filesystem::temp_directory_path().string(), name = "tessivar-print";
     if (target.kind == Destination::Kind::File) {
-        const std::filesystem::path path(target.path);
-        directory = path.parent_path().string();
-        name = path.filename().string();
+        job->output_ = std::make_unique<ReplacingFile>(target.path.c_str());
+        job->file_ = job->output_->get();
+        detail = job->output_->failure();
+    } else {
+        job->file_ = CreateSpool(job->spool_);
     }
-    job->file_ = CreateSpool(directory, name, job->spool_);
     if (!job->file_) return job.reset(), kIoError;
     const double width = printer.media_width_mm / 25.4 * 72, height = printer.media_height_mm / 25.4 * 72;
     job->document_ = printer.postscript ? MakePostScriptDocument(job->file_, width, height)
@@ -79,7 +81,7 @@ PrintJob::PrintJob(const PrinterDefinition& printer, Destination destination)
 
 PrintJob::~PrintJob() {
     document_.reset();
-    if (file_) std::fclose(file_);
+    if (file_ && !output_) std::fclose(file_);
     if (!spool_.empty()) unlink(spool_.c_str());
 }
 
@@ -222,6 +224,12 @@ int PrintJob::Close(std::string& detail) {
     detail.clear();
     bool written = (!page_open_ || document_->EndPage()) && document_->Finish(title_.empty() ? "Tessivar" : title_);
     page_open_ = false;
+    if (output_) {
+        written = output_->commit() && written;
+        detail = output_->failure();
+        file_ = nullptr;
+        return written ? 0 : kIoError;
+    }
     written = std::fflush(file_) == 0 && written;
     written = fsync(fileno(file_)) == 0 && written;
     written = std::fclose(file_) == 0 && written;
@@ -229,10 +237,7 @@ int PrintJob::Close(std::string& detail) {
     if (!written) return kIoError;
     int result = 0;
     switch (destination_.kind) {
-    case Destination::Kind::File:
-        if (rename(spool_.c_str(), destination_.path.c_str()) != 0) return kIoError;
-        spool_.clear();
-        return 0;
+    case Destination::Kind::File: break;  // committed above
     case Destination::Kind::Device: result = WriteToDevice(spool_, destination_.path); break;
     case Destination::Kind::Cups:
         result = SubmitToCups(destination_.path, title_.empty() ? "Tessivar" : title_, spool_, kLpDeadline, detail);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/replacing_file.h"
 #include "platform/printer/colour_models.h"
 #include "platform/printer/delivery.h"
 #include "platform/printer/page_document.h"
@@ -35,9 +36,10 @@ class PrintJob {
 public:
     static constexpr int kAborted = -1;
 
-    // 0 with the job, or the kit's error number.
+    // 0 with the job, or the kit's error number (detail then says why a
+    // file could not be made).
     static int Open(const PrinterDefinition& printer, const std::string& destination,
-                    std::unique_ptr<PrintJob>& job);
+                    std::unique_ptr<PrintJob>& job, std::string& detail);
     ~PrintJob();
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;
@@ -48,8 +50,11 @@ public:
     int NewLines(int lines);
     int WriteLine(std::string_view text, bool bold, bool underline, int res);
     int EjectPage();
-    // Ends the document and delivers it; detail gets lp's message.
+    // Ends the document and delivers it; detail gets lp's message, or why
+    // the file could not be written.
     int Close(std::string& detail);
+    // Why the file destination could not be written, when it could not.
+    std::string WriteFailure() const { return output_ ? output_->failure() : std::string(); }
     // The file a closed print went to; empty for a device or CUPS.
     std::string WrittenFile() const;
 
@@ -68,8 +73,9 @@ private:
 
     PrinterDefinition printer_;
     Destination destination_;
-    std::string spool_;      // empty once handed on
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<ReplacingFile> output_;  // a file destination's, replaced when whole
+    std::string spool_;      // a device's or lp's; empty once handed on
+    std::FILE* file_ = nullptr;  // the one being written
     std::unique_ptr<PageDocument> document_;
     std::string title_;      // the first line of text
     bool page_open_ = false;

@@ -13,6 +13,7 @@ namespace {
 // error, anything else drops it with that error.
 int16_t JobResult(int result) {
     if (result == 0) return 0;
+    if (Kit().job && Kit().detail.empty()) Kit().detail = Kit().job->WriteFailure();
     Kit().job.reset();
     return result == PrintJob::kAborted ? -1 : Fail(result);
 }
@@ -62,7 +63,7 @@ int16_t pr_open(const char* port) {
     Kit().bold = Kit().underline = false;
     Kit().written.clear();
     return printer::JobResult(
-        printer::PrintJob::Open(Kit().printer, printer::DestinationOf(Kit().connection, lpt1), Kit().job));
+        printer::PrintJob::Open(Kit().printer, printer::DestinationOf(Kit().connection, lpt1), Kit().job, Kit().detail));
 }
 
 int16_t pset_res(int16_t res) {

@@ -77,6 +77,7 @@ const char* pqry_written();
 // The error state.
 int16_t perr_query();                // 0 none
 const char* perr_msg();
-void perr_clear();
-// What lp said when handing a print to CUPS failed; empty otherwise.
+void perr_clear();  // and the detail
+// What lp said when handing a print to CUPS failed, or why a file could not
+// be written; empty otherwise.
 const char* perr_detail();
