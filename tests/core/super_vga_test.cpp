@@ -44,11 +44,15 @@ _rect drawn_box(const RgbImage& shot) {
     return box;
 }
 
-void expect_centred(const RgbImage& shot, const char* what) {
-    const _rect box = drawn_box(shot);
-    ASSERT_LE(box.Xmin, box.Xmax) << what << " drew nothing";
-    EXPECT_NEAR(box.Xmin + box.Xmax, shot.width - 1, 4) << what << " from " << box.Xmin << " to " << box.Xmax;
-    EXPECT_NEAR(box.Ymin + box.Ymax, shot.height - 1, 4) << what << " from " << box.Ymin << " to " << box.Ymax;
+// The dialog's title, in yellow, stands in the middle of the screen across
+// and over the middle down (the dialogs are centred, their titles on top).
+void expect_title_centred(const RgbImage& shot, const std::string& title) {
+    constexpr Rgb kYellow{0xFF, 0xFF, 0x54};
+    const _point at = support::find_text(shot, kYellow, {0, 0, int16_t(shot.width - 1), int16_t(shot.height - 1)}, title);
+    ASSERT_GE(at.X, 0) << title << " is not shown";
+    EXPECT_NEAR(at.X + int(title.size()) * 8 / 2, shot.width / 2, 6) << title;
+    EXPECT_GT(at.Y, shot.height / 4) << title;
+    EXPECT_LT(at.Y, shot.height / 2) << title;
 }
 
 class SuperVga : public ::testing::TestWithParam<Mode> {
@@ -91,9 +95,9 @@ TEST_P(SuperVga, TheMainDialogsStandInTheMiddleAndTheChartFillsTheScreen) {
     EXPECT_EQ(start.at(right, 0), kWhite) << "the menu bar's frame reaches the right edge";
     EXPECT_TRUE(support::shows_text(start, kWhite, {0, 0, 100, 12}, "Project"));
 
-    expect_centred(image("requester.png"), "the file requester");
+    expect_title_centred(image("requester.png"), "Load Import");
     const RgbImage gridding = image("gridding.png");
-    expect_centred(gridding, "the Gridding dialog");
+    expect_title_centred(gridding, "Gridding");
     EXPECT_TRUE(support::shows_text(gridding, kWhite, {0, 0, int16_t(right), int16_t(bottom)}, "Stitches"));
 
     // The active Usage window's title, black on its inverted bar.

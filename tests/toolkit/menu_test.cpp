@@ -216,7 +216,7 @@ TEST_F(Menus, StandardColoursWhileAMenuIsDown) {
     _palData dim[16];
     for (int i = 0; i < 16; ++i) dim[i] = {uint16_t(i * 0x0800), 0x1000, 0x2000};
     write_palette(dim, 0, 15);
-    run_menu(20, shot_line("down.png") + "release left\n");
+    run_menu(20, shot_line("down.png") + "release left\nkey Esc\n");
     support::RgbImage image = shot("down.png");
     EXPECT_EQ(image.at(320, 0), kWhite);              // colour 15, the bar's frame
     EXPECT_EQ(image.at(320, 8), kBlack);              // colour 0
