@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "chart/oxs_export.h"
 #include "chart/oxs_import.h"
+#include "core/remembered_settings.h"
 #include "gridding/color_analysis.h"
 #include "gridding/color_reduction_dialog.h"
 #include "gridding/gridded_source.h"
@@ -37,13 +37,18 @@ std::vector<Thread> maker_threads() { return load_threads(thread_maker, nullptr)
 
 void remember_loaded_name() { std::memcpy(save_name, load_name, sizeof save_name); }
 
+void process_with_grid_remembered() {
+    remember_import_grid(import);
+    do_import();
+}
+
 // Colour reduction, then gridding, until the Gridding dialog says OK;
 // cancelling the colour reduction ends it.
 void reduce_grid_and_process() {
     do {
         if (set_impconfig() != 0) return;
         result = set_stitch_size(&import);
-        if (result == 0) do_import();
+        if (result == 0) process_with_grid_remembered();
     } while (result != 0);
 }
 
@@ -58,6 +63,7 @@ void source_loaded() {
 void import_loaded() {
     remember_loaded_name();
     guess_impconfig();
+    propose_import_grid(import);
     if (best_colors_by_default()) choose_import_best_colors(colormap.count, maker_threads());
     reduce_grid_and_process();
 }
@@ -96,7 +102,7 @@ void load_dropped_picture(const char* path, bool as_source) {
         return;
     }
     std::strcpy(load_name, path);
-    const PictureFormat format = picture_format(std::filesystem::path(path).extension().string().c_str());
+    const PictureFormat format = picture_format_of_path(load_name);
     // An OXS file is a pattern: it can only be a gridded source.
     if (as_source || is_oxs_path(load_name)) {
         windowarray[kSourceWindow].title = "Source";
@@ -110,7 +116,7 @@ void load_dropped_picture(const char* path, bool as_source) {
 void process_import_command() {
     if (set_impconfig() != 0) return;
     if (set_stitch_size(&import) != 0) return;
-    do_import();
+    process_with_grid_remembered();
 }
 
 void source_grid_size_command() { set_stitch_size(&reduced); }
