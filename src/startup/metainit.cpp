@@ -88,11 +88,6 @@ void GrInitErr(int16_t code) {
     std::exit(1);
 }
 
-std::string chosen_display_switch() {
-    const DeviceRow& row = display_table[find_device(display_table, GrafixCard)];
-    return row.code == 0 ? "" : std::string("-") + row.name;
-}
-
 void MetQuery(int argc, char** argv) {
     GrafixCard = 0;
     CommPort = 0;

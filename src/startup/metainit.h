@@ -13,9 +13,6 @@ extern int16_t CommPort;        // the chosen pointing-device code
 // names a display, before detection; empty or unknown: detection decides.
 extern std::string fallback_display;
 
-// The chosen display's switch as the user would give it ("-v:1"), for
-// remembering the choice; empty before the choice or for a code no row has.
-std::string chosen_display_switch();
 // The device choice: sets GrafixCard and CommPort. May list the devices and
 // end the process (status 0), or end it on Esc (status 9).
 void MetQuery(int argc, char** argv);
