@@ -4,6 +4,7 @@
 
 #include "chart/vekfont.h"
 #include "editing/back_stitch_tool.h"
+#include "editing/undo_steps.h"
 #include "gridding/grid_geometry.h"
 #include "model/dimensions.h"
 #include "model/out_config.h"
@@ -226,9 +227,11 @@ void touchup(Window* w) {
     _metaPort* previous;
     change_port(w->port, &previous);
     HideCursor();
+    stroke_square_before(w, touchup_stitch);
     PenColor(touchup_color);
     PaintRect(&touchup_stitch);
     if (w->touchup_redraw) w->touchup_redraw(w, touchup_stitch);
+    stroke_square_after(w, touchup_stitch);
     touchup_to_screen(w);
     ShowCursor();
     SetPort(previous);

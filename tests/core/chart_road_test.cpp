@@ -49,15 +49,7 @@ void expect_digit(const RgbImage& chart, int digit, int left, int bottom) {
 
 class ChartRoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // The gridded source: the blocks picture reduced to 4 x 2 stitches of
-        // 10 x 10, kept colours A B F E C D; G's stitch became A.
-        support::make_blocks_pcx(dir_);
-        support::RunOptions tool;
-        tool.program = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
-        tool.args = {dir_.file("blocks.pcx"), "--stitches", "4x2", "--source", dir_.file("source.pcx")};
-        ASSERT_EQ(support::RunProgram(tool).status, 0);
-    }
+    void SetUp() override { ASSERT_TRUE(support::make_blocks_source(dir_)); }
     support::RunResult run(const std::string& script) {
         support::RunOptions options;
         options.script = "wait 100\n" + script + "key q\n";
