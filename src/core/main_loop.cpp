@@ -1,6 +1,7 @@
 #include "core/main_loop.h"
 #include <initializer_list>
 #include "core/commands.h"
+#include "core/picture_commands.h"
 #include "core/startup.h"
 #include "editing/back_stitch_tool.h"
 #include "editing/magnifier.h"
@@ -97,6 +98,7 @@ void update_menu_items() {
     for (int16_t item : {4, 5, 6, 7, 8, 11}) enable_items(source_open, 1, item);
     enable_items(source_open, 2, 1);
     enable_items(source_open, 3, 2);
+    enable_items(source_open, 3, 4);
 
     const bool output_open = is_open(kOutputWindow);
     enable_items(output_open, 1, 3);
@@ -114,17 +116,30 @@ void main_loop_turn() {
     // bar are hit-tested in the screen's.
     change_port(theport, nullptr);
     wait_for_event();
-    if (evnt.eventState & kButtonLeft)
+    if (evnt.eventScan == kScanDropped) {
+        const bool as_source = (evnt.eventState & kShiftBits) != 0;
+        run_as_one_step([as_source] { load_dropped_picture(DroppedFile(), as_source); });
+        return;
+    }
+    if (evnt.eventState & kButtonLeft) {
         route_press();
-    else
+    } else {
         finish_stroke();
-    if (evnt.eventState & kButtonRight) unpick_back_stitch();
+        // The right button unpicks back stitches while that tool is chosen;
+        // otherwise it pans as the middle one does.
+        if ((evnt.eventState & kButtonRight) && back_stitch_tool_chosen && touchup_window)
+            unpick_back_stitch();
+        else if (pan_window(window_under_pointer()))
+            return;
+    }
     menunum = check_menu_hotkeys(edit_key(evnt.eventChar, evnt.eventState));
     if (menunum == 0) menunum = do_menu();
-    if (menunum != 0)
+    if (menunum != 0) {
         do_command();
-    else
+    } else {
         scrolling();
+        wheel_scrolling();
+    }
 }
 
 void main_loop() {

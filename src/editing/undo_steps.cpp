@@ -173,11 +173,7 @@ UndoStep changes_since(const WorkState& before) {
     return step;
 }
 
-void run_as_one_step(void (*command)()) {
-    if (command == undo_last_change || command == redo_last_change) {
-        command();
-        return;
-    }
+void run_as_one_step(const std::function<void()>& command) {
     finish_stroke();
     const WorkState before = capture_work();
     command();
