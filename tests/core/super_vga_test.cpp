@@ -21,6 +21,7 @@ namespace {
 using support::Rgb;
 using support::RgbImage;
 using support::user::choose_file;
+using support::user::quit_discarding;
 
 constexpr Rgb kBlack{0, 0, 0}, kWhite{0xFF, 0xFF, 0xFF};
 
@@ -83,7 +84,8 @@ TEST_P(SuperVga, TheMainDialogsStandInTheMiddleAndTheChartFillsTheScreen) {
                                shot("gridding.png") + "key enter\nwait 100\n" + corner + shot("usage.png") +
                                usage_close + "key g\nwait 100\n" + centre + shot("form.png") +
                                "key enter\nwait 200\n" + corner + shot("chart.png") + "key a\nwait 50\n" +
-                               shot("about.png") + "click 0 " + std::to_string(bottom) + "\nwait 30\nkey q\n";
+                               shot("about.png") + "click 0 " + std::to_string(bottom) + "\nwait 30\n" +
+                               quit_discarding(mode.width, mode.height);
     support::RunOptions options;
     options.env = {{"METAPARM", mode.switches}};
     options.script = script;

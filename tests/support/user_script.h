@@ -26,12 +26,16 @@ inline std::string click(int x, int y) {
 }
 
 // The answers to "The %s window has changes that were not saved.  Discard
-// them?", a one-line question centred on the screen.
-inline std::string discard_changes() { return click(528, 247); }
+// them?", a one-line question centred on a screen of width x height.
+inline std::string discard_changes(int width = 640, int height = 480) {
+    return click(width / 2 + 208, height / 2 + 7);
+}
 inline std::string keep_changes() { return click(110, 247); }
 // Quit, answering "Yes, discard" for each window with unsaved work (lines
 // after the program ended are never read).
-inline std::string quit_discarding() { return "key q\n" + discard_changes() + discard_changes() + discard_changes(); }
+inline std::string quit_discarding(int width = 640, int height = 480) {
+    return "key q\n" + discard_changes(width, height) + discard_changes(width, height) + discard_changes(width, height);
+}
 
 // The Gridding requester's four fields, as it centres itself on the screen,
 // and a point inside each of the two stitch fields.
