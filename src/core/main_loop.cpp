@@ -1,6 +1,7 @@
 #include "core/main_loop.h"
 #include <initializer_list>
 #include "core/commands.h"
+#include "core/picture_commands.h"
 #include "editing/back_stitch_tool.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
@@ -111,17 +112,29 @@ void main_loop_turn() {
     // bar are hit-tested in the screen's.
     change_port(theport, nullptr);
     wait_for_event();
-    if (evnt.eventState & kButtonLeft)
+    if (evnt.eventScan == kScanDropped) {
+        load_dropped_picture(DroppedFile(), (evnt.eventState & kShiftBits) != 0);
+        return;
+    }
+    if (evnt.eventState & kButtonLeft) {
         route_press();
-    else
+    } else {
         finish_stroke();
-    if (evnt.eventState & kButtonRight) unpick_back_stitch();
+        // The right button unpicks back stitches while that tool is chosen;
+        // otherwise it pans as the middle one does.
+        if ((evnt.eventState & kButtonRight) && back_stitch_tool_chosen && touchup_window)
+            unpick_back_stitch();
+        else if (pan_window(window_under_pointer()))
+            return;
+    }
     menunum = check_menu_hotkeys(edit_key(evnt.eventChar, evnt.eventState));
     if (menunum == 0) menunum = do_menu();
-    if (menunum != 0)
+    if (menunum != 0) {
         do_command();
-    else
+    } else {
         scrolling();
+        wheel_scrolling();
+    }
 }
 
 void main_loop() {

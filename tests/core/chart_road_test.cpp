@@ -6,6 +6,8 @@
 // source with its grid deduced; Esc abandoning a large chart.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "chart/vekfont.h"
@@ -31,6 +33,16 @@ template <int Bytes>
 bool ink(const GlyphImage<Bytes>& image, int glyph_w, int index, int col, int row) {
     const int x = image.header.imAlign + index * glyph_w + col;
     return image.rows[row][0][x / 8] & (0x80 >> (x % 8));
+}
+
+// CIELAB L* of an sRGB colour, from its relative luminance.
+double lightness(int r, int g, int b) {
+    auto linear = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double y = 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    return y > 216.0 / 24389 ? 116 * std::cbrt(y) - 16 : 24389.0 / 27 * y;
 }
 
 // The glyph with its bottom-left pixel at (left, bottom): ink and paper.
@@ -100,7 +112,7 @@ TEST_F(ChartRoad, SymbolsNumberingRulesAndColourBarsWhereTheLayoutPutsThem) {
             // 7 x 7 inside.
             const support::blocks::Colour& c = kSource[row][col];
             const int kept = kKept[row][col];
-            const bool dark = (c[0] + c[1] + c[2]) * 256 < 98301;
+            const bool dark = lightness(c[0], c[1], c[2]) < 50;
             expect_glyph(chart, symbols_image, 5, kept, left + 2, top + 6, dark ? kWhite : kBlack, fill);
         }
     // Grid lines counted from the bottom and the left edge; with rules every
