@@ -6,6 +6,7 @@
 
 #include "chart/oxs_export.h"
 #include "gridding/color_analysis.h"
+#include "gridding/knitting_gauge.h"
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
 #include "printing/printer_choice.h"
@@ -21,7 +22,8 @@ const char* const kChartUsage =
     "                       [--rules XxY] [--dotted] [--numbering 0|1|2|3] [--off K]...]\n"
     "                      [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]\n"
     "                      [--pdf OUT [--cloth N] [--page-stitches WxH]]\n"
-    "                      [--strands N] [--skein-metres M] [--waste PERCENT] (with --pdf or --usage)";
+    "                      [--strands N] [--skein-metres M] [--waste PERCENT] (with --pdf or --usage)\n"
+    "                      [--gauge S/R]";
 
 namespace {
 
@@ -139,6 +141,11 @@ const OptionRow kOptions[] = {
          o.pattern.page_stitches_y = page->y;
          o.pattern_settings = true;
          return std::string();
+     }},
+    {"--gauge", true,
+     [](ChartOptions& o, const char* v) {
+         o.gauge = gauge_from_text(v);
+         return std::string(o.gauge ? "" : "--gauge takes S/R, stitches and rows to 10 cm, each 1 to 999");
      }},
     {"--strands", true,
      [](ChartOptions& o, const char* v) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chart/pdf_pattern.h"
+#include "gridding/knitting_gauge.h"
 #include "gridding/thread_colors.h"
 
 extern const char* const kChartUsage;
@@ -46,7 +47,10 @@ struct ChartOptions {
     const char* pdf = nullptr;
     PatternLayout pattern;
     bool pattern_settings = false;
-    bool thread_settings = false;  // the cloth count and thread allowance, also for --usage
+    bool thread_settings = false;
+    // Knitting: stitches of the gauge's shape from the picture, squares of it
+    // on the chart (unless --square), cells of it in the PDF.
+    std::optional<KnittingGauge> gauge;  // the cloth count and thread allowance, also for --usage
 };
 
 // Reads and checks the arguments into options; an empty text when they are
