@@ -32,7 +32,8 @@ constexpr double kLeastLabelGap = 16;  // points between two row or column numbe
 constexpr double kThinLine = 0.4, kRuleLine = 1.0, kFrameLine = 1.2;
 constexpr double kGridGrey = 0.35, kBandGrey = 0.6;
 constexpr double kBackStitchLine = 1.6;  // at least; heavier than the rules
-constexpr double kAmountColumn = 50;     // between the key's right-aligned figures
+constexpr double kAmountColumn = 50;
+constexpr double kRepeatLine = 2.4;     // between the key's right-aligned figures
 
 struct CairoDeleter {
     void operator()(cairo_t* c) const { cairo_destroy(c); }
@@ -373,6 +374,24 @@ private:
         cairo_set_line_width(cr_, kFrameLine);
         cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
         cairo_stroke(cr_);
+        if (chart_.repeat_x > 0 && chart_.repeat_y > 0) repeat_borders(rows, columns);
+    }
+
+    // The borders between repeats, heavier than the frame.
+    void repeat_borders(const PageSpan& rows, const PageSpan& columns) {
+        const double x0 = left(0), x1 = left(columns.count), y0 = top(0), y1 = top(rows.count);
+        for (int j = 0; j <= columns.count; ++j)
+            if ((columns.first + j) % chart_.repeat_x == 0) {
+                cairo_move_to(cr_, left(j), y0);
+                cairo_line_to(cr_, left(j), y1);
+            }
+        for (int i = 0; i <= rows.count; ++i)
+            if ((rows.first + i) % chart_.repeat_y == 0) {
+                cairo_move_to(cr_, x0, top(i));
+                cairo_line_to(cr_, x1, top(i));
+            }
+        cairo_set_line_width(cr_, kRepeatLine);
+        cairo_stroke(cr_);
     }
 
     void repeat_bands(const PageSpan& rows, const PageSpan& columns) {
@@ -438,7 +457,7 @@ uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const Pat
     }
     if (layout.page_stitches_x < 1 || layout.page_stitches_y < 1 || !(layout.cloth_count > 0) ||
         !(layout.cell_aspect >= 0.1 && layout.cell_aspect <= 10) ||
-        chart.rule_x < 1 || chart.rule_y < 1) {
+        chart.rule_x < 1 || chart.rule_y < 1 || chart.repeat_x < 0 || chart.repeat_y < 0) {
         std::snprintf(msg, kMsgSize, "The pattern's page or cloth settings are out of range");
         return 1;
     }

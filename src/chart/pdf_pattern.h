@@ -33,6 +33,8 @@ struct PatternChart {
     bool fill_colors = true;  // squares in their colours, else white
     bool rules = true;        // heavier lines every rule_x / rule_y stitches
     int rule_x = 10, rule_y = 10;
+    // A repeat's size in stitches, its borders drawn heavier; 0: no repeats.
+    int repeat_x = 0, repeat_y = 0;
 };
 
 struct PatternLayout {

@@ -9,6 +9,7 @@
 #include "gridding/knitting_gauge.h"
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
+#include "model/pattern_repeat.h"
 #include "printing/printer_choice.h"
 #include "startup/device_tables.h"
 
@@ -23,7 +24,7 @@ const char* const kChartUsage =
     "                      [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]\n"
     "                      [--pdf OUT [--cloth N] [--page-stitches WxH]]\n"
     "                      [--strands N] [--skein-metres M] [--waste PERCENT] (with --pdf or --usage)\n"
-    "                      [--gauge S/R]";
+    "                      [--gauge S/R] [--repeat NxM]";
 
 namespace {
 
@@ -142,6 +143,14 @@ const OptionRow kOptions[] = {
          o.pattern_settings = true;
          return std::string();
      }},
+    {"--repeat", true,
+     [](ChartOptions& o, const char* v) {
+         const auto r = pair(v);
+         if (!r || r->x > kMostRepeats || r->y > kMostRepeats)
+             return "--repeat takes NxM, each 1 to " + std::to_string(kMostRepeats);
+         o.repeat = {r->x, r->y};
+         return std::string();
+     }},
     {"--gauge", true,
      [](ChartOptions& o, const char* v) {
          o.gauge = gauge_from_text(v);
@@ -258,4 +267,5 @@ std::string read_chart_options(int argc, char** argv, ChartOptions& options) {
 void apply_chart_options(const ChartOptions& options) {
     thread_maker = options.threads;
     dither_pictures = options.dither;
+    pattern_repeat = options.repeat;
 }

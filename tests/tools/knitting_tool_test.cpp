@@ -1,7 +1,8 @@
 // tessivar-chart for knitters: a gauge of 22 stitches and 30 rows to 10 cm
 // lays stitches of that shape over the picture, so the piece keeps its
 // proportions, and draws cells of 30:22 in the chart (netpbm reads it) and
-// in the PDF pattern (poppler renders it), with the knitted size in the key.
+// in the PDF pattern (poppler renders it), with the knitted size in the key;
+// a repeat tiles the source in the chart, the OXS file and the PDF.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include "chart/pdf_pattern.h"
+#include "support/blocks_picture.h"
 #include "support/ppm_reader.h"
 #include "support/printed_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/xml_query.h"
 
 namespace {
 
@@ -89,6 +92,51 @@ TEST(KnittingTool, AGaugeGivesStitchesAndChartCellsOfItsShape) {
     // 20 stitches at 22 to 10 cm, 14 rows at 30: 9.1 x 4.7 cm.
     EXPECT_NE(support::printed::layout_text(pdf, 1).find("Knitted at 22 stitches and 30 rows to 10 cm: 9.1 x 4.7 cm"),
               std::string::npos);
+}
+
+// The blocks as 4 x 2 stitches repeated 3 across and 2 down: 12 x 4
+// stitches in the chart, the OXS file and the PDF, each repeat's border
+// two pixels (the chart) or 2.4 pt (the PDF) wide, numbers through the piece.
+TEST(KnittingTool, ARepeatTilesTheSourceWithHeavierBorders) {
+    using namespace support::blocks;
+    support::TempDir dir;
+    const std::string picture = support::make_blocks_pcx(dir), chart = dir.file("chart.pcx"),
+                      oxs = dir.file("piece.oxs"), pdf = dir.file("piece.pdf");
+    const support::RunResult run = run_tool({picture, "--stitches", "4x2", "--repeat", "3x2", "--chart", chart,
+                                             "--numbering", "0", "--no-rules", "--oxs", oxs, "--pdf", pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const Colour source[2][4] = {{A, A, B, C}, {D, E, F, A}};
+    const support::RgbImage image = support::DecodeWithNetpbm("pcxtoppm", chart);
+    ASSERT_EQ(image.width, 12 * 8 + 1);
+    ASSERT_EQ(image.height, 4 * 8 + 1);
+    for (int r = 0; r < 4; ++r)
+        for (int q = 0; q < 12; ++q)
+            EXPECT_EQ(image.at(q * 8 + 4, r * 8 + 4), rgb(source[r % 2][q % 4])) << q << "," << r;
+    const support::Rgb black{0, 0, 0};
+    for (const int x : {0, 1, 32, 33, 64, 65, 95, 96}) EXPECT_EQ(image.at(x, 3), black) << "border column " << x;
+    for (const int x : {9, 17, 25, 41}) EXPECT_EQ(image.at(x, 3), rgb(source[0][x / 8 % 4])) << "no border at " << x;
+    for (const int y : {0, 1, 16, 17, 31, 32}) EXPECT_EQ(image.at(4, y), black) << "border row " << y;
+    EXPECT_EQ(image.at(4, 9), rgb(D)) << "no border under row 0";
+
+    EXPECT_EQ(support::xpath(oxs, "string(//properties/@chartwidth)"), "12");
+    EXPECT_EQ(support::xpath(oxs, "string(//properties/@chartheight)"), "4");
+    EXPECT_EQ(support::xpath(oxs, "count(//stitch)"), "48");
+    EXPECT_EQ(support::xpath(oxs, "string(//stitch[@x=9 and @y=3]/@palindex)"),
+              support::xpath(oxs, "string(//stitch[@x=1 and @y=1]/@palindex)"));
+
+    EXPECT_NE(support::printed::layout_text(pdf, 2).find("Columns 1-12, rows 1-4 of 12 x 4 stitches"),
+              std::string::npos);
+    const support::RgbImage sheet = support::printed::rendered_page(pdf, 2, 288, dir.file("page.ppm"));
+    const double s = page::kMostSquare;
+    auto dark = [&](double x_pt, double y_pt) {
+        const support::Rgb p = sheet.at(int(x_pt * 4), int(y_pt * 4));
+        return p.r + p.g + p.b < 150;
+    };
+    const double y = page::kGridTop + s / 3;
+    EXPECT_TRUE(dark(page::kGridLeft + 4 * s + 0.9, y)) << "the border after the first repeat";
+    EXPECT_TRUE(dark(page::kGridLeft + 8 * s - 0.9, y)) << "the border after the second";
+    EXPECT_FALSE(dark(page::kGridLeft + 2 * s + 0.9, y)) << "a thin grid line inside a repeat";
 }
 
 TEST(KnittingTool, AGaugeIsTwoCountsOfStitchesAndRows) {
