@@ -5,6 +5,7 @@
 
 #include "chart/oxs_export.h"
 #include "chart/oxs_import.h"
+#include "core/remembered_settings.h"
 #include "gridding/color_analysis.h"
 #include "gridding/color_reduction_dialog.h"
 #include "gridding/gridded_source.h"
@@ -35,13 +36,18 @@ std::vector<Thread> maker_threads() { return load_threads(thread_maker, nullptr)
 
 void remember_loaded_name() { std::memcpy(save_name, load_name, sizeof save_name); }
 
+void process_with_grid_remembered() {
+    remember_import_grid(import);
+    do_import();
+}
+
 // Colour reduction, then gridding, until the Gridding dialog says OK;
 // cancelling the colour reduction ends it.
 void reduce_grid_and_process() {
     do {
         if (set_impconfig() != 0) return;
         result = set_stitch_size(&import);
-        if (result == 0) do_import();
+        if (result == 0) process_with_grid_remembered();
     } while (result != 0);
 }
 
@@ -69,6 +75,7 @@ void load_ungridded_import_command() {
     if (load_image(&windowarray[kImportWindow], load_name, load_palette) != 0) return;
     remember_loaded_name();
     guess_impconfig();
+    propose_import_grid(import);
     if (best_colors_by_default()) choose_import_best_colors(colormap.count, maker_threads());
     reduce_grid_and_process();
 }
@@ -76,7 +83,7 @@ void load_ungridded_import_command() {
 void process_import_command() {
     if (set_impconfig() != 0) return;
     if (set_stitch_size(&import) != 0) return;
-    do_import();
+    process_with_grid_remembered();
 }
 
 void source_grid_size_command() { set_stitch_size(&reduced); }

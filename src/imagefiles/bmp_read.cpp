@@ -1,17 +1,22 @@
 // BMP pictures, read here: the headers of OS/2 (12 bytes) and Windows (40
 // bytes and the longer V4 and V5), uncompressed pixels of 1, 4 or 8 bits
-// through a palette, and of 16, 24 or 32 bits with their channel masks.
-// Run-length and embedded JPEG or PNG pixels are not read.
+// through a palette or run-length coded ones of 4 or 8 bits, and of 16, 24
+// or 32 bits with their channel masks. Embedded JPEG or PNG pixels are not
+// read.
+#include <algorithm>
 #include <bit>
+#include <climits>
 
+#include "imagefiles/bmp_rle.h"
 #include "imagefiles/byte_order.h"
 #include "imagefiles/decoded_picture.h"
+#include "imagefiles/picture_damage.h"
 
 namespace {
 
 constexpr size_t kFileHeaderSize = 14;
 constexpr uint32_t kCoreHeaderSize = 12, kInfoHeaderSize = 40;
-constexpr uint32_t kRgb = 0, kBitfields = 3;
+constexpr uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
 
 struct BmpHeader {
     int64_t width = 0, height = 0;  // height < 0: rows top to bottom
@@ -75,8 +80,14 @@ bool read_header(std::span<const uint8_t> file, BmpHeader& h) {
 
 bool supported(const BmpHeader& h) {
     if (h.compression == kRgb) return h.bits == 1 || h.bits == 4 || h.bits == 8 || h.bits == 16 || h.bits == 24 || h.bits == 32;
+    if (h.compression == kRle8) return h.bits == 8;
+    if (h.compression == kRle4) return h.bits == 4;
     return h.compression == kBitfields && (h.bits == 16 || h.bits == 32);
 }
+
+bool is_run_length(const BmpHeader& h) { return h.compression == kRle8 || h.compression == kRle4; }
+
+constexpr const char* kDamagedHeader = "%s has a damaged BMP header";
 
 bool read_palette(std::span<const uint8_t> file, const BmpHeader& h, DecodedPicture& out) {
     const uint32_t most = 1u << h.bits;
@@ -118,23 +129,39 @@ void read_row(const uint8_t* row, const BmpHeader& h, const Channel (&channels)[
 DecodeStatus decode_bmp(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out) {
     if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') return DecodeStatus::NotThisFormat;
     BmpHeader h;
+    out.damage = kDamagedHeader;
     if (!read_header(file, h)) return DecodeStatus::Damaged;
+    // A height of INT_MIN has no top-down size.
+    if (h.width <= 0 || h.height == 0 || h.height == INT32_MIN) return DecodeStatus::Damaged;
     const bool top_down = h.height < 0;
     const int64_t height = top_down ? -h.height : h.height;
+    if (!picture_fits(uint64_t(h.width), uint64_t(height), max_pixels)) {
+        out.width = int(std::min<int64_t>(h.width, INT_MAX));
+        out.height = int(height);
+        return DecodeStatus::TooLarge;
+    }
     out.width = int(h.width);
     out.height = int(height);
-    if (h.width <= 0 || height <= 0) return DecodeStatus::Damaged;
-    if (!picture_fits(uint64_t(h.width), uint64_t(height), max_pixels)) return DecodeStatus::TooLarge;
-    if (!supported(h)) return DecodeStatus::Unsupported;
+    out.damage = nullptr;
+    if (!supported(h) || (top_down && is_run_length(h))) return DecodeStatus::Unsupported;
     const size_t stride = (size_t(h.width) * h.bits + 31) / 32 * 4;
-    if (h.pixels_at > file.size() || (file.size() - h.pixels_at) / stride < size_t(height)) return DecodeStatus::Damaged;
+    out.damage = kDataEndsEarly;
+    if (h.pixels_at > file.size()) return DecodeStatus::Damaged;
+    if (!is_run_length(h) && (file.size() - h.pixels_at) / stride < size_t(height)) return DecodeStatus::Damaged;
     const size_t pixels = size_t(h.width) * size_t(height);
     if (h.bits <= 8) {
+        out.damage = "%s: the colour table ends early";
         if (!read_palette(file, h, out)) return DecodeStatus::Damaged;
         out.indices.resize(pixels);
     } else {
         out.rgba.resize(pixels * 4);
     }
+    if (is_run_length(h)) {
+        out.damage = decode_bmp_rle(file.subspan(h.pixels_at), int(h.bits), size_t(h.width), size_t(height),
+                                    out.indices.data());
+        return out.damage ? DecodeStatus::Damaged : DecodeStatus::Done;
+    }
+    out.damage = nullptr;
     const Channel channels[4] = {Channel(h.masks[0]), Channel(h.masks[1]), Channel(h.masks[2]), Channel(h.masks[3])};
     for (size_t r = 0; r < size_t(height); ++r) {
         const size_t y = top_down ? r : size_t(height) - 1 - r;

@@ -27,15 +27,16 @@ constexpr int kIffMinWrittenColors = 32;
 struct IffInfo {
     BMHD bmhd;
     uint8_t colormap[kIffColorMapColors * 3];  // red, green, blue bytes
+    uint32_t camg;                             // the display modes, 0 without a CAMG
 };
 
 // Filled by iff_read; the colour map of iff_write.
 extern IffInfo IFF_info;
 
 // Reads the picture into the current port (its top-left at the port's
-// origin), or with palette_only set only the BMHD and colour map. On success
-// palette (when not null) receives the first 16 colours. 0 done, 1 failed
-// with the reason in msg.
+// origin), or with palette_only set only the BMHD, colour map and display
+// modes up to the BODY. On success palette (when not null) receives the
+// first 16 colours. 0 done, 1 failed with the reason in msg.
 uint8_t iff_read(const char* name, int16_t palette_only, _palData* palette);
 
 // Writes the current port as an ILBM file with origin x, y. 0 done, 1 failed.

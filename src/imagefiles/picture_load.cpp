@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "imagefiles/iff.h"
+#include "imagefiles/ilbm_rules.h"
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
 #include "imagefiles/picture_file.h"
@@ -24,9 +25,11 @@ int port_depth() {
 // A picture of the libraries' formats, or an ILBM or PCX picture too deep
 // for the display, reduced to colors colours.
 uint8_t load_reduced(const char* path, PictureFormat format, int colors, _palData* palette,
-                     const NewPicturePort& new_port, FullColorPicture* full_colors) {
+                     const NewPicturePort& new_port, FullColorPicture* full_colors, const PixelsNeeded& need = {},
+                     int* reduction = nullptr) {
     IndexedPicture picture;
-    if (!read_picture_file(path, format, colors, picture)) return 1;
+    if (!read_picture_file(path, format, colors, picture, kMaxPicturePixels, need)) return 1;
+    if (reduction) *reduction = picture.reduction;
     msg[0] = '\0';
     if (!new_port(picture.width, picture.height)) return 1;
     if (!put_indexed_picture(picture)) {
@@ -43,7 +46,8 @@ uint8_t load_reduced(const char* path, PictureFormat format, int colors, _palDat
 uint8_t load_ilbm(const char* path, int colors, _palData* palette, const NewPicturePort& new_port,
                   FullColorPicture* full_colors) {
     if (iff_read(path, 1, nullptr) != 0) return 1;
-    if (IFF_info.bmhd.nPlanes > port_depth()) return load_reduced(path, PictureFormat::Ilbm, colors, palette, new_port, full_colors);
+    if (IFF_info.bmhd.nPlanes > port_depth() || makes_own_colors(IFF_info.bmhd, IFF_info.camg))
+        return load_reduced(path, PictureFormat::Ilbm, colors, palette, new_port, full_colors);
     msg[0] = '\0';
     if (!new_port(IFF_info.bmhd.w, IFF_info.bmhd.h)) return 1;
     if (iff_read(path, 0, palette) != 0) return 1;
@@ -56,9 +60,13 @@ uint8_t load_pcx(const char* path, int colors, _palData* palette, const NewPictu
                  FullColorPicture* full_colors) {
     const uint16_t check = pcx_read(path, 1, nullptr);
     // A header that could not be read, or is not a PCX header, says nothing
-    // of the depth; a mismatch of bits or planes may be one to reduce.
+    // of the depth. A picture deeper than the display, or of bits and planes
+    // the port does not take (packed pixels on a display of planes, one bit
+    // on one of 8), is decoded whole; reducing one of fewer colours than the
+    // display keeps them all.
     const bool header_read = !(check & (kPcxCannotOpen | kPcxShortHeader | kPcxBadHeader));
-    if (header_read && PCXInfo.bitsPerPixel * PCXInfo.planes > port_depth())
+    const bool other_layout = check & (kPcxBitsMismatch | kPcxPlanesMismatch);
+    if (header_read && (other_layout || PCXInfo.bitsPerPixel * PCXInfo.planes > port_depth()))
         return load_reduced(path, PictureFormat::Pcx, colors, palette, new_port, full_colors);
     if (check != 0) return 1;
     msg[0] = '\0';
@@ -73,8 +81,10 @@ uint8_t load_pcx(const char* path, int colors, _palData* palette, const NewPictu
 }  // namespace
 
 uint8_t load_picture_file(const char* path, PictureFormat format, int colors, _palData* palette,
-                          const NewPicturePort& new_port, FullColorPicture* full_colors) {
+                          const NewPicturePort& new_port, FullColorPicture* full_colors, const PixelsNeeded& need,
+                          int* reduction) {
+    if (reduction) *reduction = 1;
     if (format == PictureFormat::Ilbm) return load_ilbm(path, colors, palette, new_port, full_colors);
     if (format == PictureFormat::Pcx) return load_pcx(path, colors, palette, new_port, full_colors);
-    return load_reduced(path, format, colors, palette, new_port, full_colors);
+    return load_reduced(path, format, colors, palette, new_port, full_colors, need, reduction);
 }

@@ -174,6 +174,12 @@ TEST(CrossTools, TheirFilesLoadIntoOurPorts) {
         {"ppmtopcx -packed, 2 colours", 2, "ppmtopcx -packed %s", "pcx", "-e:5"},
         {"ppmtopcx -packed, 2 colours on 16", 2, "ppmtopcx -packed %s", "pcx", "-e:7"},
         {"ppmtopcx -packed, 4 colours in 2 bits", 4, "ppmtopcx -packed %s", "pcx", "-c:2"},
+        {"ppmtopcx -packed, 4 colours in 2 bits on 16", 4, "ppmtopcx -packed %s", "pcx", "-e:7"},
+        {"ppmtopcx -packed, 4 colours in 2 bits on 256", 4, "ppmtopcx -packed %s", "pcx", "-e:8"},
+        {"ppmtopcx -packed, 16 colours in 4 bits on 16", 16, "ppmtopcx -packed %s", "pcx", "-e:7"},
+        {"ppmtopcx -packed, 16 colours in 4 bits on 256", 16, "ppmtopcx -packed %s", "pcx", "-e:8"},
+        {"ppmtopcx, 2 colours in 1 bit on 256", 2, "ppmtopcx %s", "pcx", "-e:8"},
+        {"ppmtopcx with planes, 16 colours on 256", 16, "ppmtopcx %s", "pcx", "-e:8"},
         {"ppmtoilbm, 4 colours on 2 bits", 4, "ppmtoilbm %s", "lbm", "-c:2"},
         {"ppmtopcx, 200 colours", 200, "ppmtopcx %s", "pcx", "-e:8"},
         {"ImageMagick PCX, 16 colours", 16, "convert %s -type palette pcx:-", "pcx", "-e:8"},
@@ -257,14 +263,100 @@ TEST(CrossTools, TheirDeeperFilesAreReducedToSixteenColours) {
     }
 }
 
-TEST(CrossTools, PackedSixteenColourPcxIsRefusedWithTheReason) {
-    const std::string stem = scratch_path("packed16");
-    write_ppm(stem + ".ppm", source_picture(16, 9, 2));
-    ASSERT_EQ(run("ppmtopcx -packed " + stem + ".ppm >" + stem + ".pcx"), 0);
-    const std::string out = stem + ".txt";
-    EXPECT_EQ(std::system((kTool + " -e:7 " + stem + ".pcx " + stem + ".out.ppm 2>" + out).c_str()) >> 8, 1);
-    const Bytes text = read_file(out);
-    EXPECT_NE(std::string(text.begin(), text.end()).find("Bits/pixel not compatible with display"), std::string::npos);
+// An ILBM file of chunks, as (id, data) pairs.
+Bytes ilbm_of(const std::vector<std::pair<std::string, Bytes>>& chunks) {
+    Bytes f = {'F', 'O', 'R', 'M', 0, 0, 0, 0, 'I', 'L', 'B', 'M'};
+    for (const auto& [id, data] : chunks) {
+        f.insert(f.end(), id.begin(), id.end());
+        for (int s = 24; s >= 0; s -= 8) f.push_back(uint8_t(data.size() >> s));
+        f.insert(f.end(), data.begin(), data.end());
+        if (data.size() % 2) f.push_back(0);
+    }
+    for (int i = 0; i < 4; ++i) f[4 + size_t(i)] = uint8_t((f.size() - 8) >> (24 - 8 * i));
+    return f;
+}
+
+// The chunks of an ILBM file netpbm wrote.
+std::vector<std::pair<std::string, Bytes>> chunks_of(const Bytes& f) {
+    std::vector<std::pair<std::string, Bytes>> chunks;
+    for (size_t at = 12; at + 8 <= f.size();) {
+        const uint32_t length = be32(f, at + 4);
+        chunks.emplace_back(std::string(f.begin() + long(at), f.begin() + long(at) + 4),
+                            Bytes(f.begin() + long(at) + 8, f.begin() + long(at + 8 + length)));
+        at += 8 + length + (length & 1);
+    }
+    return chunks;
+}
+
+// An uncompressed ILBM with a mask plane (masking 1) after every row's planes.
+Bytes with_mask_planes(const Bytes& plain) {
+    auto chunks = chunks_of(plain);
+    const Bytes& bmhd = chunks[0].second;
+    const size_t rb = (size_t(be16(bmhd, 0)) + 15) / 16 * 2, planes = bmhd[8];
+    for (auto& [id, data] : chunks) {
+        if (id == "BMHD") data[9] = 1;
+        if (id != "BODY") continue;
+        Bytes masked;
+        for (size_t at = 0; at + rb * planes <= data.size(); at += rb * planes) {
+            masked.insert(masked.end(), data.begin() + long(at), data.begin() + long(at + rb * planes));
+            masked.insert(masked.end(), rb, 0xA5);
+        }
+        data = masked;
+    }
+    return ilbm_of(chunks);
+}
+
+// Extra Half-Brite, made by hand: 6 planes over a colour map of 32, every
+// index 0 to 63 somewhere.
+Bytes extra_half_brite(int width, int height) {
+    Bytes bmhd = {0, uint8_t(width), 0, uint8_t(height), 0, 0, 0, 0, 6, 0, 0, 0, 0, 0, 1, 1, 1, 64, 0, 200};
+    Bytes cmap;
+    for (int i = 0; i < 32; ++i) cmap.insert(cmap.end(), {uint8_t(i * 8 + 7), uint8_t(255 - i * 5), uint8_t(i * 37 % 256)});
+    const size_t rb = (size_t(width) + 15) / 16 * 2;
+    Bytes body;
+    for (int y = 0; y < height; ++y)
+        for (int k = 0; k < 6; ++k) {
+            Bytes plane(rb, 0);
+            for (int x = 0; x < width; ++x)
+                if (((x * 5 + y * 11) % 64 >> k) & 1) plane[size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
+            body.insert(body.end(), plane.begin(), plane.end());
+        }
+    return ilbm_of({{"BMHD", bmhd}, {"CAMG", {0, 0, 0, 0x80}}, {"CMAP", cmap}, {"BODY", body}});
+}
+
+// HAM, true colour, Extra Half-Brite and masked pictures: the pixels
+// ilbmtoppm reads from the same file. Small enough to hold fewer colours
+// than the display, so the reduction keeps them exact.
+TEST(CrossTools, HamTrueColourHalfBriteAndMaskedIlbmReadAsIlbmtoppmReadsThem) {
+    const std::string stem = scratch_path("kinds");
+    write_ppm(stem + ".ppm", source_picture(200, 21, 9));
+    write_ppm(stem + "-12.ppm", source_picture(12, 21, 9));
+    const auto netpbm = [&](const std::string& command) {
+        const std::string out = stem + ".netpbm.lbm";
+        EXPECT_EQ(run(command + " >" + out), 0) << command;
+        return read_file(out);
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* display;
+    } cases[] = {
+        {"HAM6", netpbm("ppmtoilbm -ham6 " + stem + ".ppm"), "-e:8"},
+        {"HAM8", netpbm("ppmtoilbm -ham8 " + stem + ".ppm"), "-e:8"},
+        {"24 planes", netpbm("ppmtoilbm -24force " + stem + ".ppm"), "-e:8"},
+        {"24 planes on 16 colours", netpbm("ppmtoilbm -24force " + stem + "-12.ppm"), "-e:7"},
+        {"Extra Half-Brite", extra_half_brite(21, 9), "-e:8"},
+        {"4 planes and a mask, into the port", with_mask_planes(netpbm("ppmtoilbm -nocompress " + stem + "-12.ppm")), "-e:7"},
+        {"8 planes and a mask, reduced", with_mask_planes(netpbm("ppmtoilbm -nocompress -fixplanes 8 " + stem + "-12.ppm")), "-e:7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = stem + ".lbm";
+        write_file(path, c.file);
+        ASSERT_EQ(run("ilbmtoppm " + path + " >" + stem + ".theirs.ppm"), 0);
+        ASSERT_EQ(run(kTool + " " + c.display + " " + path + " " + stem + ".ours.ppm"), 0);
+        expect_same(read_ppm(stem + ".ours.ppm"), read_ppm(stem + ".theirs.ppm"), c.name);
+    }
 }
 
 }  // namespace

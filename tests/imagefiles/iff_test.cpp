@@ -195,40 +195,63 @@ TEST_F(IffTest, ColourMapsOfFortyEightAndSevenHundredSixtyEightBytes) {
     EXPECT_EQ(IFF_info.colormap[700], uint8_t(701)) << "256 colours kept, the rest skipped";
 }
 
-TEST_F(IffTest, ReaderRefusals) {
+TEST_F(IffTest, ReaderRefusalsSayWhichRuleFailed) {
     const Bytes row = {0x80, 0x00};
     struct Case {
         const char* name;
         Bytes file;
-        uint8_t result;
+        const char* message;  // %s is the file name; null: read
     };
     Ilbm pbm;
     pbm.type = "PBM ";
     const Case cases[] = {
-        {"CMAP before BMHD", Ilbm().cmap(2).bmhd(2, 1, 1, 0).chunk("BODY", row).file(), 1},
-        {"no CMAP", Ilbm().bmhd(2, 1, 1, 0).chunk("BODY", row).file(), 1},
-        {"compression 2", Ilbm().bmhd(2, 1, 1, 2).cmap(2).chunk("BODY", row).file(), 1},
-        {"not a FORM", [] { Bytes f = Ilbm().bmhd(2, 1, 1, 0).file(); f[0] = 'X'; return f; }(), 1},
-        {"other form type", [] { Ilbm i; i.type = "8SVX"; return i.bmhd(2, 1, 1, 0).file(); }(), 1},
-        {"empty picture", Ilbm().bmhd(0, 1, 1, 0).cmap(2).chunk("BODY", row).file(), 1},
-        {"body cut short", Ilbm().bmhd(2, 2, 1, 0).cmap(2).chunk("BODY", row).file(), 1},
+        {"CMAP before BMHD", Ilbm().cmap(2).bmhd(2, 1, 1, 0).chunk("BODY", row).file(), "%s has no BMHD before its CMAP"},
+        {"BODY before BMHD", Ilbm().chunk("BODY", row).bmhd(2, 1, 1, 0).cmap(2).file(), "%s has no BMHD before its BODY"},
+        {"no CMAP", Ilbm().bmhd(2, 1, 1, 0).chunk("BODY", row).file(), "%s has no CMAP before its BODY"},
+        {"no BODY", Ilbm().bmhd(2, 1, 1, 0).cmap(2).file(), "%s ends before its BODY"},
+        {"compression 2", Ilbm().bmhd(2, 1, 1, 2).cmap(2).chunk("BODY", row).file(), "%s is compressed in a way that cannot be read"},
+        {"not a FORM", [] { Bytes f = Ilbm().bmhd(2, 1, 1, 0).file(); f[0] = 'X'; return f; }(), "%s isn't IFF"},
+        {"other form type", [] { Ilbm i; i.type = "8SVX"; return i.bmhd(2, 1, 1, 0).file(); }(), "%s isn't IFF"},
+        {"empty picture", Ilbm().bmhd(0, 1, 1, 0).cmap(2).chunk("BODY", row).file(), "%s has a BMHD of no pixels"},
+        {"no planes", Ilbm().bmhd(2, 1, 0, 0).cmap(2).chunk("BODY", row).file(), "%s has a BMHD of 0 planes"},
+        {"BMHD cut short", Ilbm().chunk("BMHD", {0, 2, 0, 1}).cmap(2).chunk("BODY", row).file(), "%s: a chunk ends early"},
+        {"body cut short", Ilbm().bmhd(2, 2, 1, 0).cmap(2).chunk("BODY", row).file(), "%s: the picture data ends early"},
         // A body whose rows run on into what follows it in the file.
-        {"plain body short of its rows", Ilbm().bmhd(2, 2, 1, 0).cmap(2).chunk("BODY", row).chunk("ANNO", {1, 2}).file(), 1},
-        {"body length short of its bytes", Ilbm().bmhd(2, 2, 1, 0).cmap(2).chunk("BODY", {0x80, 0, 0x40, 0}, 2).file(), 1},
-        {"packed body length short of its codes", Ilbm().bmhd(2, 2, 1, 1).cmap(2).chunk("BODY", {1, 0x80, 0, 1, 0x40, 0}, 3).file(), 1},
-        {"packed body of two rows", Ilbm().bmhd(2, 2, 1, 1).cmap(2).chunk("BODY", {1, 0x80, 0, uint8_t(-1), 0}).file(), 0},
-        {"odd chunk skipped as even", Ilbm().bmhd(2, 1, 1, 0).chunk("ANNO", {1, 2, 3, 4, 5}).cmap(2).chunk("BODY", row).file(), 0},
-        {"PBM form", pbm.bmhd(2, 1, 8, 0).cmap(2).chunk("BODY", {1, 0}).file(), 0},
-        {"plane row unpacks to RB + 1", Ilbm().bmhd(2, 1, 1, 1).cmap(2).chunk("BODY", {uint8_t(-2), 0x80}).file(), 0},
-        {"plane row unpacks to RB + 2", Ilbm().bmhd(2, 1, 1, 1).cmap(2).chunk("BODY", {uint8_t(-3), 0x80}).file(), 1},
+        {"plain body short of its rows", Ilbm().bmhd(2, 2, 1, 0).cmap(2).chunk("BODY", row).chunk("ANNO", {1, 2}).file(), "%s: the picture data ends early"},
+        {"body length short of its bytes", Ilbm().bmhd(2, 2, 1, 0).cmap(2).chunk("BODY", {0x80, 0, 0x40, 0}, 2).file(), "%s: the picture data ends early"},
+        {"packed body length short of its codes", Ilbm().bmhd(2, 2, 1, 1).cmap(2).chunk("BODY", {1, 0x80, 0, 1, 0x40, 0}, 3).file(), "%s: the picture data ends early"},
+        {"packed body of two rows", Ilbm().bmhd(2, 2, 1, 1).cmap(2).chunk("BODY", {1, 0x80, 0, uint8_t(-1), 0}).file(), nullptr},
+        {"odd chunk skipped as even", Ilbm().bmhd(2, 1, 1, 0).chunk("ANNO", {1, 2, 3, 4, 5}).cmap(2).chunk("BODY", row).file(), nullptr},
+        {"PBM form", pbm.bmhd(2, 1, 8, 0).cmap(2).chunk("BODY", {1, 0}).file(), nullptr},
+        {"plane row unpacks to RB + 1", Ilbm().bmhd(2, 1, 1, 1).cmap(2).chunk("BODY", {uint8_t(-2), 0x80}).file(), nullptr},
+        {"plane row unpacks to RB + 2", Ilbm().bmhd(2, 1, 1, 1).cmap(2).chunk("BODY", {uint8_t(-3), 0x80}).file(), "%s: the picture data is corrupt"},
     };
+    const std::string path = scratch_path("case.lbm");
     for (const Case& c : cases) {
         MemoryPort port(4, 2);
         std::strcpy(msg, "");
-        EXPECT_EQ(read_bytes(c.file, 0), c.result) << c.name;
-        if (c.result) {
-            EXPECT_NE(std::strstr(msg, "isn't IFF"), nullptr) << c.name << ": " << msg;
-        }
+        EXPECT_EQ(read_bytes(c.file, 0), c.message ? 1 : 0) << c.name;
+        if (!c.message) continue;
+        char expected[200];
+        std::snprintf(expected, sizeof expected, c.message, path.c_str());
+        EXPECT_STREQ(msg, expected) << c.name;
+    }
+}
+
+// Masking 1: each row's planes are followed by a mask plane, read past.
+TEST_F(IffTest, AMaskPlaneIsReadPastAndIgnored) {
+    // Two rows of 8 pixels, 2 planes: row 0 index 1 on the left half, row 1
+    // index 2 on the right; each mask plane all set.
+    const Bytes body = {0xF0, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0x0F, 0, 0xFF, 0xFF};
+    Ilbm ilbm;
+    ilbm.bmhd(8, 2, 2, 0).cmap(4).chunk("BODY", body);
+    Bytes file = ilbm.file();
+    file[20 + 9] = 1;  // masking
+    MemoryPort port(8, 2);
+    ASSERT_EQ(read_bytes(file, 0), 0) << msg;
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(port.get(x, 0), x < 4 ? 1 : 0) << x;
+        EXPECT_EQ(port.get(x, 1), x < 4 ? 0 : 2) << x;
     }
 }
 

@@ -115,7 +115,7 @@ TEST_F(LoadingTest, DeeperPicturesThatCannotBeReadAreRefusedWithTheReason) {
     Bytes huge = pcx, layout = pcx, deep_ilbm = lbm;
     huge[8] = huge[10] = 0x0F, huge[9] = huge[11] = 0x27;  // 10000 x 10000 pixels
     layout[3] = 4, layout[65] = 2;                          // two planes of 4 bits
-    deep_ilbm[28] = 24;
+    deep_ilbm[28] = 12;
     const struct {
         const char* name;
         Bytes bytes;
@@ -125,8 +125,8 @@ TEST_F(LoadingTest, DeeperPicturesThatCannotBeReadAreRefusedWithTheReason) {
         {"cut.pcx", Bytes(pcx.begin(), pcx.begin() + 300), PictureFormat::Pcx, ": the picture data ends early"},
         {"huge.pcx", huge, PictureFormat::Pcx, " is too large: 10000 x 10000 pixels"},
         {"layout.pcx", layout, PictureFormat::Pcx, " is a kind of PCX file that cannot be read"},
-        {"cut.lbm", Bytes(lbm.begin(), lbm.begin() + long(lbm.size() / 2)), PictureFormat::Ilbm, ""},
-        {"deep24.lbm", deep_ilbm, PictureFormat::Ilbm, " is a kind of IFF file that cannot be read"},
+        {"cut.lbm", Bytes(lbm.begin(), lbm.begin() + long(lbm.size() / 2)), PictureFormat::Ilbm, ": the picture data ends early"},
+        {"deep12.lbm", deep_ilbm, PictureFormat::Ilbm, " is a kind of IFF file that cannot be read"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,7 +216,7 @@ TEST_F(LoadingTest, PicturesThatEndEarlyAreRefusedWithTheReadersMessage) {
         const std::string& path;
         PictureFormat format;
         std::string message;
-    } cases[] = {{pcx, PictureFormat::Pcx, pcx + ": the picture data ends early"}, {lbm, PictureFormat::Ilbm, lbm + " isn't IFF"}};
+    } cases[] = {{pcx, PictureFormat::Pcx, pcx + ": the picture data ends early"}, {lbm, PictureFormat::Ilbm, lbm + ": the picture data ends early"}};
     for (const auto& c : cases) {
         open_with(windowarray[kOutputWindow], test_picture(5, 4, 16));
         EXPECT_EQ(load_picture(&import_window(), c.path.c_str(), c.format, load_palette), 1) << c.path;
@@ -272,15 +272,16 @@ TEST_F(LoadingTest, HeadersAtTheSizeLimits) {
         const char* name;
         PictureFormat format;
         int width, height;  // as the header says
+        std::string message;  // after the path
     } refused[] = {
-        {"PCX 0 x 0", PictureFormat::Pcx, 0, 0},
-        {"PCX 32768 x 1", PictureFormat::Pcx, 32768, 1},
-        {"PCX 1 x 32768", PictureFormat::Pcx, 1, 32768},
-        {"PCX 65535 x 65535", PictureFormat::Pcx, 65535, 65535},
-        {"ILBM 0 x 0", PictureFormat::Ilbm, 0, 0},
-        {"ILBM 7 x 0", PictureFormat::Ilbm, 7, 0},
-        {"ILBM 32768 x 1", PictureFormat::Ilbm, 32768, 1},
-        {"ILBM 65535 x 65535", PictureFormat::Ilbm, 65535, 65535},
+        {"PCX 0 x 0", PictureFormat::Pcx, 0, 0, " has a bad header"},
+        {"PCX 32768 x 1", PictureFormat::Pcx, 32768, 1, " has a bad header"},
+        {"PCX 1 x 32768", PictureFormat::Pcx, 1, 32768, " has a bad header"},
+        {"PCX 65535 x 65535", PictureFormat::Pcx, 65535, 65535, " has a bad header"},
+        {"ILBM 0 x 0", PictureFormat::Ilbm, 0, 0, " has a BMHD of no pixels"},
+        {"ILBM 7 x 0", PictureFormat::Ilbm, 7, 0, " has a BMHD of no pixels"},
+        {"ILBM 32768 x 1", PictureFormat::Ilbm, 32768, 1, " is too large: 32768 x 1 pixels"},
+        {"ILBM 65535 x 65535", PictureFormat::Ilbm, 65535, 65535, " is too large: 65535 x 65535 pixels"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -297,7 +298,7 @@ TEST_F(LoadingTest, HeadersAtTheSizeLimits) {
         write_file(path, bytes);
         open_with(windowarray[kOutputWindow], test_picture(5, 4, 16));
         EXPECT_EQ(load_picture(&import_window(), path.c_str(), c.format, load_palette), 1);
-        EXPECT_EQ(shown(), path + (is_pcx ? " has a bad header\n" : " isn't IFF\n"));
+        EXPECT_EQ(shown(), path + c.message + "\n");
         expect_closed_and_released(import_window());
         EXPECT_FALSE(windowarray[kOutputWindow].flags & WIN_OPEN) << "the windows were closed for the load";
         EXPECT_TRUE(read_file(path) == bytes) << "the file is left as it was";

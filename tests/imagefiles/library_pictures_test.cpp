@@ -65,6 +65,7 @@ TEST_F(LibraryPicturesTest, EveryFormatImageMagickWritesLoadsAndFlatColoursStayE
         {"PIC.PNG", "", true},           {"pic24.Png", "-define png:color-type=2", true},
         {"PIC.gif", "", true},           {"pic.BMP", "", true},
         {"pic24.bmp", "-type TrueColor", true}, {"pic.webp", "-define webp:lossless=true", true},
+        {"rle8.bmp", "-type Palette -compress RLE", true},
         {"PIC.JPG", "-quality 90", false},      {"pic.jpeg", "", false},
         {"lossy.WEBP", "", false},
     };
@@ -205,6 +206,44 @@ Bytes bmp_with_short_masks_header() {
     return b;
 }
 
+// A 6 x 3 picture in RLE4 codes, by hand: runs, pixels as they are, an end
+// of line, a jump and the end mark. From the bottom row up: 1 2 1 3 4 5;
+// two skipped, 7 7, two skipped; A B A B A B.
+const Bytes kRle4Codes = {3, 0x12, 0, 3, 0x34, 0x50, 0, 0, 0, 2, 2, 0, 2, 0x77, 0, 0, 6, 0xAB, 0, 1};
+
+Bytes rle4_bmp(const Bytes& codes) {
+    Bytes b = bmp_of_size(6, 3);
+    b.resize(54);
+    b[10] = 54 + 64, b[28] = 4, b[30] = 2, b[46] = 16;
+    for (int i = 0; i < 16; ++i) b.insert(b.end(), {uint8_t(i * 16), uint8_t(255 - i * 9), uint8_t(i * 5), 0});
+    b.insert(b.end(), codes.begin(), codes.end());
+    // The file's and the pixels' sizes, which ImageMagick checks.
+    for (int i = 0; i < 4; ++i) b[2 + size_t(i)] = uint8_t(b.size() >> 8 * i), b[34 + size_t(i)] = uint8_t(codes.size() >> 8 * i);
+    return b;
+}
+
+// BMP kinds other tools write: OS/2 core headers from netpbm, and RLE4 made
+// by hand, each loaded with the pixels netpbm or ImageMagick read from it.
+TEST_F(LibraryPicturesTest, Os2AndRunLengthBmpLoadAsOtherToolsReadThem) {
+    const Picture p = test_picture(13, 5, 12);
+    const struct {
+        const char* name;
+        std::string converter;
+    } netpbm[] = {{"os2-8.bmp", "ppmtobmp -os2 -bpp 8"}, {"os2-4.bmp", "ppmtobmp -os2 -bpp 4"},
+                  {"os2-24.bmp", "ppmtobmp -os2 -bpp 24"}};
+    for (const auto& c : netpbm) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        netpbm_file(p, c.converter, path);
+        ASSERT_EQ(run("bmptopnm " + path + " >" + path + ".ppm"), 0);
+        EXPECT_TRUE(load(path) == read_ppm(path + ".ppm").pixels) << shown();
+    }
+    const std::string rle4 = file("rle4.bmp");
+    write_file(rle4, rle4_bmp(kRle4Codes));
+    ASSERT_EQ(run("convert " + rle4 + " -depth 8 " + rle4 + ".ppm"), 0);
+    EXPECT_TRUE(load(rle4) == read_ppm(rle4 + ".ppm").pixels) << shown();
+}
+
 TEST_F(LibraryPicturesTest, MismatchedSignaturesOversizedHeadersAndDamageAreRefused) {
     const std::string png = file("good.png"), jpeg = file("good.jpg"), gif = file("good.gif");
     magick(kFlatPicture, png);
@@ -233,7 +272,11 @@ TEST_F(LibraryPicturesTest, MismatchedSignaturesOversizedHeadersAndDamageAreRefu
         {"wide.bmp", bmp_of_size(32768, 1), " is too large: 32768 x 1 pixels"},
         {"many.bmp", bmp_of_size(20000, -20000), " is too large: 20000 x 20000 pixels"},
         {"short.png", Bytes(png_bytes.begin(), png_bytes.begin() + 60), ""},
-        {"masks.bmp", bmp_with_short_masks_header(), ""},
+        {"masks.bmp", bmp_with_short_masks_header(), " has a damaged BMP header"},
+        {"upside.bmp", bmp_of_size(16, INT32_MIN), " has a damaged BMP header"},
+        {"long-run.bmp", rle4_bmp({9, 0x12, 0, 1}), ": the picture data is corrupt"},  // 8 fill the row and its padding
+        {"jump-out.bmp", rle4_bmp({0, 2, 0, 4, 0, 1}), ": the picture data is corrupt"},
+        {"cut-rle.bmp", rle4_bmp(Bytes(kRle4Codes.begin(), kRle4Codes.begin() + 12)), ": the picture data ends early"},
         {"cut.jpg", Bytes(jpeg_bytes.begin(), jpeg_bytes.begin() + long(jpeg_bytes.size() * 2 / 3)),
          ": the picture data ends early"},
         {"extraneous.jpg", extraneous, ": the picture data is corrupt"},
