@@ -22,12 +22,7 @@ namespace {
 namespace page = pattern_page;
 const std::string kTool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
 
-support::RunResult run_tool(std::vector<std::string> args) {
-    support::RunOptions options;
-    options.program = kTool;
-    options.args = std::move(args);
-    return support::RunProgram(options);
-}
+support::RunResult run_tool(std::vector<std::string> args) { return support::printed::run(kTool, std::move(args)); }
 
 // 200 x 100 pixels: red on the left, yellow on the right, as a PCX.
 std::string two_halves(const support::TempDir& dir) {
