@@ -1,5 +1,6 @@
 #include "core/picture_commands.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -51,6 +52,31 @@ void reduce_grid_and_process() {
     } while (result != 0);
 }
 
+// What follows a loaded gridded source picture: its grid deduced and shown.
+void source_loaded() {
+    remember_loaded_name();
+    guess_inconfig();
+    set_stitch_size(&reduced);
+}
+
+// What follows a loaded import: its colours, grid and processing.
+void import_loaded() {
+    remember_loaded_name();
+    guess_impconfig();
+    propose_import_grid(import);
+    if (best_colors_by_default()) choose_import_best_colors(colormap.count, maker_threads());
+    reduce_grid_and_process();
+}
+
+// load_name as the gridded source: an OXS file or a picture.
+void load_source_named(PictureFormat format) {
+    if (is_oxs_path(load_name)) {
+        if (load_oxs_source(load_name) == 0) remember_loaded_name();
+        return;
+    }
+    if (load_picture(&windowarray[kSourceWindow], load_name, format, output_palette) == 0) source_loaded();
+}
+
 }  // namespace
 
 // An OXS file carries its grid; a picture's is deduced and shown for correcting.
@@ -59,25 +85,32 @@ void load_gridded_source_command() {
     Window* source = &windowarray[kSourceWindow];
     source->title = "Source";
     if (!choose_load_name(source, load_name)) return;
-    if (is_oxs_path(load_name)) {
-        if (load_oxs_source(load_name) == 0) remember_loaded_name();
-        return;
-    }
-    if (load_picture(source, load_name, picture_format(filereq_ext), output_palette) != 0) return;
-    remember_loaded_name();
-    guess_inconfig();
-    set_stitch_size(&reduced);
+    load_source_named(picture_format(filereq_ext));
 }
 
 void load_ungridded_import_command() {
     filereq_filter = graphics_file_filter;
     windowarray[kSourceWindow].title = "Reduced";
     if (load_image(&windowarray[kImportWindow], load_name, load_palette) != 0) return;
-    remember_loaded_name();
-    guess_impconfig();
-    propose_import_grid(import);
-    if (best_colors_by_default()) choose_import_best_colors(colormap.count, maker_threads());
-    reduce_grid_and_process();
+    import_loaded();
+}
+
+void load_dropped_picture(const char* path, bool as_source) {
+    if (std::strlen(path) >= sizeof load_name) {
+        std::snprintf(msg, kMsgSize, "File name too long: %.60s...", path);
+        show_err(msg);
+        return;
+    }
+    std::strcpy(load_name, path);
+    const PictureFormat format = picture_format_of_path(load_name);
+    // An OXS file is a pattern: it can only be a gridded source.
+    if (as_source || is_oxs_path(load_name)) {
+        windowarray[kSourceWindow].title = "Source";
+        load_source_named(format);
+        return;
+    }
+    windowarray[kSourceWindow].title = "Reduced";
+    if (load_picture(&windowarray[kImportWindow], load_name, format, load_palette) == 0) import_loaded();
 }
 
 void process_import_command() {
