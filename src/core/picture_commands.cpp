@@ -59,7 +59,7 @@ void load_gridded_source_command() {
     }
     if (load_picture(source, load_name, picture_format(filereq_ext), output_palette) != 0) return;
     remember_loaded_name();
-    guess_inconfig();
+    guess_inconfig(read_grid_record(load_name));
     set_stitch_size(&reduced);
 }
 
