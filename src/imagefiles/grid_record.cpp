@@ -16,7 +16,8 @@ constexpr size_t kRecordReach = 1 << 16;
 constexpr size_t kPngSignature = 8, kPngIhdrEnd = 8 + 8 + 13 + 4;
 
 bool starts(std::span<const uint8_t> at, std::string_view id) {
-    return at.size() >= id.size() && std::equal(id.begin(), id.end(), at.begin());
+    return at.size() >= id.size() &&
+           std::equal(id.begin(), id.end(), at.begin(), [](char c, uint8_t b) { return uint8_t(c) == b; });
 }
 
 std::optional<GridRecord> in_png(std::span<const uint8_t> f) {
@@ -35,7 +36,7 @@ std::optional<GridRecord> in_png(std::span<const uint8_t> f) {
 
 std::optional<GridRecord> in_ilbm(std::span<const uint8_t> f) {
     for (size_t at = 12; at + 8 <= f.size();) {
-        const size_t length = get_be32(f.data() + at);
+        const size_t length = get_be32(f.data() + at + 4);
         if (starts(f.subspan(at), "BODY") || length > f.size() - at - 8) break;
         if (starts(f.subspan(at), kGridChunkId))
             return parse_grid_record({reinterpret_cast<const char*>(f.data()) + at + 8, length});

@@ -73,6 +73,33 @@ TEST_F(GriddedSource, GridLinesStitchSizeAndStitchesAreDeducedFromThePixels) {
     }
 }
 
+// A grid the file carries is taken when its stitches cover the picture
+// exactly; another (the picture cropped since, a damaged record) is no
+// reason to trust it, and the pixels decide.
+TEST_F(GriddedSource, ACarriedGridIsTakenWhenItFitsThePicture) {
+    const auto blocks = [](int x, int y) { return 3 + (x / 10 + y / 10) % 2; };
+    const struct {
+        const char* name;
+        GridRecord carried;
+        int size_x, stitches_x, stitches_y;
+        uint8_t grid_lines;
+    } cases[] = {
+        {"fits", {8, 3, 5, 10, false}, 5, 8, 3, 0},
+        {"fits with a closing line", {3, 1, 13, 29, true}, 13, 3, 1, 1},
+        {"one column too wide", {9, 3, 5, 10, false}, 10, 4, 3, 0},
+        {"no stitches", {0, 3, 5, 10, false}, 10, 4, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load_source(40, 30, blocks);
+        guess_inconfig(c.carried);
+        EXPECT_EQ(reduced.stitch_size_x, c.size_x);
+        EXPECT_EQ(reduced.stitches_x, c.stitches_x);
+        EXPECT_EQ(reduced.stitches_y, c.stitches_y);
+        EXPECT_EQ(reduced.grid_lines, c.grid_lines);
+    }
+}
+
 TEST_F(GriddedSource, PixelValuesStandForKeptColoursAndTheFixedColoursAreShown) {
     colormap.count = 6;
     colormap.rank[24] = 3;

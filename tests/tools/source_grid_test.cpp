@@ -42,7 +42,12 @@ std::string photo(const support::TempDir& dir) {
 
 TEST(SourceGrid, ASavedSourceComesBackWithItsGridInEveryFormat) {
     support::TempDir dir;
-    const std::string picture = photo(dir);
+    // Colours in blocks of two stitches across, which the pixels alone would
+    // take for stitches twice as wide.
+    const std::string picture = dir.file("pairs.png");
+    ASSERT_EQ(shell("convert -size 50x70 gradient:'#204080-#e0c060' -seed 7 -attenuate 4 +noise Uniform -posterize 3 "
+                    "-scale 200x140! -fill white -draw 'rectangle 0,0 199,7' " + picture),
+              0);
     const struct {
         const char* ext;
         std::string reader;  // another tool that must still read the file
@@ -50,14 +55,17 @@ TEST(SourceGrid, ASavedSourceComesBackWithItsGridInEveryFormat) {
     for (const auto& f : formats) {
         SCOPED_TRACE(f.ext);
         const std::string source = dir.file(std::string("r.") + f.ext);
-        const support::RunResult saved = run_tool({picture, "--stitches", "101x70", "--source", source});
+        const support::RunResult saved = run_tool({picture, "--stitches", "100x70", "--source", source});
         ASSERT_EQ(saved.status, 0) << saved.err;
         EXPECT_EQ(shell(f.reader + " " + source + " >" + source + ".ppm"), 0);
-        EXPECT_NE(contents(source).find("stitches 101 70 size 2 2 lines 0"), std::string::npos) << "the grid is in it";
         const support::RunResult back = run_tool({source, "--gridded"});
         ASSERT_EQ(back.status, 0) << back.err;
-        EXPECT_EQ(back.out, "stitches 101 70 size 2 2 lines 0\n");
+        EXPECT_EQ(back.out, "stitches 100 70 size 2 2 lines 0\n");
     }
+    // Without the grid (a CUT file has no room for it) the pixels decide.
+    const std::string plain = dir.file("plain.png");
+    ASSERT_EQ(shell("pngtopnm " + dir.file("r.png") + " | pnmtopng >" + plain), 0);
+    EXPECT_EQ(run_tool({plain, "--gridded"}).out, "stitches 50 70 size 4 2 lines 0\n");
 }
 
 // Files without the grid (passed through netpbm, or a CUT-sized source of
