@@ -30,3 +30,7 @@ target_link_libraries(bench_pattern PRIVATE tessivar_lib)
 # writing a 200 x 200-stitch chart as OXS.
 add_executable(bench_threads bench/threads_bench.cpp)
 target_link_libraries(bench_threads PRIVATE tessivar_lib)
+# bench_photo times the editor's load of a photo up to the colour reduction
+# dialog; bench/run-all times the tool's whole photo road beside it.
+add_executable(bench_photo bench/photo_bench.cpp)
+target_link_libraries(bench_photo PRIVATE tessivar_lib)

@@ -1,11 +1,13 @@
 #include "chart/chart_renderer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "chart/back_stitch_drawing.h"
 #include "chart/stitch_colors.h"
 #include "chart/vekfont.h"
+#include "gridding/color_difference.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
@@ -16,7 +18,7 @@
 namespace {
 
 // A colour whose three channels add up to less than 3 x 32767 is dark.
-constexpr uint32_t kDarkBelow = 3 * 32767;
+constexpr double kDarkBelowLightness = 50;  // CIELAB L*
 constexpr uint8_t kEscScan = 1;
 constexpr int16_t kNormalPointer = 0;
 constexpr int16_t kBusyPointer = 5;
@@ -24,7 +26,6 @@ constexpr int32_t kBlack = 0;
 constexpr int32_t kWhite = 15;
 // Pen modes for the glyphs: OR puts white ink on the square, AND NOT black.
 constexpr int16_t kReplace = 0;
-constexpr int16_t kWhiteInk = 1;
 constexpr int16_t kBlackInk = 3;
 constexpr int16_t kSolid = 0;
 constexpr int16_t kDotted = 4;
@@ -144,10 +145,9 @@ void draw_square(const ChartLayout& c, int q, int r, int32_t colour, bool with_g
     }
     if (!with_glyph) return;
     const int kept = kept_color_at(colour);
-    PenMode(colormap.intensity[colour] == 1 && out_config.fill_colors ? kWhiteInk : kBlackInk);
     MoveTo(i16(left + fontoff_x), i16(top + c.sy - 1 - fontoff_y));
-    print_char(out_config.numeric ? i16(kept) : symbol_map[kept], CurrentPort(), symbol_font);
-    PenMode(kReplace);
+    print_char_in(out_config.numeric ? i16(kept) : symbol_map[kept], CurrentPort(), symbol_font,
+                  symbol_ink(colour));
 }
 
 // Draws the squares row by row, polling for Esc before each row; false when
@@ -238,8 +238,11 @@ void draw_numbers(const ChartLayout& c) {
     const int y = c.y1 + c.number_margin;
     PenMode(kBlackInk);
     for (int i = 1; i <= c.stitches_x; ++i) {
+        // A number wider than the last squares is drawn whole, ending at the
+        // chart's right edge.
+        const int width = (i > 99 ? 3 : i > 9 ? 2 : 1) * (dw + 1) - 1;
         const auto write_at = [&](int x) {
-            MoveTo(i16(x), i16(y));
+            MoveTo(i16(std::min(x, c.bitmap_w - width)), i16(y));
             write_number(i, false);
         };
         if (out_config.numbering == 3 && i > half) break;
@@ -265,13 +268,18 @@ void draw_numbers(const ChartLayout& c) {
 }  // namespace
 
 void determine_intensity() {
-    // Entries beyond the display's colours are not read and repeat the last one.
-    _palData entry{};
+    // The colours the squares are filled with; white ink reads better than
+    // black below half of the lightness scale.
     for (int i = 0; i < kChartColors; ++i) {
-        read_palette(&entry, i16(i), i16(i));
-        const uint32_t sum = uint32_t{entry.palRed} + entry.palGreen + entry.palBlue;
-        colormap.intensity[i] = sum < kDarkBelow ? 1 : 0;
+        const _palData& c = output_palette[i];
+        const Lab lab = srgb_to_lab(uint8_t(c.palRed >> 8), uint8_t(c.palGreen >> 8), uint8_t(c.palBlue >> 8));
+        colormap.intensity[i] = lab.L < kDarkBelowLightness ? 1 : 0;
     }
+}
+
+int16_t symbol_ink(int32_t colour) {
+    const bool dark = colour >= 0 && colour < kChartColors && colormap.intensity[colour] == 1;
+    return dark && out_config.fill_colors ? kWhiteIndex : kBlackIndex;
 }
 
 uint8_t do_process() {

@@ -4,9 +4,13 @@
 #pragma once
 #include <cstdint>
 
-// Fills colormap.intensity for every colour index of the chart (0 to 21)
-// from the display's palette: 1 for a dark colour.
+// Fills colormap.intensity for every colour index of the chart (0 to 23)
+// from output_palette: 1 for a colour darker than half of the CIELAB
+// lightness scale.
 void determine_intensity();
+// The palette index a symbol is drawn in on a square of colour: white on a
+// dark filled square, else black.
+int16_t symbol_ink(int32_t colour);
 // Draws the chart into a new output window, polling for Esc once per chart
 // row, and leaves the screen port current. 0 drawn, 1 abandoned with Esc or
 // refused (the reason has been shown).

@@ -88,10 +88,10 @@ void choose(_rect choices, int count) {
     if (r < 0 || r >= count || c < 0 || c >= kChoiceColumns) return;
     HideCursor();
     const _rect old_mark = mark_cell(choices, r, symbol_map[r]);
-    InvertRect(&old_mark);
+    highlight_rect(&old_mark);
     OffsetRect(&cell, choices.Xmin, choices.Ymin);
     InsetRect(&cell, 1, 1);
-    InvertRect(&cell);
+    highlight_rect(&cell);
     ShowCursor();
     symbol_map[r] = static_cast<int8_t>(c - 1);
 }

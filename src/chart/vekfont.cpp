@@ -1,6 +1,7 @@
 #include "chart/vekfont.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/local_bits.h"
+#include "toolkit/metastuf.h"
 
 Vekfont numbers_font = {"Sm. numbers", 9, 3, 5, nullptr};
 Vekfont symbols_font = {"Symbols", 30, 5, 5, nullptr};
@@ -107,5 +108,24 @@ void print_char(int16_t glyph, _metaPort* port, Vekfont* font) {
     GetPort(&previous);
     SetPort(port);
     MoveRel(w + 1, 0);
+    SetPort(previous);
+}
+
+void print_char_in(int16_t glyph, _metaPort* port, Vekfont* font, int16_t ink) {
+    if (!port || !font || !font->bitmap || glyph < 0 || glyph > font->last_glyph) return;
+    _metaPort* previous = nullptr;
+    change_port(port, &previous);
+    _penState pen;
+    GetPenState(&pen);
+    PenMode(0);
+    PenColor(ink);
+    const int16_t left = port->pnLoc.X, top = static_cast<int16_t>(port->pnLoc.Y - font->glyph_h + 1);
+    for (int y = 0; y < font->glyph_h; ++y) {
+        const uint8_t* row = font->bitmap->rowTable[0][y] + glyph * font->glyph_w;
+        for (int x = 0; x < font->glyph_w; ++x)
+            if (row[x]) SetPixel(static_cast<int16_t>(left + x), static_cast<int16_t>(top + y));
+    }
+    SetPenState(&pen);
+    MoveRel(static_cast<int16_t>(font->glyph_w + 1), 0);
     SetPort(previous);
 }

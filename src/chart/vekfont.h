@@ -46,3 +46,7 @@ uint8_t image_to_bitmap(const void* image, Vekfont* font);
 // port's pen mode, then moves the pen glyph_w + 1 pixels right. A glyph
 // outside the font, or a null port or font, draws nothing.
 void print_char(int16_t glyph, _metaPort* port, Vekfont* font);
+// The same with the glyph's pixels in palette index ink whatever lies under
+// them (a pen mode combines the glyph's bits with the pixels' own, which only
+// gives white or black on the first 16 indices).
+void print_char_in(int16_t glyph, _metaPort* port, Vekfont* font, int16_t ink);

@@ -7,6 +7,7 @@
 #include "core/startup.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
+#include "editing/undo_steps.h"
 #include "model/dimensions.h"
 #include "model/shared_state.h"
 #include "toolkit/metastuf.h"
@@ -40,6 +41,13 @@ MenuItem print_items[] = {
     {&print_items[3], "Output Brush", 'o', "", 0, 0, {}, ITEM_DISABLED},
     {&print_items[4], "Symbol Map ", 'M', "", 0, 0, {}, 0},
     {nullptr, "Change Printer", 'P', "", 0, 0, {}, 0},
+};
+
+constexpr char kCtrlY = 25, kCtrlZ = 26;
+
+MenuItem edit_items[] = {
+    {&edit_items[1], "Undo  Ctrl+Z", kCtrlZ, "", 0, 0, {}, ITEM_DISABLED},
+    {nullptr, "Redo  Ctrl+Y", kCtrlY, "", 0, 0, {}, ITEM_DISABLED},
 };
 
 // The chart's colours from the first kept colour's on, fixed greys included.
@@ -78,6 +86,8 @@ constexpr Command kCommands[] = {
     {0x0303, print_output_command},          // Print Output Brush
     {0x0304, print_symbol_map_command},      // Print Symbol Map
     {0x0305, change_printer_command},        // Change Printer
+    {0x0401, undo_last_change},              // Undo
+    {0x0402, redo_last_change},              // Redo
 };
 
 }  // namespace
@@ -85,7 +95,8 @@ constexpr Command kCommands[] = {
 Menu program_menus[kMenuCount] = {
     {&program_menus[1], project_items, "Project", {}, {}, nullptr, 0, 12, MENU_PULLDOWN},
     {&program_menus[2], process_items, "Process", {}, {}, nullptr, 0, 1, MENU_PULLDOWN},
-    {nullptr, print_items, "Print", {}, {}, nullptr, 0, 4, MENU_PULLDOWN},
+    {&program_menus[3], print_items, "Print", {}, {}, nullptr, 0, 4, MENU_PULLDOWN},
+    {nullptr, edit_items, "Edit", {}, {}, nullptr, 0, 1, MENU_PULLDOWN},
 };
 
 int16_t magnify_box_size() {
@@ -97,10 +108,15 @@ int16_t magnify_box_size() {
     return static_cast<int16_t>(std::min<int32_t>(std::max<int32_t>(kSmallest, stitches), screenR.Ymax));
 }
 
+char edit_key(uint8_t ch, uint16_t state) {
+    if (ch == kCtrlZ && (state & kShiftBits)) return kCtrlY;
+    return static_cast<char>(ch);
+}
+
 uint8_t do_command() {
     for (const Command& command : kCommands) {
         if (command.number != menunum) continue;
-        command.run();
+        run_as_one_step(command.run);
         return 0;
     }
     return 1;

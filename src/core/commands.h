@@ -3,9 +3,13 @@
 #include <cstdint>
 #include "toolkit/menu.h"
 
-// Project, Process and Print, chained in menu bar order.
-constexpr int kMenuCount = 3;
+// Project, Process, Print and Edit, chained in menu bar order.
+constexpr int kMenuCount = 4;
+constexpr int16_t kEditMenu = 4;
 extern Menu program_menus[kMenuCount];
+
+// The hot key an event's character stands for: Shift+Ctrl+Z redoes, as Ctrl+Y.
+char edit_key(uint8_t ch, uint16_t state);
 
 // The magnifier enlarges its square this many times; presses in it are
 // divided by it again.

@@ -1,9 +1,11 @@
 #include "core/main_loop.h"
 #include <initializer_list>
 #include "core/commands.h"
+#include "core/picture_commands.h"
 #include "editing/back_stitch_tool.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
+#include "editing/undo_steps.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
@@ -98,6 +100,9 @@ void update_menu_items() {
     const bool output_open = is_open(kOutputWindow);
     enable_items(output_open, 1, 3);
     enable_items(output_open, 3, 3);
+
+    enable_items(undo_history.can_undo(), kEditMenu, 1);
+    enable_items(undo_history.can_redo(), kEditMenu, 2);
 }
 
 void main_loop_turn() {
@@ -107,14 +112,29 @@ void main_loop_turn() {
     // bar are hit-tested in the screen's.
     change_port(theport, nullptr);
     wait_for_event();
-    if (evnt.eventState & kButtonLeft) route_press();
-    if (evnt.eventState & kButtonRight) unpick_back_stitch();
-    menunum = check_menu_hotkeys(static_cast<char>(evnt.eventChar));
+    if (evnt.eventScan == kScanDropped) {
+        load_dropped_picture(DroppedFile(), (evnt.eventState & kShiftBits) != 0);
+        return;
+    }
+    if (evnt.eventState & kButtonLeft) {
+        route_press();
+    } else {
+        finish_stroke();
+        // The right button unpicks back stitches while that tool is chosen;
+        // otherwise it pans as the middle one does.
+        if ((evnt.eventState & kButtonRight) && back_stitch_tool_chosen && touchup_window)
+            unpick_back_stitch();
+        else if (pan_window(window_under_pointer()))
+            return;
+    }
+    menunum = check_menu_hotkeys(edit_key(evnt.eventChar, evnt.eventState));
     if (menunum == 0) menunum = do_menu();
-    if (menunum != 0)
+    if (menunum != 0) {
         do_command();
-    else
+    } else {
         scrolling();
+        wheel_scrolling();
+    }
 }
 
 void main_loop() {

@@ -1,10 +1,12 @@
 #include "core/picture_commands.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "chart/oxs_export.h"
 #include "chart/oxs_import.h"
+#include "core/remembered_settings.h"
 #include "gridding/color_analysis.h"
 #include "gridding/color_reduction_dialog.h"
 #include "gridding/gridded_source.h"
@@ -35,14 +37,45 @@ std::vector<Thread> maker_threads() { return load_threads(thread_maker, nullptr)
 
 void remember_loaded_name() { std::memcpy(save_name, load_name, sizeof save_name); }
 
+void process_with_grid_remembered() {
+    remember_import_grid(import);
+    do_import();
+}
+
 // Colour reduction, then gridding, until the Gridding dialog says OK;
 // cancelling the colour reduction ends it.
 void reduce_grid_and_process() {
     do {
         if (set_impconfig() != 0) return;
         result = set_stitch_size(&import);
-        if (result == 0) do_import();
+        if (result == 0) process_with_grid_remembered();
     } while (result != 0);
+}
+
+// What follows a loaded gridded source picture: its grid (the one its file
+// carries, or deduced) shown.
+void source_loaded() {
+    remember_loaded_name();
+    guess_inconfig(read_grid_record(load_name));
+    set_stitch_size(&reduced);
+}
+
+// What follows a loaded import: its colours, grid and processing.
+void import_loaded() {
+    remember_loaded_name();
+    guess_impconfig();
+    propose_import_grid(import);
+    if (best_colors_by_default()) choose_import_best_colors(colormap.count, maker_threads());
+    reduce_grid_and_process();
+}
+
+// load_name as the gridded source: an OXS file or a picture.
+void load_source_named(PictureFormat format) {
+    if (is_oxs_path(load_name)) {
+        if (load_oxs_source(load_name) == 0) remember_loaded_name();
+        return;
+    }
+    if (load_picture(&windowarray[kSourceWindow], load_name, format, output_palette) == 0) source_loaded();
 }
 
 }  // namespace
@@ -53,30 +86,38 @@ void load_gridded_source_command() {
     Window* source = &windowarray[kSourceWindow];
     source->title = "Source";
     if (!choose_load_name(source, load_name)) return;
-    if (is_oxs_path(load_name)) {
-        if (load_oxs_source(load_name) == 0) remember_loaded_name();
-        return;
-    }
-    if (load_picture(source, load_name, picture_format(filereq_ext), output_palette) != 0) return;
-    remember_loaded_name();
-    guess_inconfig(read_grid_record(load_name));
-    set_stitch_size(&reduced);
+    load_source_named(picture_format(filereq_ext));
 }
 
 void load_ungridded_import_command() {
     filereq_filter = graphics_file_filter;
     windowarray[kSourceWindow].title = "Reduced";
     if (load_image(&windowarray[kImportWindow], load_name, load_palette) != 0) return;
-    remember_loaded_name();
-    guess_impconfig();
-    if (best_colors_by_default()) choose_import_best_colors(colormap.count, maker_threads());
-    reduce_grid_and_process();
+    import_loaded();
+}
+
+void load_dropped_picture(const char* path, bool as_source) {
+    if (std::strlen(path) >= sizeof load_name) {
+        std::snprintf(msg, kMsgSize, "File name too long: %.60s...", path);
+        show_err(msg);
+        return;
+    }
+    std::strcpy(load_name, path);
+    const PictureFormat format = picture_format_of_path(load_name);
+    // An OXS file is a pattern: it can only be a gridded source.
+    if (as_source || is_oxs_path(load_name)) {
+        windowarray[kSourceWindow].title = "Source";
+        load_source_named(format);
+        return;
+    }
+    windowarray[kSourceWindow].title = "Reduced";
+    if (load_picture(&windowarray[kImportWindow], load_name, format, load_palette) == 0) import_loaded();
 }
 
 void process_import_command() {
     if (set_impconfig() != 0) return;
     if (set_stitch_size(&import) != 0) return;
-    do_import();
+    process_with_grid_remembered();
 }
 
 void source_grid_size_command() { set_stitch_size(&reduced); }

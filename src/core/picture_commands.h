@@ -15,6 +15,10 @@ void save_output_command();
 void save_source_command();
 void source_grid_size_command();
 void process_import_command();
+// A picture file dropped on the window: loaded as Load Ungridded Import
+// does after its file requester, or as Load Gridded Source with as_source,
+// with the same questions; the next file requester opens in its directory.
+void load_dropped_picture(const char* path, bool as_source);
 
 // Saves window 2 or 3 to path without questions, with colour 1 blue as the
 // save commands write it. 0 saved, 1 failed (shown).

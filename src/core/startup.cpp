@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include "chart/vekfont.h"
 #include "core/commands.h"
+#include "core/remembered_settings.h"
 #include "core/window_operations.h"
 #include "imagefiles/iff.h"
 #include "model/shared_state.h"
@@ -41,6 +42,7 @@ void show_title_picture() {
 }  // namespace
 
 void start_up(int argc, char** argv) {
+    read_remembered_settings();
     const uint8_t status = meta_init(argc, argv);
     if (status != 0) {
         result = meta_stop();
@@ -59,6 +61,7 @@ void start_up(int argc, char** argv) {
     }
     result = init_menus(program_menus);
     set_output_defaults();
+    apply_remembered_settings();
 }
 
 void free_glyph_fonts() {
@@ -84,6 +87,7 @@ void set_output_defaults() {
 void show_about() { show_err(kAboutText); }
 
 void quit_program() {
+    write_remembered_settings();
     menu_cleanup();
     free_glyph_fonts();
     close_all_windows();

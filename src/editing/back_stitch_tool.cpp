@@ -55,13 +55,6 @@ bool same_line(const BackStitch& a, const BackStitch& b) {
 
 bool is_chart(const Window* w) { return w == &windowarray[kOutputWindow] && w->port; }
 
-// The front-most listed window whose frame holds the pointer; null for none.
-Window* window_under_pointer() {
-    for (WindowNode* node = FirstWindow.next; node != &FirstWindow; node = node->next)
-        if (PtInRect(&Pt, &node->window->frame)) return node->window;
-    return nullptr;
-}
-
 }  // namespace
 
 void sew_back_stitch(Window* w) {

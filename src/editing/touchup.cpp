@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "chart/chart_renderer.h"
 #include "chart/vekfont.h"
 #include "editing/back_stitch_tool.h"
+#include "editing/undo_steps.h"
 #include "gridding/grid_geometry.h"
 #include "model/dimensions.h"
 #include "model/out_config.h"
@@ -226,9 +228,11 @@ void touchup(Window* w) {
     _metaPort* previous;
     change_port(w->port, &previous);
     HideCursor();
+    stroke_square_before(w, touchup_stitch);
     PenColor(touchup_color);
     PaintRect(&touchup_stitch);
     if (w->touchup_redraw) w->touchup_redraw(w, touchup_stitch);
+    stroke_square_after(w, touchup_stitch);
     touchup_to_screen(w);
     ShowCursor();
     SetPort(previous);
@@ -247,12 +251,10 @@ void output_touchup_redraw(Window* w, _rect square) {
             // Where the chart renderer put the glyph in the square around it.
             MoveTo(static_cast<int16_t>(square.Xmin + fontoff_x - output.grid_lines),
                    static_cast<int16_t>(square.Ymax - fontoff_y));
-            // OR inks white on a dark filled square, AND NOT inks black.
-            PenMode(colormap.intensity[touchup_color] == 1 && out_config.fill_colors ? 1 : 3);
             HideCursor();
-            print_char(out_config.numeric ? static_cast<int16_t>(kept) : symbol_map[kept], w->port, symbol_font);
+            print_char_in(out_config.numeric ? static_cast<int16_t>(kept) : symbol_map[kept], w->port, symbol_font,
+                          symbol_ink(touchup_color));
             ShowCursor();
-            PenMode(0);
         }
         SetPort(previous);
     }

@@ -1,5 +1,8 @@
 #include "gridding/kept_threads.h"
 
+#include <algorithm>
+
+#include "gridding/color_difference.h"
 #include "model/chart_colors.h"
 #include "model/shared_state.h"
 
@@ -22,10 +25,29 @@ KeptRgb kept_rgb(int k) {
 
 std::vector<ThreadMatch> match_kept_colors(const std::vector<Thread>& threads) {
     const std::vector<Lab> labs = thread_labs(threads);
-    std::vector<ThreadMatch> matches;
-    for (int k = 0; k < colormap.count; ++k) {
-        const KeptRgb c = kept_rgb(k);
-        matches.push_back(nearest_thread(threads, labs, c.red, c.green, c.blue));
+    const size_t kept = static_cast<size_t>(colormap.count);
+    std::vector<std::vector<double>> differences(kept);
+    for (size_t k = 0; k < kept; ++k) {
+        const KeptRgb c = kept_rgb(static_cast<int>(k));
+        const Lab lab = srgb_to_lab(c.red, c.green, c.blue);
+        for (const Lab& t : labs) differences[k].push_back(ciede2000(lab, t));
+    }
+    // The nearest pair of a colour without a thread and a free thread is
+    // matched first, until every colour has its own thread (or threads run out).
+    std::vector<ThreadMatch> matches(kept, ThreadMatch{nullptr, 0});
+    std::vector<bool> taken(threads.size(), false);
+    for (size_t round = 0; round < std::min(kept, threads.size()); ++round) {
+        size_t best_k = kept, best_t = 0;
+        for (size_t k = 0; k < kept; ++k) {
+            if (matches[k].thread) continue;
+            for (size_t t = 0; t < threads.size(); ++t)
+                if (!taken[t] && (best_k == kept || differences[k][t] < differences[best_k][best_t])) {
+                    best_k = k;
+                    best_t = t;
+                }
+        }
+        taken[best_t] = true;
+        matches[best_k] = {&threads[best_t], differences[best_k][best_t]};
     }
     return matches;
 }

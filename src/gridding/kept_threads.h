@@ -14,7 +14,9 @@ struct KeptRgb {
 };
 KeptRgb kept_rgb(int k);
 
-// The nearest of threads to each of the colormap.count kept colours.
+// A thread for each of the colormap.count kept colours, no two the same, so
+// that a key has one entry per thread: the nearest free thread, the colours
+// nearest to a free thread matched first. Null threads when there are none.
 std::vector<ThreadMatch> match_kept_colors(const std::vector<Thread>& threads);
 // Gives every kept colour the colour of its nearest thread in the palettes
 // the gridded source and the chart are drawn with (and in the import's

@@ -8,6 +8,8 @@
 #include <span>
 #include <vector>
 
+#include "imagefiles/picture_reduction.h"
+
 struct PictureColor {
     uint8_t r, g, b, a;  // a: 0 transparent, 255 opaque
 };
@@ -19,6 +21,7 @@ struct DecodedPicture {
     std::vector<uint8_t> indices;       // a byte a pixel, with palette
     std::vector<PictureColor> palette;  // may be shorter than the indices need
     std::vector<uint8_t> rgba;          // 4 bytes a pixel, when there is no palette
+    int reduction = 1;  // the file's width and height divided by it, rounded up
     // With DecodeStatus::Damaged, what is wrong: a format of one %s, the
     // file's name ("%s: the picture data ends early"); null for no more than
     // that the file cannot be read.
@@ -43,7 +46,9 @@ inline bool picture_fits(uint64_t width, uint64_t height, uint64_t max_pixels) {
 }
 
 DecodeStatus decode_png(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
-DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
+// A JPEG picture is decoded at 1/2, 1/4 or 1/8 of its size when need allows.
+DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out,
+                         const PixelsNeeded& need = {});
 DecodeStatus decode_gif(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
 DecodeStatus decode_bmp(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
 DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);

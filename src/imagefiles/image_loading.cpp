@@ -64,7 +64,8 @@ bool choose_load_name(Window* w, char* path) {
     return true;
 }
 
-uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette) {
+uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette, const PixelsNeeded& need,
+                     int* reduction) {
     close_all_windows();
     // A new import starts from its own colours, without another's full colours.
     const bool import_window = w == &windowarray[kImportWindow];
@@ -84,7 +85,7 @@ uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData
         return common_window_load_stuff(w) == 0 ? w->port : nullptr;
     };
     uint8_t failed = load_picture_file(path, format, std::min(maxcolor + 1, room), palette, window_port,
-                                       import_window ? &import_full_colors : nullptr);
+                                       import_window ? &import_full_colors : nullptr, need, reduction);
     SetPort(previous);
     if (!failed) {
         // Opened on the port that holds the picture; the bits come back so

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "imagefiles/picture_format.h"
+#include "imagefiles/picture_reduction.h"
 #include "platform/graphics/kit_types.h"
 
 struct Window;
@@ -22,6 +23,9 @@ bool choose_load_name(Window* w, char* path);
 // The load of a path already chosen, in format (one that cannot be loaded
 // asks): closes every window, reads the picture into w and opens it. 0
 // done, else 1 (shown).
-uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette);
+// need and reduction as for load_picture_file: the tool, knowing the grid,
+// may have a photo decoded smaller.
+uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette,
+                     const PixelsNeeded& need = {}, int* reduction = nullptr);
 // Gives w its own port with a local bitmap of its bitmap size; 0 done.
 uint8_t common_window_load_stuff(Window* w);

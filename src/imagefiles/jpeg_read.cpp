@@ -34,9 +34,19 @@ void refuse_damage(j_common_ptr info, int level) {
     jump_out(info);
 }
 
+// The largest of the DCT scalings 1/8, 1/4 and 1/2 that need allows; they
+// cost a fraction of the whole decode and give each reduced pixel about the
+// mean of its block.
+int jpeg_reduction(const PixelsNeeded& need, int width, int height) {
+    for (const int factor : {8, 4, 2})
+        if (reduction_allowed(need, width, height, factor)) return factor;
+    return 1;
+}
+
 }  // namespace
 
-DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out) {
+DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out,
+                         const PixelsNeeded& need) {
     if (file.size() < 3 || file[0] != 0xFF || file[1] != 0xD8 || file[2] != 0xFF) return DecodeStatus::NotThisFormat;
     jpeg_decompress_struct info;
     ErrorJump error;
@@ -62,7 +72,12 @@ DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, Dec
         return DecodeStatus::Unsupported;
     }
     info.out_color_space = JCS_EXT_RGBA;
+    out.reduction = jpeg_reduction(need, out.width, out.height);
+    info.scale_num = 1;
+    info.scale_denom = unsigned(out.reduction);
     jpeg_start_decompress(&info);
+    out.width = int(info.output_width);
+    out.height = int(info.output_height);
     const size_t stride = size_t(info.output_width) * 4;
     out.rgba.resize(stride * info.output_height);
     while (info.output_scanline < info.output_height) {

@@ -1,6 +1,7 @@
 #include "imagefiles/picture_colors.h"
 
 #include <libimagequant.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <memory>
@@ -74,23 +75,52 @@ struct FreeHistogram { void operator()(liq_histogram* h) const { liq_histogram_d
 
 // libimagequant converts a picture of more pixels than this row by row, and
 // that path loses two row buffers on every call: larger pictures are given to
-// it in strips of at most this many pixels, whose colours go into one
-// histogram.
+// it in strips of at most this many pixels.
 constexpr size_t kWholePixels = (size_t{1} << 26) / 16;
+
+// The palette is chosen from about this many pixels, evenly spread: its
+// search costs with the pixels it looks at, and past some ten thousand a
+// photo's 16 or 256 colours come out as good (the mean error of a 12 MP
+// photo's reduction to 16 colours is the same to a hundredth of a step).
+constexpr size_t kSamplePixels = size_t{1} << 16;
 
 using Image = std::unique_ptr<liq_image, FreeImage>;
 
-// The quantiser's colours given to the images, one after the other, and
-// their pixels' indices and the palette to out.
-bool remap(liq_result* result, std::span<const Image> images, size_t pixels, bool dither, IndexedPicture& out) {
+// Every step-th pixel of every step-th row, step the smallest that keeps the
+// sample within kSamplePixels.
+struct Sample {
+    int width, height;
+    std::vector<uint8_t> rgba;
+};
+
+Sample sample_pixels(const std::vector<uint8_t>& rgba, int width, int height) {
+    int step = 1;
+    while (size_t((width + step - 1) / step) * size_t((height + step - 1) / step) > kSamplePixels) ++step;
+    Sample sample{(width + step - 1) / step, (height + step - 1) / step, {}};
+    sample.rgba.reserve(size_t(sample.width) * size_t(sample.height) * 4);
+    for (int y = 0; y < height; y += step)
+        for (int x = 0; x < width; x += step) {
+            const uint8_t* pixel = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            sample.rgba.insert(sample.rgba.end(), pixel, pixel + 4);
+        }
+    return sample;
+}
+
+// The quantiser's colours given to the picture, strip by strip, and its
+// pixels' indices and the palette to out.
+bool remap(liq_result* result, liq_attr* attr, const std::vector<uint8_t>& rgba, int width, int height, bool dither,
+           IndexedPicture& out) {
     // Charts want flat areas: no dithering unless asked for.
     liq_set_dithering_level(result, dither ? 1.0f : 0.0f);
-    out.indices.resize(pixels);
-    uint8_t* first = out.indices.data();
-    for (const Image& image : images) {
-        const size_t size = size_t(liq_image_get_width(image.get())) * size_t(liq_image_get_height(image.get()));
-        if (liq_write_remapped_image(result, image.get(), first, size) != LIQ_OK) return false;
-        first += size;
+    out.indices.resize(rgba.size() / 4);
+    const int strip_rows = std::max(1, static_cast<int>(kWholePixels / static_cast<size_t>(width)));
+    for (int top = 0; top < height; top += strip_rows) {
+        const size_t first = size_t(top) * size_t(width);
+        const int rows = std::min(strip_rows, height - top);
+        const Image strip(liq_image_create_rgba(attr, rgba.data() + first * 4, width, rows, 0));
+        if (!strip || liq_write_remapped_image(result, strip.get(), out.indices.data() + first,
+                                               size_t(width) * size_t(rows)) != LIQ_OK)
+            return false;
     }
     const liq_palette* palette = liq_get_palette(result);
     for (unsigned i = 0; i < palette->count; ++i)
@@ -98,41 +128,30 @@ bool remap(liq_result* result, std::span<const Image> images, size_t pixels, boo
     return true;
 }
 
-bool quantise_in_strips(const std::vector<uint8_t>& rgba, int width, int height, liq_attr* attr, bool dither,
-                        IndexedPicture& out) {
-    const int strip_rows = std::max(1, static_cast<int>(kWholePixels / static_cast<size_t>(width)));
-    const std::unique_ptr<liq_histogram, FreeHistogram> histogram(liq_histogram_create(attr));
-    if (!histogram) return false;
-    std::vector<Image> strips;
-    for (int top = 0; top < height; top += strip_rows) {
-        const uint8_t* first = rgba.data() + size_t(top) * size_t(width) * 4;
-        strips.emplace_back(liq_image_create_rgba(attr, first, width, std::min(strip_rows, height - top), 0));
-        if (!strips.back() || liq_histogram_add_image(histogram.get(), attr, strips.back().get()) != LIQ_OK)
-            return false;
-    }
-    liq_result* raw = nullptr;
-    if (liq_histogram_quantize(histogram.get(), attr, &raw) != LIQ_OK) return false;
-    const std::unique_ptr<liq_result, FreeResult> result(raw);
-    return remap(result.get(), strips, rgba.size() / 4, dither, out);
-}
-
 bool quantise(const std::vector<uint8_t>& rgba, int width, int height, int colors, bool dither, IndexedPicture& out) {
+    // libimagequant's OpenMP workers spin between its many short parallel
+    // steps, and on a busy machine that cost several times the wall time in
+    // CPU for little gain. Its wait policy is read from the environment when
+    // the runtime is loaded, before main, so the threads are capped instead.
+    omp_set_num_threads(1);
     const std::unique_ptr<liq_attr, FreeAttr> attr(liq_attr_create());
     if (!attr || liq_set_max_colors(attr.get(), colors) != LIQ_OK) return false;
-    if (rgba.size() / 4 > kWholePixels) return quantise_in_strips(rgba, width, height, attr.get(), dither, out);
-    const Image image(liq_image_create_rgba(attr.get(), rgba.data(), width, height, 0));
-    if (!image) return false;
+    const Sample sample = sample_pixels(rgba, width, height);
+    const Image image(liq_image_create_rgba(attr.get(), sample.rgba.data(), sample.width, sample.height, 0));
+    const std::unique_ptr<liq_histogram, FreeHistogram> histogram(liq_histogram_create(attr.get()));
+    if (!image || !histogram || liq_histogram_add_image(histogram.get(), attr.get(), image.get()) != LIQ_OK)
+        return false;
     liq_result* raw = nullptr;
-    if (liq_image_quantize(image.get(), attr.get(), &raw) != LIQ_OK) return false;
+    if (liq_histogram_quantize(histogram.get(), attr.get(), &raw) != LIQ_OK) return false;
     const std::unique_ptr<liq_result, FreeResult> result(raw);
-    return remap(result.get(), {&image, 1}, rgba.size() / 4, dither, out);
+    return remap(result.get(), attr.get(), rgba, width, height, dither, out);
 }
 
 }  // namespace
 
 bool reduce_picture_colors(DecodedPicture picture, int colors, bool dither, IndexedPicture& out) {
     colors = std::clamp(colors, 2, 256);
-    out = {picture.width, picture.height, {}, {}, {}};
+    out = {picture.width, picture.height, {}, {}, {}, picture.reduction};
     if (keep_indices(picture, colors, out)) return true;
     const std::vector<uint8_t> rgba = opaque_rgba(picture);
     if (keep_colors(rgba, colors, out)) return true;

@@ -17,6 +17,7 @@ struct IndexedPicture {
     std::vector<uint8_t> indices;        // a byte a pixel, rows top to bottom
     std::vector<ReducedColor> palette;   // every index used has its entry
     std::vector<Rgb> full_colors;        // a quantised picture's own colours, pixel by pixel
+    int reduction = 1;  // the file's width and height divided by it, rounded up
 };
 
 // colors: 2 to 256. A palette picture whose indices all fall below colors

@@ -17,18 +17,24 @@ namespace {
 
 struct Decoder {
     const char* name;
-    DecodeStatus (*decode)(std::span<const uint8_t>, uint64_t, DecodedPicture&);
+    DecodeStatus (*decode)(std::span<const uint8_t>, uint64_t, DecodedPicture&, const PixelsNeeded&);
 };
+
+// A decoder that hands its picture over at its size whatever is needed.
+template <DecodeStatus (*decode)(std::span<const uint8_t>, uint64_t, DecodedPicture&)>
+DecodeStatus at_size(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out, const PixelsNeeded&) {
+    return decode(file, max_pixels, out);
+}
 
 Decoder decoder_for(PictureFormat format) {
     switch (format) {
-    case PictureFormat::Png: return {"PNG", decode_png};
+    case PictureFormat::Png: return {"PNG", at_size<decode_png>};
     case PictureFormat::Jpeg: return {"JPEG", decode_jpeg};
-    case PictureFormat::Gif: return {"GIF", decode_gif};
-    case PictureFormat::Bmp: return {"BMP", decode_bmp};
-    case PictureFormat::Pcx: return {"PCX", decode_pcx};
-    case PictureFormat::Ilbm: return {"IFF", decode_ilbm};
-    default: return {"WebP", decode_webp};
+    case PictureFormat::Gif: return {"GIF", at_size<decode_gif>};
+    case PictureFormat::Bmp: return {"BMP", at_size<decode_bmp>};
+    case PictureFormat::Pcx: return {"PCX", at_size<decode_pcx>};
+    case PictureFormat::Ilbm: return {"IFF", at_size<decode_ilbm>};
+    default: return {"WebP", at_size<decode_webp>};
     }
 }
 
@@ -60,7 +66,8 @@ bool report(DecodeStatus status, const char* path, const char* format, const Dec
 
 }  // namespace
 
-bool read_picture_file(const char* path, PictureFormat format, int colors, IndexedPicture& out, uint64_t max_pixels) {
+bool read_picture_file(const char* path, PictureFormat format, int colors, IndexedPicture& out, uint64_t max_pixels,
+                       const PixelsNeeded& need) {
     const Decoder decoder = decoder_for(format);
     // The pictures here are held whole, some of them several times over.
     try {
@@ -70,7 +77,7 @@ bool read_picture_file(const char* path, PictureFormat format, int colors, Index
             return false;
         }
         DecodedPicture decoded;
-        if (!report(decoder.decode(bytes, max_pixels, decoded), path, decoder.name, decoded)) return false;
+        if (!report(decoder.decode(bytes, max_pixels, decoded, need), path, decoder.name, decoded)) return false;
         bytes = {};
         if (reduce_picture_colors(std::move(decoded), colors, dither_pictures, out)) return true;
     } catch (const std::bad_alloc&) {

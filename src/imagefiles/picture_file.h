@@ -18,8 +18,10 @@ extern bool dither_pictures;
 // reduced to colors colours. False with the reason in msg: "Can't open %s", "%s is not a %s
 // file", "%s is too large: %d x %d pixels", "%s is a kind of %s file that
 // cannot be read", "Could not read %s", "Not enough memory to load the image".
+// need: the grid known before loading, by which a JPEG picture may be
+// decoded smaller (out.reduction says by how much).
 bool read_picture_file(const char* path, PictureFormat format, int colors, IndexedPicture& out,
-                       uint64_t max_pixels = kMaxPicturePixels);
+                       uint64_t max_pixels = kMaxPicturePixels, const PixelsNeeded& need = {});
 
 // Draws the picture's indices into the current port, its top-left at the
 // port's origin; false when there was no memory for a row.

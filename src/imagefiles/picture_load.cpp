@@ -25,9 +25,11 @@ int port_depth() {
 // A picture of the libraries' formats, or an ILBM or PCX picture too deep
 // for the display, reduced to colors colours.
 uint8_t load_reduced(const char* path, PictureFormat format, int colors, _palData* palette,
-                     const NewPicturePort& new_port, FullColorPicture* full_colors) {
+                     const NewPicturePort& new_port, FullColorPicture* full_colors, const PixelsNeeded& need = {},
+                     int* reduction = nullptr) {
     IndexedPicture picture;
-    if (!read_picture_file(path, format, colors, picture)) return 1;
+    if (!read_picture_file(path, format, colors, picture, kMaxPicturePixels, need)) return 1;
+    if (reduction) *reduction = picture.reduction;
     msg[0] = '\0';
     if (!new_port(picture.width, picture.height)) return 1;
     if (!put_indexed_picture(picture)) {
@@ -79,8 +81,10 @@ uint8_t load_pcx(const char* path, int colors, _palData* palette, const NewPictu
 }  // namespace
 
 uint8_t load_picture_file(const char* path, PictureFormat format, int colors, _palData* palette,
-                          const NewPicturePort& new_port, FullColorPicture* full_colors) {
+                          const NewPicturePort& new_port, FullColorPicture* full_colors, const PixelsNeeded& need,
+                          int* reduction) {
+    if (reduction) *reduction = 1;
     if (format == PictureFormat::Ilbm) return load_ilbm(path, colors, palette, new_port, full_colors);
     if (format == PictureFormat::Pcx) return load_pcx(path, colors, palette, new_port, full_colors);
-    return load_reduced(path, format, colors, palette, new_port, full_colors);
+    return load_reduced(path, format, colors, palette, new_port, full_colors, need, reduction);
 }

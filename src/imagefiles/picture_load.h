@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "imagefiles/picture_format.h"
+#include "imagefiles/picture_reduction.h"
 #include "model/full_colors.h"
 #include "platform/graphics/kit_types.h"
 
@@ -23,5 +24,9 @@ using NewPicturePort = std::function<_metaPort*(int width, int height)>;
 // colours first and black after them up to colors. 0 done, else 1 with the
 // reason in msg (empty when it has been shown). full_colors (when not null)
 // receives a reduced picture's own colours, and is left alone for others.
+// need: the grid known before loading, by which a picture of the libraries'
+// formats may be decoded smaller; reduction (when given) receives the factor
+// its sides were divided by (1: at its size).
 uint8_t load_picture_file(const char* path, PictureFormat format, int colors, _palData* palette,
-                          const NewPicturePort& new_port, FullColorPicture* full_colors = nullptr);
+                          const NewPicturePort& new_port, FullColorPicture* full_colors = nullptr,
+                          const PixelsNeeded& need = {}, int* reduction = nullptr);

@@ -28,6 +28,10 @@ const DeviceRow display_table[] = {
     {"u:1", 0x208, "  Video Seven, VEGA/Deluxe", 640, 480, 16},
     {"u:2", 0x209, "  Video Seven, VEGA/Deluxe", 752, 410, 16},
     {"w:1", 0x42, "  Wyse, WY-700", 640, 400, 0},
+    {"v:1", 0x301, "  Super VGA", 640, 480, 256},
+    {"v:2", 0x302, "  Super VGA", 800, 600, 256},
+    {"v:3", 0x303, "  Super VGA", 1024, 768, 256},
+    {"v:4", 0x304, "  Super VGA", 1280, 1024, 256},
     {"", 0, "*** WARNING: No graphics adaptors located. ***", 0, 0, 0},
 };
 

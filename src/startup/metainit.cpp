@@ -19,8 +19,12 @@
 
 int16_t GrafixCard = 0;
 int16_t CommPort = 0;
+std::string fallback_display;
 
 namespace {
+// The display the fallback switch names, read as switches are; 0 for none.
+int16_t fallback_display_code() { return read_switches(switch_text(fallback_display.c_str(), nullptr)).display; }
+
 // The system font's file name from the screen's device class; empty when it names none.
 std::string SystemFontName() {
     int16_t deviceClass = thebitmap->devClass;
@@ -50,6 +54,11 @@ void LoadSystemFont() {
     cY = thefont->chHeight;
 }
 }  // namespace
+
+std::string chosen_display_switch() {
+    if (GrafixCard == 0) return {};
+    return std::string("-") + display_table[find_device(display_table, GrafixCard)].name;
+}
 
 std::string grafix_error_text(int16_t code) {
     std::string text = "\nMetaWINDOW SYSTEM ERROR: ";
@@ -95,6 +104,7 @@ void MetQuery(int argc, char** argv) {
     }
     GrafixCard = switches.display;
     CommPort = switches.pointer;
+    if (GrafixCard == 0) GrafixCard = fallback_display_code();
     if (GrafixCard == 0) GrafixCard = default_display(QueryGrafix());
     if (CommPort == 0) CommPort = default_pointer(detectedPointer);
 

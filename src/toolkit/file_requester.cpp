@@ -435,6 +435,7 @@ void file_request(const char* title_text)
     while (!done) {
         get_event_pt();
         scroll_by_key();
+        wheel_scroller(scroller);
         int16_t chosen = -1;
         Gadget* line = nullptr;
         bool open_line = false;

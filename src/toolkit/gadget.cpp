@@ -40,7 +40,7 @@ void highlight(Gadget* g)
         }
     } else {
         HideCursor();
-        InvertRect(&g->rect);
+        highlight_rect(&g->rect);
         ShowCursor();
     }
     if ((g->flags & GAD_TOGGLE) && (g->flags & GAD_IMMEDIATE))

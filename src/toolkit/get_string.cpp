@@ -66,7 +66,7 @@ struct LineEditor {
         if (insert)
             FrameRect(&box);
         else
-            InvertRect(&box);
+            highlight_rect(&box);
     }
 
     void clear()

@@ -10,6 +10,7 @@ namespace {
 
 // A rectangle no point lies in: titles and items that were not drawn.
 constexpr _rect kNowhere = {0, 0, -1, -1};
+constexpr uint8_t kScanEsc = 1;
 
 Menu bar = {nullptr, nullptr, nullptr, {-1, 0, -1, 0}, {0, 0, 0, 0}, nullptr, 0, 0,
             MENU_BAR | MENU_NO_SAVE};
@@ -47,7 +48,7 @@ void track_items(Menu* menu) {
         }
         if (under != (item->lit != 0)) {
             HideCursor();
-            InvertRect(&item->rect);
+            highlight_rect(&item->rect);
             ShowCursor();
             item->lit ^= 0xFF;
         }
@@ -60,7 +61,7 @@ void close_box(Menu* menu) {
     GetPenState(&pen);
     Pt = {-1, -1};
     HideCursor();
-    InvertRect(&menu->title_rect);
+    highlight_rect(&menu->title_rect);
     track_items(menu);
     RasterOp(0);
     WriteImage(&menu->pull_rect, menu->save_area);
@@ -94,7 +95,7 @@ void draw_titles(const _rect& box) {
 }
 
 void draw_items(Menu* menu, const _rect& box) {
-    InvertRect(&menu->title_rect);
+    highlight_rect(&menu->title_rect);
     int16_t row = box.Ymin + 1;
     for (MenuItem* item = menu->items; item; item = item->next) {
         if (row + cY > screenR.Ymax) {
@@ -166,6 +167,54 @@ MenuItem* find_item(int16_t menu_number, int16_t item_number) {
     return item_number < 1 ? nullptr : item;
 }
 
+// While a button is held: the menu under the pointer on the bar is pulled
+// down and the item under it highlighted.
+void follow_held_button() {
+    _point last = {-1, -1};
+    while (evnt.eventState & kButtonsAll) {
+        get_event_pt();
+        if (EqualPt(&Pt, &last)) continue;
+        last = Pt;
+        if (open_menu) track_items(open_menu);
+        if (!PtInRect(&Pt, &bar.pull_rect)) continue;
+        int16_t number = 0;
+        for (Menu* m = bar.next; m; m = m->next) {
+            ++number;
+            if (m == open_menu || !PtInRect(&Pt, &m->title_rect)) continue;
+            if (open_menu) close_box(open_menu);
+            draw_box(m);
+            open_menu = m;
+            open_number = number;
+            Pt = last;  // closing the other menu moved it off the screen
+            break;
+        }
+    }
+}
+
+void wait_for_buttons_up() {
+    while (evnt.eventState & kButtonsAll) get_event_pt();
+}
+
+// With the menu left open after a click on its title: the highlight follows
+// the pointer until a press on another title or in the menu (true), or Esc,
+// a press elsewhere or on its own title again, which close it (false).
+bool wait_for_click() {
+    _point last = Pt;
+    for (;;) {
+        const bool taken = get_event_pt();
+        if (!EqualPt(&Pt, &last)) {
+            last = Pt;
+            track_items(open_menu);
+        }
+        if (taken && evnt.eventScan == kScanEsc) return false;
+        if (!(evnt.eventState & kButtonsAll)) continue;
+        const bool on_bar = PtInRect(&Pt, &bar.pull_rect) && !PtInRect(&Pt, &open_menu->title_rect);
+        if (on_bar || PtInRect(&Pt, &open_menu->pull_rect)) return true;
+        wait_for_buttons_up();
+        return false;
+    }
+}
+
 }  // namespace
 
 uint8_t init_menus(Menu* first) {
@@ -196,27 +245,20 @@ int16_t do_menu() {
     open_menu = nullptr;
     open_number = 0;
     open_item = 0;
-    _point last = {-1, -1};
 
-    while (evnt.eventState & kButtonsAll) {
-        get_event_pt();
-        if (EqualPt(&Pt, &last)) continue;
-        last = Pt;
-        if (open_menu) track_items(open_menu);
-        if (!PtInRect(&Pt, &bar.pull_rect)) continue;
-        int16_t number = 0;
-        for (Menu* m = bar.next; m; m = m->next) {
-            ++number;
-            if (m == open_menu || !PtInRect(&Pt, &m->title_rect)) continue;
-            if (open_menu) close_box(open_menu);
-            draw_box(m);
-            open_menu = m;
-            open_number = number;
+    // A release on the title of the menu pulled down leaves it open for a
+    // click; pressing, sliding and releasing on an item chooses it at once.
+    bool closed = false;
+    for (;;) {
+        follow_held_button();
+        if (!open_menu || !PtInRect(&Pt, &open_menu->title_rect)) break;
+        if (!wait_for_click()) {
+            closed = true;
             break;
         }
     }
 
-    const int16_t command = static_cast<int16_t>(open_number * 256 + open_item);
+    const int16_t command = closed ? 0 : static_cast<int16_t>(open_number * 256 + open_item);
     if (open_menu) close_box(open_menu);
     write_palette(palette, 0, 15);
     SetPort(previous);

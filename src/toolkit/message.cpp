@@ -21,6 +21,9 @@ constexpr int kPanelColors = 16;
 constexpr int16_t kNoteColor = 3;    // cyan
 constexpr int16_t kErrorColor = 4;   // red
 constexpr int16_t kPromptPen = 0;
+// White of the standard colours the panel puts up: "all bits" would be the
+// top of a 256-colour palette, a picture's colour.
+constexpr int16_t kTextPen = 15;
 constexpr int kFrameStyle = 4;
 constexpr uint32_t kPanelFlags =
     WIN_SAVE_UNDER | WIN_NO_TITLE | WIN_NO_CLOSE_BOX | WIN_FIXED | WIN_UNLISTED;
@@ -231,7 +234,7 @@ uint8_t set_message_panel(Window** panel, int16_t colour, const char* text, int1
     int16_t y = static_cast<int16_t>(frame.Ymin + cY + 4);
     for (Text* line = lines; line; line = line->next, y = static_cast<int16_t>(y + cY)) {
         line->back = colour;
-        line->pen = -1;
+        line->pen = kTextPen;
         line->x = static_cast<int16_t>((frame.Xmin + frame.Xmax) / 2);
         line->y = y;
     }

@@ -167,6 +167,16 @@ void lowlite_rect(const _rect* r) {
     SetPenState(&saved);
 }
 
+void highlight_rect(const _rect* r) {
+    _penState saved;
+    GetPenState(&saved);
+    PenPattern(1);
+    PenColor(15);
+    PenMode(2);
+    PaintRect(r);
+    SetPenState(&saved);
+}
+
 void* save_rect_area(const _rect* r, int32_t colour) {
     if (!(metastatus & kMetaGraphics)) return nullptr;
     _metaPort* saved;

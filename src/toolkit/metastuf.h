@@ -59,6 +59,11 @@ void bevelled_frame(const _rect* r);
 void shadow_frame(const _rect* r);
 // Dims r with the grey dither: the dither's gaps take the back colour.
 void lowlite_rect(const _rect* r);
+// Inverts r within the 16 standard colours (XOR 15), the highlight of titles,
+// items and gadgets: on displays of up to 16 colours the same as InvertRect;
+// on 256 colours white and black swap instead of turning into whatever
+// picture colours the top of the palette holds.
+void highlight_rect(const _rect* r);
 // Saves the screen under r into a new image (release it with tool_free) and
 // paints r in colour; null, nothing drawn, when graphics are off or memory
 // is short.

@@ -40,6 +40,8 @@ void move_thumb(Gadget* thumb, int16_t dy)
 
 int16_t last_top(Window* w) { return std::max<int16_t>(0, total_of(w) - visible_of(w)); }
 
+constexpr int kWheelLines = 3;
+
 void release(Window* w)
 {
     if (w->gadgets) {
@@ -209,8 +211,24 @@ void scroller_drag_thumb(Window* w)
     }
 }
 
+bool wheel_scroller(Window* w)
+{
+    if (evnt.eventScan != kScanWheel || !PtInRect(&Pt, &w->frame))
+        return false;
+    // Turning the wheel up shows the lines above.
+    const int top = std::clamp(w->bitmap_width - evnt.eventWheelY * kWheelLines, 0, int{last_top(w)});
+    if (top != w->bitmap_width) {
+        w->bitmap_width = static_cast<int16_t>(top);
+        reset_scrollbar(w);
+        reset_scroller_texts(w);
+    }
+    return true;
+}
+
 Gadget* do_scroller(Window* w)
 {
+    if (wheel_scroller(w))
+        return nullptr;
     if (!(evnt.eventState & kButtonLeft) || !PtInRect(&Pt, &w->frame))
         return nullptr;
     const Gadget* thumb = thumb_of(w);

@@ -32,6 +32,9 @@ Gadget* wait_for_scroller(Window* scroller);
 // scroller (paging, dragging or choosing); the chosen line gadget, or null
 // (also for a blank line below the end of the list).
 Gadget* do_scroller(Window* scroller);
+// For a wheel event in evnt with the pointer over the scroller: scrolls the
+// list three lines a notch; true when it was such an event.
+bool wheel_scroller(Window* scroller);
 // Moves the thumb to match the first visible line.
 void reset_scrollbar(Window* scroller);
 // Loads the visible lines from the first visible one on and redraws them.

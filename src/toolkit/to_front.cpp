@@ -1,5 +1,6 @@
-// Bringing windows forward, dragging them to a new place and scrolling the
-// active window's view of its bitmap.
+// Bringing windows forward, dragging them to a new place and moving a
+// window's view of its bitmap: the active one's by key, the one under the
+// pointer by the wheel or a drag of the middle or right button.
 #include <algorithm>
 
 #include "platform/graphics/kit.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr uint8_t kScanHome = 71, kScanUp = 72, kScanPgUp = 73, kScanLeft = 75;
 constexpr uint8_t kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81;
 constexpr int kFar = 9999;
+// One notch of the wheel moves the view as far as eight arrow keys.
+constexpr int kWheelStep = 16;
 // Of a window being dragged, this much right of and below the grab point
 // stays on the screen.
 constexpr int kKeepVisible = 100;
@@ -67,11 +70,28 @@ uint8_t resize_window_box(Window* w, _rect* r) {
     return failed;
 }
 
+bool can_scroll(const Window* w) {
+    // Only a window with a bitmap of its own has a view to move.
+    return w && (w->flags & WIN_OWN_BITMAP) &&
+           (w->width != w->bitmap_width || w->height != w->bitmap_height);
+}
+
+void scroll_view(Window* w, int dx, int dy) {
+    _rect& v = w->viewport;
+    // Moved in wide arithmetic, then brought back inside the bitmap.
+    int left = v.Xmin + dx, right = v.Xmax + dx, top = v.Ymin + dy, bottom = v.Ymax + dy;
+    push_inside(left, right, w->bitmap_width);
+    push_inside(top, bottom, w->bitmap_height);
+    const _rect moved = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+                         static_cast<int16_t>(bottom)};
+    if (moved.Xmin == v.Xmin && moved.Ymin == v.Ymin) return;
+    v = moved;
+    if (w->refresh) w->refresh(w);
+}
+
 void scrolling() {
     Window* w = ActiveWindow;
-    // Only a window with a bitmap of its own has a view to move.
-    if (!w || !(w->flags & WIN_OWN_BITMAP)) return;
-    if (w->width == w->bitmap_width && w->height == w->bitmap_height) return;
+    if (!can_scroll(w)) return;
     bool shift = (evnt.eventState & kShiftBits) != 0;
     int dx = 0, dy = 0;
     switch (evnt.eventScan) {
@@ -85,12 +105,35 @@ void scrolling() {
         case kScanPgDn: dy = w->height; break;
         default: return;
     }
-    _rect& v = w->viewport;
-    // Moved in wide arithmetic, then brought back inside the bitmap.
-    int left = v.Xmin + dx, right = v.Xmax + dx, top = v.Ymin + dy, bottom = v.Ymax + dy;
-    push_inside(left, right, w->bitmap_width);
-    push_inside(top, bottom, w->bitmap_height);
-    v = {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
-         static_cast<int16_t>(bottom)};
-    if (w->refresh) w->refresh(w);
+    scroll_view(w, dx, dy);
+}
+
+Window* window_under_pointer() {
+    for (WindowNode* node = FirstWindow.next; node != &FirstWindow; node = node->next)
+        if (PtInRect(&Pt, &node->window->frame)) return node->window;
+    return nullptr;
+}
+
+void wheel_scrolling() {
+    if (evnt.eventScan != kScanWheel) return;
+    Window* w = window_under_pointer();
+    if (!can_scroll(w)) return;
+    // Turning up shows what lies above; with Shift the wheel goes sideways.
+    int dx = -evnt.eventWheelX * kWheelStep, dy = -evnt.eventWheelY * kWheelStep;
+    if (evnt.eventState & kShiftBits) std::swap(dx, dy);
+    scroll_view(w, dx, dy);
+}
+
+uint8_t pan_window(Window* w) {
+    const uint16_t button = evnt.eventState & (kButtonRight | kButtonMiddle);
+    if (!button || !can_scroll(w) || !PtInRect(&Pt, &w->box)) return 0;
+    // The picture follows the pointer, as a sheet pushed under the window.
+    _point last = Pt;
+    while (evnt.eventState & button) {
+        get_event_pt();
+        if (EqualPt(&Pt, &last)) continue;
+        scroll_view(w, last.X - Pt.X, last.Y - Pt.Y);
+        last = Pt;
+    }
+    return 1;
 }

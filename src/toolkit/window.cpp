@@ -46,7 +46,7 @@ void invert_drag_bar(Window* w) {
     _metaPort* previous;
     change_port(theport, &previous);
     HideCursor();
-    InvertRect(&w->drag_bar);
+    highlight_rect(&w->drag_bar);
     ShowCursor();
     SetPort(previous);
 }

@@ -88,5 +88,14 @@ void move_window(Window* w);
 uint8_t resize_window_box(Window* w, _rect* r);
 // Scrolls the active window's viewport by the key in evnt.
 void scrolling();
+// For a wheel event in evnt: scrolls the view of the front-most window under
+// the pointer, 16 pixels a notch (up and down; with Shift left and right).
+void wheel_scrolling();
+// For a press of the middle or right button in evnt inside the box of a
+// window larger than its box: the view follows the pointer until the
+// button is released; 1 when the press was taken for that.
+uint8_t pan_window(Window* w);
+// The front-most listed window whose frame holds Pt, or null.
+Window* window_under_pointer();
 void viewport_to_screen(Window* w);
 void screen_to_viewport(Window* w);

@@ -79,16 +79,18 @@ void start_graphics(const std::string& display) {
 }
 
 // The grid as the Gridding dialog leaves it when one pair of its fields is
-// typed: the partner pair follows from the image's size.
-void set_grid(Dimensions& d, const ChartOptions& o) {
+// typed: the partner pair follows from the image's size. A stitch size is
+// in the file's pixels; the picture may have been decoded smaller by
+// reduction, which divides that size.
+void set_grid(Dimensions& d, const ChartOptions& o, int reduction = 1) {
     if (o.stitches) {
         d.stitches_x = o.stitches->x;
         d.stitches_y = o.stitches->y;
         d.stitch_size_x = static_cast<int16_t>(d.width / d.stitches_x);
         d.stitch_size_y = static_cast<int16_t>(d.height / d.stitches_y);
     } else if (o.stitch_size) {
-        d.stitch_size_x = o.stitch_size->x;
-        d.stitch_size_y = o.stitch_size->y;
+        d.stitch_size_x = static_cast<int16_t>(o.stitch_size->x / reduction);
+        d.stitch_size_y = static_cast<int16_t>(o.stitch_size->y / reduction);
         d.stitches_x = static_cast<int16_t>(d.width / d.stitch_size_x);
         d.stitches_y = static_cast<int16_t>(d.height / d.stitch_size_y);
     }
@@ -125,9 +127,17 @@ bool read_threads(std::vector<Thread>& threads) {
 int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
     windowarray[kSourceWindow].title = "Reduced";
     if (o.colors) colormap.count = static_cast<uint8_t>(*o.colors);
-    if (load_picture(&windowarray[kImportWindow], o.in, picture_format_of_path(o.in), load_palette) != 0) return kRefused;
+    // The grid is known before loading: a photo need not be decoded with more
+    // pixels than its stitches use.
+    PixelsNeeded need;
+    if (o.stitches) need.stitches_x = o.stitches->x, need.stitches_y = o.stitches->y;
+    if (o.stitch_size) need.stitch_size_x = o.stitch_size->x, need.stitch_size_y = o.stitch_size->y;
+    int reduction = 1;
+    if (load_picture(&windowarray[kImportWindow], o.in, picture_format_of_path(o.in), load_palette, need,
+                     &reduction) != 0)
+        return kRefused;
     guess_impconfig();
-    set_grid(import, o);
+    set_grid(import, o, reduction);
     if (o.best_colors.value_or(best_colors_by_default())) choose_import_best_colors(colormap.count, threads);
     if (make_gridded_source() != 0 || show_usage_report(false, threads) != 0) return kRefused;
     if (o.usage) print_usage_lines(threads, o.pattern);

@@ -373,6 +373,28 @@ TEST_F(ChartRenderer, RowNumbersOfThreeDigitsFillAllThreePlaces) {
     EXPECT_EQ(places(99), "..#");  // 1
 }
 
+// Column 100 of 100 ends past the chart's right edge where its number would
+// start: the number is moved left to be drawn whole; 95 stays in its place.
+TEST_F(ChartRenderer, ColumnNumbersOfThreeDigitsAreDrawnWholeAtTheRightEdge) {
+    open_source(100, 1, [](int, int) { return kLightCyan; });
+    squares(8, 8, 1);
+    out_config.numbering = 1;
+    ASSERT_EQ(do_process(), 0);
+    ASSERT_EQ(chart_w(), 16 + 800 + 1);
+    const int baseline = chart_h() - 1;
+    auto shows = [&](int x, const std::string& digits) {
+        for (size_t i = 0; i < digits.size(); ++i)
+            for (int gy = 0; gy < 5; ++gy)
+                for (int gx = 0; gx < 3; ++gx)
+                    if ((chart(x + 4 * static_cast<int>(i) + gx, baseline - 4 + gy) == kBlack) !=
+                        glyph_ink(numbers_font, digits[i] - '0', gx, gy))
+                        return false;
+        return true;
+    };
+    EXPECT_TRUE(shows(chart_w() - 11, "100"));
+    EXPECT_TRUE(shows(16 + 94 * 8 + 3, "95"));
+}
+
 // The screen with only the progress line "Row %3d" for row r, drawn by the
 // kit the way the screen port draws text, at (160, 12 + cY).
 std::vector<uint8_t> screen_with_progress(int r) {
@@ -500,20 +522,28 @@ TEST_F(ChartRenderer, AChartBeyondSixteenBitCoordinatesIsRefusedBeforeAnythingIs
     }
 }
 
-TEST_F(ChartRenderer, DarknessIsAChannelSumBelowThreeTimes32767) {
-    _palData palette[16] = {};
-    palette[2] = {32767, 32767, 32766};
-    palette[3] = {32767, 32767, 32767};
-    palette[4] = {0xFFFF, 0xFFFF, 0};
-    write_palette(palette, 0, 15);  // 15 is black
+// Dark is below half of the CIELAB lightness scale, L* 50 (a relative
+// luminance of 0.1842), for every colour the chart can fill a square with.
+TEST_F(ChartRenderer, DarknessIsALightnessBelowHalfForEveryChartColour) {
+    _palData before[kChartColors];
+    std::copy(output_palette, output_palette + kChartColors, before);
+    auto set = [](int i, int r, int g, int b) {
+        output_palette[i] = {uint16_t(r << 8), uint16_t(g << 8), uint16_t(b << 8)};
+    };
+    set(2, 118, 118, 118);  // L* 49.6
+    set(3, 120, 120, 120);  // L* 50.4
+    set(4, 255, 0, 0);      // L* 53: red takes black ink
+    set(5, 0, 0, 255);      // L* 32
+    set(20, 250, 250, 250);
+    set(23, 40, 40, 40);
     determine_intensity();
     EXPECT_EQ(colormap.intensity[2], 1);
     EXPECT_EQ(colormap.intensity[3], 0);
     EXPECT_EQ(colormap.intensity[4], 0);
-    EXPECT_EQ(colormap.intensity[0], 1);
-    // Beyond the display's 16 colours the last entry read counts.
-    for (int i = 16; i < kChartColors; ++i) EXPECT_EQ(colormap.intensity[i], 1) << i;
-    write_palette(default_palette, 0, 15);
+    EXPECT_EQ(colormap.intensity[5], 1);
+    EXPECT_EQ(colormap.intensity[20], 0);
+    EXPECT_EQ(colormap.intensity[23], 1);
+    std::copy(before, before + kChartColors, output_palette);
 }
 
 std::string read_all(const std::string& path) {

@@ -6,6 +6,8 @@
 // source with its grid deduced; Esc abandoning a large chart.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 
 #include "chart/vekfont.h"
@@ -33,6 +35,16 @@ bool ink(const GlyphImage<Bytes>& image, int glyph_w, int index, int col, int ro
     return image.rows[row][0][x / 8] & (0x80 >> (x % 8));
 }
 
+// CIELAB L* of an sRGB colour, from its relative luminance.
+double lightness(int r, int g, int b) {
+    auto linear = [](int v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const double y = 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+    return y > 216.0 / 24389 ? 116 * std::cbrt(y) - 16 : 24389.0 / 27 * y;
+}
+
 // The glyph with its bottom-left pixel at (left, bottom): ink and paper.
 template <int Bytes>
 void expect_glyph(const RgbImage& chart, const GlyphImage<Bytes>& image, int glyph_w, int index, int left, int bottom,
@@ -49,15 +61,7 @@ void expect_digit(const RgbImage& chart, int digit, int left, int bottom) {
 
 class ChartRoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // The gridded source: the blocks picture reduced to 4 x 2 stitches of
-        // 10 x 10, kept colours A B F E C D; G's stitch became A.
-        support::make_blocks_pcx(dir_);
-        support::RunOptions tool;
-        tool.program = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
-        tool.args = {dir_.file("blocks.pcx"), "--stitches", "4x2", "--source", dir_.file("source.pcx")};
-        ASSERT_EQ(support::RunProgram(tool).status, 0);
-    }
+    void SetUp() override { ASSERT_TRUE(support::make_blocks_source(dir_)); }
     support::RunResult run(const std::string& script) {
         support::RunOptions options;
         options.script = "wait 100\n" + script + "key q\n";
@@ -108,7 +112,7 @@ TEST_F(ChartRoad, SymbolsNumberingRulesAndColourBarsWhereTheLayoutPutsThem) {
             // 7 x 7 inside.
             const support::blocks::Colour& c = kSource[row][col];
             const int kept = kKept[row][col];
-            const bool dark = (c[0] + c[1] + c[2]) * 256 < 98301;
+            const bool dark = lightness(c[0], c[1], c[2]) < 50;
             expect_glyph(chart, symbols_image, 5, kept, left + 2, top + 6, dark ? kWhite : kBlack, fill);
         }
     // Grid lines counted from the bottom and the left edge; with rules every

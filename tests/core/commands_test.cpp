@@ -42,6 +42,8 @@ const Row kTable[] = {
     {0x0303, "Output Brush", 'o', true},
     {0x0304, "Symbol Map ", 'M', false},
     {0x0305, "Change Printer", 'P', false},
+    {0x0401, "Undo  Ctrl+Z", 26, true},
+    {0x0402, "Redo  Ctrl+Y", 25, true},
 };
 
 const MenuItem* item_of(int16_t command) {
@@ -52,8 +54,8 @@ const MenuItem* item_of(int16_t command) {
 
 // Runs before anything enables or disables items.
 TEST(CommandTable, MenusHoldEveryRowWithItsTextKeyAndInitialState) {
-    const char* const titles[] = {"Project", "Process", "Print"};
-    const int16_t last_items[] = {12, 1, 4};
+    const char* const titles[] = {"Project", "Process", "Print", "Edit"};
+    const int16_t last_items[] = {12, 1, 4, 1};
     for (int m = 0; m < kMenuCount; ++m) {
         EXPECT_STREQ(program_menus[m].title, titles[m]);
         EXPECT_EQ(program_menus[m].last_item, last_items[m]);
@@ -130,7 +132,7 @@ TEST_F(Commands, EachImageWindowEnablesItsCommands) {
 }
 
 TEST_F(Commands, NumbersOutsideTheTableDoNothing) {
-    for (int16_t number : {0, 0x0100, 0x010E, 0x0203, 0x0306, 0x0401}) {
+    for (int16_t number : {0, 0x0100, 0x010E, 0x0203, 0x0306, 0x0403, 0x0501}) {
         menunum = number;
         EXPECT_EQ(do_command(), 1) << std::hex << number;
     }

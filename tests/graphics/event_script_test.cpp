@@ -91,6 +91,30 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"wait 3000", Kind::Wait, 0, 0, 0, {}, 3000, ""},
         LineCase{"shot out/screen one.png", Kind::Shot, 0, 0, 0, {}, 0, "out/screen one.png"}));
 
+TEST(ScriptLine, WheelAndDropCarryTheirNotchesShiftAndPath) {
+    const struct {
+        const char* line;
+        Kind kind;
+        int notches;
+        uint16_t shift;
+        const char* path;
+    } cases[] = {
+        {"wheel -3", Kind::Wheel, -3, 0, ""},
+        {"wheel shift 2", Kind::Wheel, 2, kLeftShift, ""},
+        {"drop my pictures/boat.png", Kind::Drop, 0, 0, "my pictures/boat.png"},
+        {"drop shift /tmp/a.pcx", Kind::Drop, 0, kLeftShift, "/tmp/a.pcx"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<ScriptCommand> command = ParseScriptLine(c.line, error);
+        ASSERT_TRUE(command) << c.line << ": " << error;
+        EXPECT_EQ(command->kind, c.kind) << c.line;
+        EXPECT_EQ(command->notches, c.notches) << c.line;
+        EXPECT_EQ(command->shift, c.shift) << c.line;
+        EXPECT_EQ(command->path, c.path) << c.line;
+    }
+}
+
 TEST(ScriptLine, BlankAndCommentLinesGiveNothingAndNoError) {
     for (const char* line : {"", "   ", "# a comment", "\t# indented comment", "\r"}) {
         std::string error = "stale";
@@ -105,6 +129,8 @@ TEST(ScriptLine, MalformedLinesAreRefusedWithAReason) {
         "press left right", "press sideways", "key",   "key NoSuchKey", "key shift+",
         "wait",        "wait soon",     "wait -5",     "shot",        "type",
         "MOVE 1 2",    "key ctrl+",     "key ctrl+3",  "key ctrl+Esc", "key ctrl+shift+",
+        "wheel",       "wheel 0",       "wheel up",    "wheel shift", "wheel -1 2",
+        "drop",        "drop shift",
     };
     for (const char* line : lines) {
         std::string error;

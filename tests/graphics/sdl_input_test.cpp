@@ -136,6 +136,34 @@ TEST_F(SdlInput, ButtonsMapToTheirBitsAtTheirPositions) {
     EXPECT_EQ(events[3].eventY, 0);
 }
 
+TEST_F(SdlInput, TheWheelGivesNotchesAndADroppedFileItsPath) {
+    SDL_Event turn{};
+    turn.type = SDL_MOUSEWHEEL;
+    turn.wheel.y = -2;
+    turn.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&turn);
+    turn.wheel.x = 1;
+    turn.wheel.y = 1;
+    turn.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling: turned back to SDL's sign
+    SDL_PushEvent(&turn);
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup("/home/me/my boat.png");
+    SDL_SetModState(KMOD_LSHIFT);
+    SDL_PushEvent(&drop);
+    const std::vector<_event> events = Take(3);
+    SDL_SetModState(KMOD_NONE);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].eventScan, kScanWheel);
+    EXPECT_EQ(events[0].eventWheelY, -2);
+    EXPECT_EQ(events[0].eventWheelX, 0);
+    EXPECT_EQ(events[1].eventWheelY, -1);
+    EXPECT_EQ(events[1].eventWheelX, -1);
+    EXPECT_EQ(events[2].eventScan, kScanDropped);
+    EXPECT_EQ(events[2].eventState & kShiftBits, 0x0002);
+    EXPECT_STREQ(DroppedFile(), "/home/me/my boat.png");
+}
+
 int close_requests = 0;
 
 TEST_F(SdlInput, ClosingTheWindowCallsTheCloseRequestHandler) {

@@ -118,20 +118,38 @@ TEST_F(PrinterChoiceTest, EveryKindOfBadTableIsReportedAndLeftAsItWas) {
         {"a directory", "", [](const support::TempDir& d) {
              fs::create_directory(d.path() / "dir.pdt");
              return d.file("dir.pdt");
-         }, Fault::kNone, "Print error 7 -- PDT not valid\n"},  // it reads as no text at all
+         }, Fault::kNone, "Print error 7 -- PDT not valid\n{path}: the table is empty\n"},  // it reads as no text at all
         {"under a file", "", [](const support::TempDir& d) { return d.write("plain", "x") + "/bd.pdt"; },
          Fault::kNone, "Print error 6 -- PDT not found\n"},
-        {"empty", "", nullptr, Fault::kNone, "Print error 7 -- PDT not valid\n"},
-        {"not text", std::string("\0\xFF\x01[table]", 10), nullptr, Fault::kNone, "Print error 7 -- PDT not valid\n"},
-        {"an unknown key", good + "colour = 1\n", nullptr, Fault::kNone, "Print error 7 -- PDT not valid\n"},
+        {"empty", "", nullptr, Fault::kNone, "Print error 7 -- PDT not valid\n{path}: the table is empty\n"},
+        {"not text", std::string("\0\xFF\x01[table]", 10), nullptr, Fault::kNone,
+         "Print error 7 -- PDT not valid\n{path} line 1: a NUL byte\n"},
+        {"a NUL byte in a path", good + "lpt1 = file:/tmp/a" + std::string(1, '\0') + "b.pdf\n", nullptr, Fault::kNone,
+         "Print error 7 -- PDT not valid\n{path} line 16: a NUL byte\n"},
+        {"an unknown key", good + "colour = 1\n", nullptr, Fault::kNone,
+         "Print error 7 -- PDT not valid\n{path} line 16: unknown key 'colour'\n"},
+        {"a misspelt key", "[table]\nformat = 1\n\n[printer]\nname = P\nmodle = G\n", nullptr, Fault::kNone,
+         "Print error 7 -- PDT not valid\n{path} line 6: unknown key 'modle'\n"},
+        {"a bad value", "[table]\nformat = 1\n[printer]\nname = P\nmodel = Z\n", nullptr, Fault::kNone,
+         "Print error 7 -- PDT not valid\n{path} line 5: bad model 'Z'\n"},
+        {"a key given twice", good + "name = R\n", nullptr, Fault::kNone,
+         "Print error 7 -- PDT not valid\n{path} line 16: 'name' given twice\n"},
+        {"a printer without res", "[table]\nformat = 1\n[printer]\nname = P\nmodel = G\nlanguage = ps\n", nullptr,
+         Fault::kNone, "Print error 7 -- PDT not valid\n{path} line 3: the printer has no 'res'\n"},
+        {"no format", good.substr(good.find("[printer]")), nullptr, Fault::kNone,
+         "Print error 7 -- PDT not valid\n{path}: no 'format = 1' in a [table] section\n"},
+        {"a key before any section", "current = 1\n" + good, nullptr, Fault::kNone,
+         "Print error 7 -- PDT not valid\n{path} line 1: 'current' before any section\n"},
         {"a current printer past the last", "[table]\nformat = 1\ncurrent = 3\n" + good.substr(good.find("[printer]")),
-         nullptr, Fault::kNone, "Print error 7 -- PDT not valid\n"},
+         nullptr, Fault::kNone, "Print error 7 -- PDT not valid\n{path}: current printer 3 of 2\n"},
         {"no printers", "[table]\nformat = 1\n", nullptr, Fault::kNone, "Print error 9 -- PDT has no installed printer\n"},
-        {"a full disk", good, nullptr, Fault::kFullDisk, "Print error 21 -- Unspecified disk error\n"},
+        {"a full disk", good, nullptr, Fault::kFullDisk,
+         "Print error 21 -- Unspecified disk error\nCannot write {path}: File too large\n"},
         {"a read-only directory", good, [](const support::TempDir& d) {
              fs::create_directory(d.path() / "shelf");
              return (d.path() / "shelf" / "bd.pdt").string();
-         }, Fault::kReadOnlyDirectory, "Print error 19 -- Attempt to write to write-protected disk\n"},
+         }, Fault::kReadOnlyDirectory,
+         "Print error 19 -- Attempt to write to write-protected disk\nCannot write {path}: Permission denied\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +198,10 @@ TEST_F(PrinterChoiceTest, EveryKindOfBadTableIsReportedAndLeftAsItWas) {
             AHprint_error();
         }
         EXPECT_EQ(status, 255);
-        EXPECT_EQ(shown(), c.shown);
+        // With the table's path where the message names it.
+        std::string expected = c.shown;
+        if (const size_t at = expected.find("{path}"); at != std::string::npos) expected.replace(at, 6, path);
+        EXPECT_EQ(shown(), expected);
         if (!c.text.empty()) {
             EXPECT_EQ(read_text_file(path), c.text) << "the table is left as it was";
             EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()), {}), 1) << "no temporary left";

@@ -28,6 +28,9 @@ TEST(DeviceSwitches, ReadFromTheCommandLineOrMetaparm) {
         {"-w:1", nullptr, 0x42, 0, false, false},      // Amdek, the first of two rows
         {"-f:4", nullptr, 0x83, 0, false, false},
         {"-f", nullptr, 0x239, 0, false, false},
+        {"-v:1", nullptr, 0x301, 0, false, false},     // the Super VGA rows
+        {"-V:4;", nullptr, 0x304, 0, true, false},
+        {"-v", nullptr, 0, 0, false, false},
         {"-e", nullptr, 0, 0, false, false},           // no row is called "e"
         {"-m:1", nullptr, 0, 0x11, false, false},      // "m" (MDS) must not take "m:1"
         {"-m", nullptr, 0x2, 0, false, false},
@@ -94,7 +97,7 @@ TEST(DeviceDetection, PointerRulesFirstFitWins) {
 }
 
 TEST(DeviceTables, LookUpByCodeEndsOnTheEndRow) {
-    EXPECT_EQ(device_count(display_table), 25);
+    EXPECT_EQ(device_count(display_table), 29);
     EXPECT_EQ(device_count(input_table), 6);
     EXPECT_STREQ(display_table[find_device(display_table, 0x232)].description, "  IBM, VGA");
     EXPECT_STREQ(display_table[find_device(display_table, 0x42)].description, "  Amdek 1280");
@@ -138,6 +141,10 @@ TEST(DeviceListing, ListsBothTablesExactly) {
     " -u:1        Video Seven, VEGA/Deluxe        640 x  480    16\n"
     " -u:2        Video Seven, VEGA/Deluxe        752 x  410    16\n"
     " -w:1        Wyse, WY-700                    640 x  400    monochrome\n"
+    " -v:1        Super VGA                       640 x  480    256\n"
+    " -v:2        Super VGA                       800 x  600    256\n"
+    " -v:3        Super VGA                      1024 x  768    256\n"
+    " -v:4        Super VGA                      1280 x 1024    256\n"
     "\n"
     "  Input Devices (Mouse)\n"
     "\n"

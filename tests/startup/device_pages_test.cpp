@@ -124,9 +124,11 @@ TEST_F(DevicePages, ListKeysMoveByPagesAndEscEnds) {
     ASSERT_TRUE(program.ReadUntil([&] { return screen.Cell(20, 22).bg == kWhite; }, 10));
     EXPECT_EQ(screen.Text(5, 22, 5), " -m  ");
     program.Type("\x1b[6~");  // clamped to the last row
-    ASSERT_TRUE(program.WaitForText("Wyse"));
-    ASSERT_TRUE(program.ReadUntil([&] { return screen.Text(5, 22, 5) == " -w:1"; }, 10));
+    ASSERT_TRUE(program.WaitForText("Super VGA"));
+    ASSERT_TRUE(program.ReadUntil([&] { return screen.Text(5, 22, 5) == " -v:4"; }, 10));
     EXPECT_EQ(screen.Cell(20, 22).bg, kWhite);
+    program.Type("\r");  // the confirmation page names the chosen mode
+    ASSERT_TRUE(program.WaitForText("Super VGA, 1280x1024 256 color"));
     program.Type("\x1b");
     EXPECT_EQ(program.WaitExit(10), 9);
     EXPECT_NE(program.Output().find("MetaWINDOW terminated."), std::string::npos);

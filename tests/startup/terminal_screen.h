@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 struct TerminalCell {
     char32_t ch = U' ';
     int fg = -1, bg = -1;  // -1: the terminal's default
@@ -279,7 +281,8 @@ private:
 // A program running on a pseudo-terminal.
 class PtyProgram {
 public:
-    // Runs argv with the environment changes applied (value null: unset).
+    // Runs argv with the environment changes applied (value null: unset),
+    // with a settings directory of its own unless env names one.
     PtyProgram(std::vector<std::string> argv, std::vector<std::pair<std::string, const char*>> env) {
         winsize size{};
         size.ws_col = TerminalScreen::kCols;
@@ -288,6 +291,7 @@ public:
         if (pid_ == 0) {
             setenv("TERM", "xterm", 1);
             setenv("LC_ALL", "C.UTF-8", 1);
+            setenv("XDG_CONFIG_HOME", config_.path().c_str(), 1);
             for (const auto& [name, value] : env) {
                 if (value) setenv(name.c_str(), value, 1);
                 else unsetenv(name.c_str());
@@ -348,6 +352,8 @@ public:
     }
 
 private:
+    support::TempDir config_;
+
     // false when the terminal was closed (the program ended).
     bool ReadSome(int timeoutMs) {
         pollfd fd = {master_, POLLIN, 0};

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "support/run_program.h"
 #include "support/temp_dir.h"
 
 namespace support {
@@ -24,6 +25,14 @@ std::string make_blocks_pcx(const TempDir& dir, const std::string& name) {
     const std::string pcx = dir.file(name);
     EXPECT_EQ(std::system(("ppmtopcx -planes 4 '" + ppm_path + "' > '" + pcx + "' 2>/dev/null").c_str()), 0);
     return pcx;
+}
+
+bool make_blocks_source(const TempDir& dir) {
+    make_blocks_pcx(dir);
+    RunOptions tool;
+    tool.program = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
+    tool.args = {dir.file("blocks.pcx"), "--stitches", "4x2", "--source", dir.file("source.pcx")};
+    return RunProgram(tool).status == 0;
 }
 
 }  // namespace support

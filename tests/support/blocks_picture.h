@@ -29,5 +29,9 @@ inline support::Rgb rgb(const Colour& c) {
 
 // Writes the picture as dir/name (a 4-plane PCX by ppmtopcx); returns its path.
 std::string make_blocks_pcx(const TempDir& dir, const std::string& name = "blocks.pcx");
+// Writes dir/blocks.pcx and, by tessivar-chart, its gridded source of 4 x 2
+// stitches of 10 x 10 as dir/source.pcx (kept colours by rank A B F E C D;
+// G's stitch became A); false when the tool failed.
+bool make_blocks_source(const TempDir& dir);
 
 }  // namespace support

@@ -15,12 +15,13 @@ namespace support {
 
 namespace {
 
-void ChildExec(const RunOptions& options, const std::string& scriptPath, int in, int out,
-               int err) {
+void ChildExec(const RunOptions& options, const std::string& scriptPath, const std::string& configDir, int in,
+               int out, int err) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
     setenv("METADISPLAY", "headless", 1);
+    setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
     if (!scriptPath.empty()) setenv("METAEVENTS", scriptPath.c_str(), 1);
     for (const auto& [name, value] : options.env) {
         if (value.empty()) unsetenv(name.c_str());
@@ -53,7 +54,7 @@ RunResult RunProgram(const RunOptions& options) {
         close(inPipe[1]);
         close(outPipe[0]);
         close(errPipe[0]);
-        ChildExec(options, scriptPath, inPipe[0], outPipe[1], errPipe[1]);
+        ChildExec(options, scriptPath, scratch.file("config"), inPipe[0], outPipe[1], errPipe[1]);
     }
     close(inPipe[0]);
     close(outPipe[1]);

@@ -5,7 +5,8 @@
 //   options.script = "shot out.png\nkey Esc\n";   // becomes METAEVENTS
 //   support::RunResult result = support::RunProgram(options);
 //   EXPECT_EQ(result.status, 0);  result.out, result.err
-// The child gets METADISPLAY=headless unless env says otherwise, and is
+// The child gets METADISPLAY=headless and a settings directory of its own
+// (XDG_CONFIG_HOME, empty at the start) unless env says otherwise, and is
 // killed when it outlives the time-out (status then -1, timedOut set).
 #pragma once
 #include <string>

@@ -44,9 +44,10 @@ inline std::string read_text(const Ink& ink, int x, int baseline, int chars) {
     return text;
 }
 
-// Whether a screenshot shows text in the ink colour with its character cells
-// inside area (left, top, right, bottom, inclusive), at any place.
-inline bool shows_text(const RgbImage& shot, Rgb ink, _rect area, const std::string& text) {
+// Where a screenshot shows text in the ink colour with its character cells
+// inside area (left, top, right, bottom, inclusive): the top-left of its
+// first cell, or (-1, -1) when it shows it nowhere.
+inline _point find_text(const RgbImage& shot, Rgb ink, _rect area, const std::string& text) {
     const fontRcd* font = BuiltinFont();
     const int w = font->chWidth, h = font->chHeight;
     auto matches = [&](int left, int top) {
@@ -64,8 +65,14 @@ inline bool shows_text(const RgbImage& shot, Rgb ink, _rect area, const std::str
     const int bottom = std::min<int>(area.Ymax, shot.height - 1) - h + 1;
     for (int top = std::max<int>(area.Ymin, 0); top <= bottom; ++top)
         for (int left = std::max<int>(area.Xmin, 0); left <= right; ++left)
-            if (matches(left, top)) return true;
-    return false;
+            if (matches(left, top)) return {int16_t(left), int16_t(top)};
+    return {-1, -1};
+}
+
+// Whether a screenshot shows text in the ink colour with its character cells
+// inside area, at any place.
+inline bool shows_text(const RgbImage& shot, Rgb ink, _rect area, const std::string& text) {
+    return find_text(shot, ink, area, text).X >= 0;
 }
 
 }  // namespace support

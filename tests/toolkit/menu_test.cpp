@@ -150,13 +150,40 @@ TEST_F(Menus, TrackingAcrossTitlesAndItemsChoosesTheReleasedItem) {
     for (const MenuItem& item : t.beta_items) EXPECT_EQ(item.lit, 0);
 }
 
-TEST_F(Menus, ReleaseOnTheBarGivesItemZeroOfTheLastMenuOpened) {
+TEST_F(Menus, ReleaseOffTheMenuGivesItemZeroOfTheLastMenuOpened) {
     ASSERT_EQ(init_menus(t.menus), 0);
-    EXPECT_EQ(run_menu(20, "move 60 5\nmove 100 5\nrelease left\n"), 0x0300);
+    EXPECT_EQ(run_menu(20, "move 60 5\nmove 300 5\nrelease left\n"), 0x0200) << "on the bar past the titles";
     EXPECT_EQ(run_menu(20, "move 50 " + std::to_string(item_y(0)) + "\nmove 300 300\nrelease left\n"),
               0x0100);
     // A press on the bar beyond the titles opens nothing.
     EXPECT_EQ(run_menu(300, "release left\n"), 0);
+}
+
+// A release on a title leaves its menu open: a click on an item chooses it,
+// a click on another title opens that one, and Esc, a click elsewhere or on
+// the open title close it with nothing chosen. The highlight follows the
+// pointer meanwhile.
+TEST_F(Menus, AClickOnATitleLeavesTheMenuOpenForAClickOnAnItem) {
+    ASSERT_EQ(init_menus(t.menus), 0);
+    const std::string beta_item = "click 60 " + std::to_string(item_y(1)) + "\n";
+    EXPECT_EQ(run_menu(20, "release left\nmove 50 " + std::to_string(item_y(0)) + "\n" + shot_line("open.png") +
+                               "click 60 5\n" + beta_item),
+              0x0202);
+    const int16_t gap = t.alpha_items[0].rect.Xmax - cX - 2;
+    const support::RgbImage open = shot("open.png");
+    EXPECT_EQ(open.at(gap, item_y(0)), kWhite) << "the item under the pointer is lit";
+    EXPECT_EQ(open.at(gap, item_y(2)), kBlack);
+
+    const struct {
+        const char* what;
+        std::string closing;
+    } closings[] = {{"Esc", "key Esc\n"}, {"a click elsewhere", "click 300 300\n"}, {"its own title", "click 20 5\n"}};
+    for (const auto& c : closings) {
+        EXPECT_EQ(run_menu(20, "release left\n" + c.closing), 0) << c.what;
+        for (const Menu& m : t.menus) EXPECT_EQ(m.save_area, nullptr) << c.what << ": the menu is closed";
+    }
+    // Sliding across titles and releasing on one leaves that one open.
+    EXPECT_EQ(run_menu(20, "move 60 5\nmove 100 5\nrelease left\nclick 110 " + std::to_string(item_y(0)) + "\n"), 0x0301);
 }
 
 TEST_F(Menus, DisabledItemsAreDimmedAndNeverLit) {
@@ -189,7 +216,7 @@ TEST_F(Menus, StandardColoursWhileAMenuIsDown) {
     _palData dim[16];
     for (int i = 0; i < 16; ++i) dim[i] = {uint16_t(i * 0x0800), 0x1000, 0x2000};
     write_palette(dim, 0, 15);
-    run_menu(20, shot_line("down.png") + "release left\n");
+    run_menu(20, shot_line("down.png") + "release left\nkey Esc\n");
     support::RgbImage image = shot("down.png");
     EXPECT_EQ(image.at(320, 0), kWhite);              // colour 15, the bar's frame
     EXPECT_EQ(image.at(320, 8), kBlack);              // colour 0

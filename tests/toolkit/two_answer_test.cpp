@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "dialog_session.h"
 #include "toolkit/two_answer.h"
@@ -47,6 +48,16 @@ TEST_F(TwoAnswerTest, ClickingAButtonAnswersAndKeysDoNothing)
 
     script("wait 5\n" + click(l.first_x + cX, l.y - cY / 2));
     EXPECT_EQ(two_answer_query(q, " LBM ", " PCX "), 0);
+}
+
+TEST_F(TwoAnswerTest, EscTakesTheFirstAnswer)
+{
+    const char* q = "Replace the file?";
+    const Layout l = layout(q, "No, don't replace", "Yes, replace it");
+    const int32_t under = pixel(l.frame.Xmin + 20, l.frame.Ymin + 5);
+    script("wait 5\nkey 1\nkey Esc\n" + click(l.second_x + cX, l.y - cY / 2));
+    EXPECT_EQ(two_answer_query(q, "No, don't replace", "Yes, replace it"), 0);
+    EXPECT_EQ(pixel(l.frame.Xmin + 20, l.frame.Ymin + 5), under) << "the panel is gone";
 }
 
 TEST_F(TwoAnswerTest, WideAnswersWidenThePanel)
@@ -98,32 +109,59 @@ void read_until(int master, const std::string& part, size_t n, std::string& all)
     }
 }
 
-TEST(TwoAnswerFallback, AsksOnTheTerminalUntilZeroOrOne)
+// One key typed once a prompt has come so many times.
+struct Step {
+    std::string prompt;
+    size_t times;
+    const char* key;
+};
+
+// Asks the question in a child on a terminal of its own (graphics not
+// running) and types the steps' keys; the answer, -1 when the child did not
+// end with one. all receives what the terminal showed.
+int ask_on_terminal(const char* question, const char* answer0, const char* answer1, const std::vector<Step>& steps,
+                    std::string& all)
 {
     int master = -1;
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0);
+    if (child < 0)
+        return -1;
     if (child == 0) {
-        metastatus = 0;  // graphics are not running
-        const uint8_t answer = two_answer_query("Printer connected over a network?", "Local", "Network");
+        metastatus = 0;
+        const uint8_t answer = two_answer_query(question, answer0, answer1);
         std::fflush(nullptr);
         _exit(10 + answer);
     }
-    std::string all;
-    read_until(master, "to answer Network", 1, all);
-    ASSERT_EQ(write(master, "x", 1), 1);
-    read_until(master, "to answer Network", 2, all);
-    ASSERT_EQ(write(master, "1", 1), 1);
+    for (const Step& step : steps) {
+        read_until(master, step.prompt, step.times, all);
+        // A child that has answered already reads no more keys.
+        [[maybe_unused]] const ssize_t typed = write(master, step.key, std::strlen(step.key));
+    }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    waitpid(child, &status, 0);
     read_until(master, "never printed", 1, all);
     close(master);
+    return WIFEXITED(status) && WEXITSTATUS(status) >= 10 ? WEXITSTATUS(status) - 10 : -1;
+}
 
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 11);
+TEST(TwoAnswerFallback, AsksOnTheTerminalUntilZeroOrOne)
+{
+    std::string all;
+    EXPECT_EQ(ask_on_terminal("Printer connected over a network?", "Local", "Network",
+                              {{"to answer Network", 1, "x"}, {"to answer Network", 2, "1"}}, all),
+              1);
     EXPECT_NE(all.find("Printer connected over a network?"), std::string::npos);
     EXPECT_EQ(count(all, "Press 0 (zero) to answer Local"), 2u) << "asked again after the x";
     EXPECT_EQ(count(all, "Press 1 (one) to answer Network"), 2u);
+}
+
+TEST(TwoAnswerFallback, EscOnTheTerminalTakesTheFirstAnswer)
+{
+    // Were Esc not taken, the prompts would come again and the 1 answer.
+    std::string all;
+    EXPECT_EQ(ask_on_terminal("Stop printing?", "Yes, stop", "No! Continue",
+                              {{"to answer No! Continue", 1, "\x1b"}, {"to answer No! Continue", 2, "1"}}, all),
+              0);
 }
 
 }  // namespace

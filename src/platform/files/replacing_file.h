@@ -27,6 +27,8 @@ public:
     // renaming) has failed, else empty; in at most `most` characters, a long
     // target giving up its start ("...") so that the reason stays.
     std::string failure(size_t most = std::string::npos) const;
+    // The errno of the first step that failed, 0 while none has.
+    int error() const { return error_; }
 
 private:
     static ssize_t write_bytes(void* cookie, const char* bytes, size_t size);

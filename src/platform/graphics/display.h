@@ -18,12 +18,15 @@ struct InputEvent {
         Motion,
         Quit,     // the user asked to close the window
         Refresh,  // the backend needs an up-to-date frame now
+        Wheel,    // wheel notches in x, y (y + away from the user)
+        Drop,     // a file dropped on the window: path
     } kind = Kind::Motion;
     uint8_t ch = 0;          // character, 0 for extended keys
     uint8_t scan = 0;        // PC scan code
     uint16_t shift = 0;      // bits 0, 1: Shift
     uint16_t button = 0;     // kButtonLeft / kButtonRight / kButtonMiddle
-    int16_t x = 0, y = 0;    // pointer position (Motion only)
+    int16_t x = 0, y = 0;    // pointer position (Motion); notches (Wheel)
+    std::string path;        // Drop
 };
 
 class Display {

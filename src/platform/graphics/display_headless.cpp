@@ -120,6 +120,18 @@ private:
                 pending_.push_back(press);
             }
             break;
+        case ScriptCommand::Kind::Wheel:
+            event.kind = InputEvent::Kind::Wheel;
+            event.y = command.notches;
+            event.shift = command.shift;
+            pending_.push_back(event);
+            break;
+        case ScriptCommand::Kind::Drop:
+            event.kind = InputEvent::Kind::Drop;
+            event.path = command.path;
+            event.shift = command.shift;
+            pending_.push_back(event);
+            break;
         case ScriptCommand::Kind::Wait:
             waitUntil_ = clock_ + command.ms;
             lineTaken_ = false;

@@ -25,6 +25,8 @@ constexpr DisplayMode kModes[] = {
     Mode(0x239, 320, 200, 16), Mode(0x800, 720, 350, 2),   Mode(0x801, 360, 350, 4),
     Mode(0x2, 736, 1008, 0),   Mode(0x4000, 640, 400, 0),  Mode(0x204, 640, 480, 16),
     Mode(0x208, 640, 480, 16), Mode(0x209, 752, 410, 16),
+    Mode(0x301, 640, 480, 256), Mode(0x302, 800, 600, 256), Mode(0x303, 1024, 768, 256),
+    Mode(0x304, 1280, 1024, 256),
 };
 
 const DisplayMode* current_mode = nullptr;

@@ -1,5 +1,7 @@
-// The SDL2 window: the screen at an integer scale with crisp pixels, Alt+Enter
-// for full screen, keys turned into characters and PC scan codes.
+// The SDL2 window: the screen at an integer scale with crisp pixels, the
+// largest that fits the window (with black bars round it) unless METASCALE
+// fixes one, Alt+Enter for full screen, keys turned into characters and PC
+// scan codes, the wheel into notches and dropped files into their paths.
 #include <SDL.h>
 
 #include <algorithm>
@@ -102,9 +104,16 @@ uint16_t ButtonBit(Uint8 button) {
     }
 }
 
+// METASCALE's scale, or 0 when it fixes none.
+int FixedScale() {
+    const char* forced = std::getenv("METASCALE");
+    return forced && *forced ? std::clamp(std::atoi(forced), 1, kMaxScale) : 0;
+}
+
+// The first window's scale: the largest that leaves the screen, with the
+// window's frame, on the desktop.
 int ChooseScale(int width, int height) {
-    if (const char* forced = std::getenv("METASCALE"); forced && *forced)
-        return std::clamp(std::atoi(forced), 1, kMaxScale);
+    if (const int fixed = FixedScale()) return fixed;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
     const int scale = std::min(usable.w / width, (usable.h - kWindowFrameAllowance) / height);
@@ -114,9 +123,9 @@ int ChooseScale(int width, int height) {
 class SdlDisplay final : public Display {
 public:
     SdlDisplay(SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* texture, int width,
-               int height)
+               int height, int fixedScale)
         : window_(window), renderer_(renderer), texture_(texture), width_(width),
-          height_(height), pixels_(static_cast<size_t>(width) * height) {}
+          height_(height), fixedScale_(fixedScale), pixels_(static_cast<size_t>(width) * height) {}
 
     ~SdlDisplay() override {
         SDL_DestroyTexture(texture_);
@@ -166,11 +175,58 @@ public:
     }
 
 private:
+    // A fixed scale stands centred in the window (cut when the window is
+    // smaller); otherwise the renderer's logical size letterboxes the screen
+    // at the largest whole scale and maps the pointer back.
+    SDL_Rect fixedPlace() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        return {(w - width_ * fixedScale_) / 2, (h - height_ * fixedScale_) / 2, width_ * fixedScale_,
+                height_ * fixedScale_};
+    }
+
     void render() {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        if (fixedScale_) {
+            const SDL_Rect place = fixedPlace();
+            SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+        } else {
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        }
         SDL_RenderPresent(renderer_);
+    }
+
+    // A window position as a screen pixel.
+    SDL_Point onScreen(int x, int y) const {
+        if (!fixedScale_) return {x, y};
+        const SDL_Rect place = fixedPlace();
+        auto down = [this](int v) { return v >= 0 ? v / fixedScale_ : (v - fixedScale_ + 1) / fixedScale_; };
+        return {down(x - place.x), down(y - place.y)};
+    }
+
+    void motion(int x, int y) {
+        const SDL_Point at = onScreen(x, y);
+        push(InputEvent::Kind::Motion, 0, 0, 0, 0, at.x, at.y);
+    }
+
+    void wheel(const SDL_MouseWheelEvent& turn) {
+        const int flip = turn.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        InputEvent event;
+        event.kind = InputEvent::Kind::Wheel;
+        event.shift = ShiftBits(static_cast<Uint16>(SDL_GetModState()));
+        event.x = static_cast<int16_t>(std::clamp(turn.x * flip, -127, 127));
+        event.y = static_cast<int16_t>(std::clamp(turn.y * flip, -127, 127));
+        if (event.x || event.y) pending_.push_back(event);
+    }
+
+    void drop(char* file) {
+        InputEvent event;
+        event.kind = InputEvent::Kind::Drop;
+        event.shift = ShiftBits(static_cast<Uint16>(SDL_GetModState()));
+        event.path = file;
+        SDL_free(file);
+        pending_.push_back(std::move(event));
     }
 
     void push(InputEvent::Kind kind, uint8_t ch = 0, uint8_t scan = 0, uint16_t shift = 0,
@@ -245,12 +301,18 @@ private:
             textInput(sdl.text.text);
             break;
         case SDL_MOUSEMOTION:
-            push(InputEvent::Kind::Motion, 0, 0, 0, 0, sdl.motion.x, sdl.motion.y);
+            motion(sdl.motion.x, sdl.motion.y);
+            break;
+        case SDL_MOUSEWHEEL:
+            wheel(sdl.wheel);
+            break;
+        case SDL_DROPFILE:
+            drop(sdl.drop.file);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (const uint16_t bit = ButtonBit(sdl.button.button)) {
-                push(InputEvent::Kind::Motion, 0, 0, 0, 0, sdl.button.x, sdl.button.y);
+                motion(sdl.button.x, sdl.button.y);
                 push(sdl.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::ButtonDown
                                                      : InputEvent::Kind::ButtonUp,
                      0, 0, ShiftBits(static_cast<Uint16>(SDL_GetModState())), bit);
@@ -270,6 +332,7 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_;
     int width_, height_;
+    int fixedScale_;  // METASCALE's, 0: the largest that fits
     std::vector<Uint32> pixels_;
     std::deque<InputEvent> pending_;
     uint8_t lastScan_ = 0;
@@ -324,9 +387,12 @@ std::unique_ptr<Display> OpenSdlDisplay(int width, int height, std::string& erro
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_RenderSetLogicalSize(renderer, width, height);
-    SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    const int fixed = FixedScale();
+    if (!fixed) {
+        SDL_RenderSetLogicalSize(renderer, width, height);
+        SDL_RenderSetIntegerScale(renderer, SDL_TRUE);
+    }
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    return std::make_unique<SdlDisplay>(window, renderer, texture, width, height);
+    return std::make_unique<SdlDisplay>(window, renderer, texture, width, height, fixed);
 }

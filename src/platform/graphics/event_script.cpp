@@ -55,6 +55,14 @@ bool ParseButton(std::string_view word, uint16_t& button, std::string& error) {
     return true;
 }
 
+// An optional "shift" word before the arguments.
+uint16_t TakeShift(std::string_view& rest) {
+    std::string_view look = rest;
+    if (NextWord(look) != "shift") return 0;
+    rest = look;
+    return kLeftShift;
+}
+
 // Takes a "shift+" or "ctrl+" prefix (any letter case) off word.
 bool TakePrefix(std::string_view& word, std::string_view prefix) {
     if (word.size() <= prefix.size()) return false;
@@ -138,6 +146,22 @@ std::optional<ScriptCommand> ParseScriptLine(std::string_view line, std::string&
         }
         if (command.keys.empty()) {
             error = "expected text to type";
+            ok = false;
+        }
+        argumentsRead = true;
+    } else if (verb == "wheel") {
+        command.kind = ScriptCommand::Kind::Wheel;
+        command.shift = TakeShift(rest);
+        if (!ParseNumber(NextWord(rest), command.notches) || command.notches == 0) {
+            error = "expected a non-zero count of notches";
+            ok = false;
+        }
+    } else if (verb == "drop") {
+        command.kind = ScriptCommand::Kind::Drop;
+        command.shift = TakeShift(rest);
+        command.path = std::string(rest);
+        if (command.path.empty()) {
+            error = "expected a file name";
             ok = false;
         }
         argumentsRead = true;

@@ -10,6 +10,11 @@
 //                         control character: ctrl+z types 26, with Shift held
 //                         for ctrl+shift+z)
 //   type TEXT             one key press per character of TEXT
+//   wheel [shift] DY      the mouse wheel turns DY notches at the present
+//                         position, SDL's sign: positive away from the user
+//                         (up), negative towards (down); "shift" holds Shift
+//   drop [shift] PATH     the file PATH (the rest of the line) is dropped on
+//                         the window at the present position
 //   wait MS               the next polls find nothing for MS ms of the clock
 //   shot FILE             write the screen as shown to a PNG file
 //   clipboard TEXT        the desktop's clipboard holds TEXT from now on (no event)
@@ -23,12 +28,14 @@
 #include "key_codes.h"
 
 struct ScriptCommand {
-    enum class Kind { Move, Press, Release, Click, Key, Wait, Shot, Clipboard } kind = Kind::Move;
+    enum class Kind { Move, Press, Release, Click, Key, Wheel, Drop, Wait, Shot, Clipboard } kind = Kind::Move;
     int16_t x = 0, y = 0;          // Move, Click
     uint16_t button = 0;           // Press, Release, Click: kButtonLeft etc.
     std::vector<KeyStroke> keys;   // Key (one), or every character typed
     uint32_t ms = 0;               // Wait
-    std::string path;              // Shot
+    int16_t notches = 0;           // Wheel
+    uint16_t shift = 0;            // Wheel, Drop: kLeftShift when held
+    std::string path;              // Shot, Drop
     std::string text;              // Clipboard
 };
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <deque>
+#include <string>
 #include <optional>
 #include <thread>
 
@@ -32,6 +33,8 @@ constexpr auto kWorkStep = std::chrono::milliseconds(1);
 struct Queue {
     bool collecting = false;
     std::deque<_event> events;  // positions in screen pixels
+    std::deque<std::string> droppedPaths;  // one per queued kScanDropped event
+    std::string droppedFile;               // of the last one handed out
     std::optional<_event> lastTaken;  // as queued, for PutBackEvent
     uint32_t drawCountAtEmptyPoll = 0;
     std::chrono::steady_clock::time_point lastReturn;
@@ -86,6 +89,17 @@ void Pump() {
         case InputEvent::Kind::Key:
             if (Enqueue(Record(input.ch, input.scan, input.shift))) return;
             break;
+        case InputEvent::Kind::Wheel: {
+            _event wheel = Record(0, kScanWheel, input.shift);
+            wheel.eventWheelX = static_cast<int8_t>(std::clamp<int>(input.x, -127, 127));
+            wheel.eventWheelY = static_cast<int8_t>(std::clamp<int>(input.y, -127, 127));
+            if (Enqueue(wheel)) return;
+            break;
+        }
+        case InputEvent::Kind::Drop:
+            if (!Enqueue(Record(0, kScanDropped, input.shift))) break;
+            queue.droppedPaths.push_back(input.path);
+            return;
         case InputEvent::Kind::ButtonDown:
         case InputEvent::Kind::ButtonUp: {
             const uint16_t buttons = kit::PointerButtons();
@@ -132,6 +146,10 @@ int16_t TakeEvent(int16_t wait, bool afterWork, _event* ev) {
             *ev = queue.events.front();
             queue.lastTaken = *ev;
             queue.events.pop_front();
+            if (ev->eventScan == kScanDropped && !queue.droppedPaths.empty()) {
+                queue.droppedFile = std::move(queue.droppedPaths.front());
+                queue.droppedPaths.pop_front();
+            }
             ToPortCoordinates(*ev);
             kit::PresentIfDue();
             return 1;
@@ -154,6 +172,7 @@ void EventQueue(int16_t on) { queue.collecting = on != 0; }
 void StopEvent() {
     queue.collecting = false;
     queue.events.clear();
+    queue.droppedPaths.clear();
     queue.lastTaken.reset();
 }
 
@@ -162,6 +181,8 @@ void PutBackEvent() {
     queue.events.push_front(*queue.lastTaken);
     queue.lastTaken.reset();
 }
+
+const char* DroppedFile() { return queue.droppedFile.c_str(); }
 
 int16_t KeyEvent(int16_t wait, _event* ev) {
     const auto called = std::chrono::steady_clock::now();

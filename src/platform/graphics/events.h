@@ -13,6 +13,9 @@ void StopEvent();
 // Takes one event into ev and returns 1; with wait 0 and an empty queue returns
 // 0 with character 0, scan code 0xFF and the present buttons and position.
 int16_t KeyEvent(int16_t wait, _event* ev);
+// The path of the file of the last kScanDropped event KeyEvent handed out
+// (empty before any).
+const char* DroppedFile();
 // Puts the event KeyEvent took last back at the head of the queue, so that
 // the next KeyEvent hands it out again: a press that ended one control can
 // still act on the control it landed on.

@@ -102,8 +102,14 @@ struct _event {
     uint16_t eventState; // bits 0, 1 Shift; buttons below
     int16_t eventX;
     int16_t eventY;
-    uint8_t eventUnused[6];
+    int8_t eventWheelX;  // wheel event: notches, + right
+    int8_t eventWheelY;  // wheel event: notches, + up (away from the user)
+    uint8_t eventUnused[4];
 };
+
+// Scan codes of the events that are neither keys nor buttons (character 0).
+constexpr uint8_t kScanWheel = 0xFD;    // the mouse wheel turned: eventWheelX, eventWheelY
+constexpr uint8_t kScanDropped = 0xFE;  // a file was dropped on the window: DroppedFile()
 
 constexpr uint16_t kButtonLeft = 0x0400;
 constexpr uint16_t kButtonRight = 0x0100;

@@ -8,9 +8,9 @@ namespace printer {
 // The file's bytes; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& bytes);
 
-// Replaces the file with bytes through a temporary file in the same
-// directory, synced and renamed over it, keeping its permission bits, so a
-// failure leaves the old file whole. 0, or the errno of the failing step.
-int ReplaceFile(const std::string& path, std::string_view bytes);
+// Replaces the file, which must exist, with bytes as every save does
+// (platform/files/replacing_file.h), keeping its permission bits. 0, or the
+// errno of the failing step with failure saying which file and why.
+int ReplaceFile(const std::string& path, std::string_view bytes, std::string& failure);
 
 }  // namespace printer

@@ -1,8 +1,10 @@
 #include "platform/printer/printer_table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace printer {
 namespace {
@@ -80,15 +82,7 @@ bool IsDestination(std::string_view value) {
     return (value.starts_with("file:") && value.size() > 5) || (value.starts_with("dev:") && value.size() > 4);
 }
 
-bool ParsePrinterKey(std::string_view key, std::string_view value, PrinterDefinition& printer,
-                     unsigned& seen) {
-    static constexpr std::string_view kKeys[] = {"name", "model", "language", "media", "margins",
-                                                 "res", "lpt1", "lpt2", "network"};
-    for (unsigned i = 0; i < std::size(kKeys); ++i) {
-        if (key != kKeys[i]) continue;
-        if (seen & 1u << i) return false;  // twice
-        seen |= 1u << i;
-    }
+bool ParsePrinterValue(std::string_view key, std::string_view value, PrinterDefinition& printer) {
     if (key == "name") {
         printer.name = value;
         return !value.empty();
@@ -108,19 +102,36 @@ bool ParsePrinterKey(std::string_view key, std::string_view value, PrinterDefini
         return margin.has_value();
     }
     if (key == "res") return ParseResolutions(value, printer);
-    std::string* destination = key == "lpt1" ? &printer.lpt1 : key == "lpt2" ? &printer.lpt2
-                             : key == "network" ? &printer.network : nullptr;
-    if (!destination || !IsDestination(value)) return false;
+    std::string* destination = key == "lpt1" ? &printer.lpt1 : key == "lpt2" ? &printer.lpt2 : &printer.network;
+    if (!IsDestination(value)) return false;
     *destination = value;
     return true;
 }
 
-// The definition is usable: it has the keys without a sensible default and
-// leaves some paper between its margins.
-bool IsComplete(const PrinterDefinition& printer, unsigned seen) {
-    constexpr unsigned kRequired = 0x1 | 0x2 | 0x4 | 0x20;  // name, model, language, res
-    return (seen & kRequired) == kRequired && PrintableWidth(printer, 0) > 0 &&
-           PrintableHeight(printer, 0) > 0;
+// What is wrong with a [printer] line, or nothing.
+std::string PrinterKeyProblem(std::string_view key, std::string_view value, PrinterDefinition& printer,
+                              unsigned& seen) {
+    static constexpr std::string_view kKeys[] = {"name", "model", "language", "media", "margins",
+                                                 "res", "lpt1", "lpt2", "network"};
+    const auto known = std::find(std::begin(kKeys), std::end(kKeys), key);
+    if (known == std::end(kKeys)) return "unknown key '" + std::string(key) + "'";
+    const unsigned bit = 1u << (known - std::begin(kKeys));
+    if (seen & bit) return "'" + std::string(key) + "' given twice";
+    seen |= bit;
+    if (!ParsePrinterValue(key, value, printer)) return "bad " + std::string(key) + " '" + std::string(value) + "'";
+    return {};
+}
+
+// What keeps the definition from being usable: a key without a sensible
+// default, or no paper between its margins; nothing when it is usable.
+std::string IncompleteProblem(const PrinterDefinition& printer, unsigned seen) {
+    static constexpr std::pair<unsigned, const char*> kRequired[] = {
+        {0x1, "name"}, {0x2, "model"}, {0x4, "language"}, {0x20, "res"}};
+    for (const auto& [bit, key] : kRequired)
+        if (!(seen & bit)) return std::string("the printer has no '") + key + "'";
+    if (PrintableWidth(printer, 0) <= 0 || PrintableHeight(printer, 0) <= 0)
+        return "the printer's margins leave no paper";
+    return {};
 }
 
 // Calls line(start, text) for each line of text, without its line feed.
@@ -136,17 +147,29 @@ void ForEachLine(std::string_view text, Visit line) {
 
 }  // namespace
 
-int ParsePrinterTable(std::string_view text, PrinterTable& table) {
+int ParsePrinterTable(std::string_view text, PrinterTable& table, std::string* why) {
     table = {};
     enum class Section { None, Table, Printer } section = Section::None;
-    bool valid = true, format_seen = false, current_seen = false, table_seen = false;
+    bool format_seen = false, current_seen = false, table_seen = false;
     unsigned seen = 0;
-    auto finish_printer = [&] {
-        if (section == Section::Printer && !IsComplete(table.printers.back(), seen)) valid = false;
+    int number = 0, printer_line = 0;
+    std::string problem;  // the first, as "line N: ..."
+    const auto refuse = [&](int at, const std::string& what) {
+        if (problem.empty()) problem = "line " + std::to_string(at) + ": " + what;
+        return false;
     };
+    auto finish_printer = [&] {
+        if (section != Section::Printer) return;
+        if (const std::string missing = IncompleteProblem(table.printers.back(), seen); !missing.empty())
+            refuse(printer_line, missing);
+    };
+    // A NUL byte would cut a path short where the text is used.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
+        refuse(1 + static_cast<int>(std::count(text.begin(), text.begin() + nul, '\n')), "a NUL byte");
     ForEachLine(text, [&](size_t, std::string_view raw) {
+        ++number;
         const std::string_view line = Trim(WithoutComment(raw));
-        if (line.empty()) return true;
+        if (line.empty() || !problem.empty()) return problem.empty();
         if (line.front() == '[') {
             finish_printer();
             if (line == "[table]" && !table_seen) {
@@ -156,32 +179,43 @@ int ParsePrinterTable(std::string_view text, PrinterTable& table) {
                 section = Section::Printer;
                 table.printers.emplace_back();
                 seen = 0;
+                printer_line = number;
             } else {
-                valid = false;
+                refuse(number, "unknown section '" + std::string(line) + "'");
             }
-            return valid;
+            return problem.empty();
         }
         const size_t equals = line.find('=');
-        if (equals == std::string_view::npos) return valid = false;
+        if (equals == std::string_view::npos) return refuse(number, "no '=' in '" + std::string(line) + "'");
         const std::string_view key = Trim(line.substr(0, equals));
         const std::string_view value = Trim(line.substr(equals + 1));
         if (section == Section::Printer) {
-            valid = ParsePrinterKey(key, value, table.printers.back(), seen);
+            if (std::string p = PrinterKeyProblem(key, value, table.printers.back(), seen); !p.empty())
+                return refuse(number, p);
         } else if (section == Section::Table && key == "format") {
-            valid = value == "1" && !format_seen;
+            if (format_seen) return refuse(number, "'format' given twice");
+            if (value != "1") return refuse(number, "format must be 1");
             format_seen = true;
         } else if (section == Section::Table && key == "current") {
             const auto current = WholeNumber(value);
             table.current = current.value_or(0);
-            valid = (value.empty() || (current && *current >= 0)) && !current_seen;
+            if (current_seen) return refuse(number, "'current' given twice");
+            if (!value.empty() && !(current && *current >= 0)) return refuse(number, "bad current '" + std::string(value) + "'");
             current_seen = true;
+        } else if (section == Section::None) {
+            return refuse(number, "'" + std::string(key) + "' before any section");
         } else {
-            valid = false;
+            return refuse(number, "unknown key '" + std::string(key) + "'");
         }
-        return valid;
+        return true;
     });
     finish_printer();
-    if (!valid || !format_seen || table.current > static_cast<int>(table.printers.size())) {
+    if (problem.empty() && Trim(text).find_first_not_of('\n') == std::string_view::npos) problem = "the table is empty";
+    if (problem.empty() && !format_seen) problem = "no 'format = 1' in a [table] section";
+    if (problem.empty() && table.current > static_cast<int>(table.printers.size()))
+        problem = "current printer " + std::to_string(table.current) + " of " + std::to_string(table.printers.size());
+    if (!problem.empty()) {
+        if (why) *why = problem;
         table = {};
         return kTableNotValid;
     }

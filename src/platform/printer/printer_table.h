@@ -32,8 +32,10 @@ struct PrinterTable {
     int current = 0;             // 1-based, 0 none
 };
 
-// 0, or the kit's error 7 (malformed) or 9 (no printers).
-int ParsePrinterTable(std::string_view text, PrinterTable& table);
+// 0, or the kit's error 7 (malformed, with why, when not null, saying where
+// and what: "line 12: unknown key 'modle'") or 9 (no printers). A NUL byte
+// anywhere is malformed.
+int ParsePrinterTable(std::string_view text, PrinterTable& table, std::string* why = nullptr);
 
 // The text with the [table] section's current value set to n and every other
 // byte kept; a table without a current line gets one after its [table] line.

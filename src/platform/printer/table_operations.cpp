@@ -12,7 +12,11 @@ namespace {
 bool LoadTable(PrinterTable& table, std::string* text = nullptr) {
     std::string bytes;
     if (!ReadWholeFile(Kit().table_path, bytes)) return Fail(kTableNotFound), false;
-    if (const int error = ParsePrinterTable(bytes, table)) return Fail(error), false;
+    std::string why;
+    if (const int error = ParsePrinterTable(bytes, table, &why)) {
+        if (!why.empty()) Kit().detail = Kit().table_path + (why.starts_with("line ") ? " " : ": ") + why;
+        return Fail(error), false;
+    }
     if (text) *text = std::move(bytes);
     return true;
 }
@@ -45,7 +49,7 @@ int16_t pdt_setpcur(int16_t n) {
     std::string text;
     if (!printer::LoadTable(table, &text)) return -1;
     if (n < 1 || n > static_cast<int>(table.printers.size())) return printer::Fail(printer::kPrinterOutOfRange);
-    const int error = printer::ReplaceFile(Kit().table_path, printer::WithCurrentPrinter(text, n));
+    const int error = printer::ReplaceFile(Kit().table_path, printer::WithCurrentPrinter(text, n), Kit().detail);
     if (error == EACCES || error == EPERM || error == EROFS) return printer::Fail(printer::kWriteProtected);
     return error == 0 ? 0 : printer::Fail(printer::kDiskError);
 }

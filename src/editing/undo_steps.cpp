@@ -1,0 +1,220 @@
+#include "editing/undo_steps.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "toolkit/graphics_restore.h"
+#include "toolkit/metastuf.h"
+
+namespace {
+
+// The step being made: a stroke's stitches, or what a command kept itself.
+UndoStep pending;
+
+_bitmap* own_bitmap(int window) {
+    const Window& w = windowarray[window];
+    if (!(w.flags & WIN_OPEN) || !w.port || !w.port->portBMap || w.port->portBMap == thebitmap) return nullptr;
+    return w.port->portBMap;
+}
+
+int window_index(const Window* w) {
+    for (int i = 0; i < kWindowCount; ++i)
+        if (w == &windowarray[i]) return i;
+    return -1;
+}
+
+// The pixels of area (bitmap coordinates, cut to the bitmap) of an open window.
+PictureState area_of(int window, _rect area) {
+    PictureState state;
+    const _bitmap* bits = own_bitmap(window);
+    if (!bits) return state;
+    state.width = bits->pixWidth;
+    state.height = bits->pixHeight;
+    const _rect whole{0, 0, static_cast<int16_t>(bits->pixWidth - 1), static_cast<int16_t>(bits->pixHeight - 1)};
+    if (!InceptRect(&area, &whole, &state.area)) return state;
+    for (int y = state.area.Ymin; y <= state.area.Ymax; ++y) {
+        const uint8_t* row = bits->rowTable[0][y];
+        state.pixels.insert(state.pixels.end(), row + state.area.Xmin, row + state.area.Xmax + 1);
+    }
+    return state;
+}
+
+// The smallest rectangle holding every pixel in which two pictures of one
+// size differ; an empty one (right < left) when none does.
+_rect differing_area(const PictureState& a, const PictureState& b) {
+    _rect found{a.width, a.height, -1, -1};
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x) {
+            const size_t at = static_cast<size_t>(y) * a.width + x;
+            if (a.pixels[at] == b.pixels[at]) continue;
+            found.Xmin = std::min<int16_t>(found.Xmin, static_cast<int16_t>(x));
+            found.Xmax = std::max<int16_t>(found.Xmax, static_cast<int16_t>(x));
+            found.Ymin = std::min<int16_t>(found.Ymin, static_cast<int16_t>(y));
+            found.Ymax = std::max<int16_t>(found.Ymax, static_cast<int16_t>(y));
+        }
+    return found;
+}
+
+PictureState cut(const PictureState& whole, const _rect& area) {
+    PictureState state{whole.width, whole.height, area, {}};
+    for (int y = area.Ymin; y <= area.Ymax; ++y) {
+        const auto row = whole.pixels.begin() + static_cast<std::ptrdiff_t>(y) * whole.width;
+        state.pixels.insert(state.pixels.end(), row + area.Xmin, row + area.Xmax + 1);
+    }
+    return state;
+}
+
+void add_picture_change(UndoStep& step, int window, const PictureState& before) {
+    PictureState after = picture_of(window);
+    if (before.width != after.width || before.height != after.height) {
+        step.pixels.push_back({window, before, std::move(after)});
+        return;
+    }
+    const _rect area = differing_area(before, after);
+    if (area.Xmax < area.Xmin) return;
+    step.pixels.push_back({window, cut(before, area), cut(after, area)});
+}
+
+template <size_t N>
+void add_palette_change(UndoStep& step, _palData* palette, const std::array<_palData, N>& before) {
+    const auto same = [](const _palData& a, const _palData& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    size_t first = 0, last = N;
+    while (first < N && same(before[first], palette[first])) ++first;
+    if (first == N) return;
+    while (same(before[last - 1], palette[last - 1])) --last;
+    step.palettes.push_back({palette, static_cast<int>(first),
+                             std::vector<_palData>(before.begin() + first, before.begin() + last),
+                             std::vector<_palData>(palette + first, palette + last)});
+}
+
+template <typename Record>
+void add_record_change(UndoStep& step, Record& now, const Record& before) {
+    if (std::memcmp(&now, &before, sizeof now) != 0) step.records.push_back(record_change(now, before));
+}
+
+// Brings an image window to the size a picture state has: closed for 0 x 0.
+bool fit_window(int window, const PictureState& state) {
+    Window& w = windowarray[window];
+    const _bitmap* bits = own_bitmap(window);
+    if (bits && bits->pixWidth == state.width && bits->pixHeight == state.height) return true;
+    close_window(&w);
+    if (state.width == 0) return false;
+    w.width = w.bitmap_width = state.width;
+    w.height = w.bitmap_height = state.height;
+    return open_window(&w) == 0 && own_bitmap(window);
+}
+
+void put_picture(int window, const PictureState& state) {
+    if (!fit_window(window, state)) return;
+    _bitmap* bits = own_bitmap(window);
+    const int width = state.area.Xmax - state.area.Xmin + 1;
+    auto from = state.pixels.begin();
+    for (int y = state.area.Ymin; y <= state.area.Ymax; ++y, from += width)
+        std::copy(from, from + width, bits->rowTable[0][y] + state.area.Xmin);
+}
+
+void apply(const UndoStep& step, bool forward) {
+    for (const RecordChange& change : step.records) change.restore(forward ? change.after : change.before);
+    for (const PaletteChange& change : step.palettes) {
+        const std::vector<_palData>& entries = forward ? change.after : change.before;
+        std::copy(entries.begin(), entries.end(), change.palette + change.first);
+    }
+    // Undo goes newest first, so that whatever overlaps ends as it was.
+    if (forward)
+        for (const PixelChange& change : step.pixels) put_picture(change.window, change.after);
+    else
+        for (auto change = step.pixels.rbegin(); change != step.pixels.rend(); ++change)
+            put_picture(change->window, change->before);
+    set_common_colors();
+    restore_screen = 1;
+}
+
+}  // namespace
+
+PictureState picture_of(int window) {
+    const _bitmap* bits = own_bitmap(window);
+    if (!bits) return {};
+    return area_of(window, {0, 0, static_cast<int16_t>(bits->pixWidth - 1), static_cast<int16_t>(bits->pixHeight - 1)});
+}
+
+WorkState capture_work() {
+    WorkState work;
+    for (int window : kPictureWindows) work.pictures[window] = picture_of(window);
+    std::copy(output_palette, output_palette + kOutputPaletteSize, work.output_colors.begin());
+    std::copy(load_palette, load_palette + kLoadPaletteSize, work.load_colors.begin());
+    work.import_dims = import;
+    work.reduced_dims = reduced;
+    work.output_dims = output;
+    work.colors = colormap;
+    work.chart_settings = out_config;
+    std::copy(symbol_map, symbol_map + kSymbolMapSize, work.symbols);
+    work.source_title = windowarray[kSourceWindow].title;
+    return work;
+}
+
+UndoStep changes_since(const WorkState& before) {
+    UndoStep step;
+    add_record_change(step, import, before.import_dims);
+    add_record_change(step, reduced, before.reduced_dims);
+    add_record_change(step, output, before.output_dims);
+    add_record_change(step, colormap, before.colors);
+    add_record_change(step, out_config, before.chart_settings);
+    add_record_change(step, symbol_map, before.symbols);
+    add_record_change(step, windowarray[kSourceWindow].title, before.source_title);
+    add_palette_change(step, output_palette, before.output_colors);
+    add_palette_change(step, load_palette, before.load_colors);
+    for (int window : kPictureWindows) add_picture_change(step, window, before.pictures[window]);
+    return step;
+}
+
+void run_as_one_step(void (*command)()) {
+    if (command == undo_last_change || command == redo_last_change) {
+        command();
+        return;
+    }
+    finish_stroke();
+    const WorkState before = capture_work();
+    command();
+    UndoStep step = changes_since(before);
+    for (RecordChange& change : step.records) pending.records.push_back(std::move(change));
+    pending.palettes = std::move(step.palettes);
+    pending.pixels = std::move(step.pixels);
+    finish_stroke();
+}
+
+void keep_in_step(RecordChange change) { pending.records.push_back(std::move(change)); }
+
+void stroke_square_before(const Window* w, const _rect& square) {
+    const int window = window_index(w);
+    if (window < 0) return;
+    for (const PixelChange& change : pending.pixels)
+        if (change.window == window && std::memcmp(&change.before.area, &square, sizeof square) == 0) return;
+    pending.pixels.push_back({window, area_of(window, square), {}});
+}
+
+void stroke_square_after(const Window* w, const _rect& square) {
+    const int window = window_index(w);
+    if (window < 0 || pending.pixels.empty()) return;
+    PixelChange& last = pending.pixels.back();
+    // A stitch painted again in the same stroke keeps its first before and after.
+    if (last.window != window || !last.after.pixels.empty()) return;
+    last.after = area_of(window, square);
+    // A stitch that already had the colour is no change.
+    if (last.after.pixels == last.before.pixels) pending.pixels.pop_back();
+}
+
+void finish_stroke() {
+    if (pending.empty()) return;
+    undo_history.record(std::exchange(pending, UndoStep{}));
+}
+
+void undo_last_change() {
+    finish_stroke();
+    if (const UndoStep* step = undo_history.undo()) apply(*step, false);
+}
+
+void redo_last_change() {
+    finish_stroke();
+    if (const UndoStep* step = undo_history.redo()) apply(*step, true);
+}
