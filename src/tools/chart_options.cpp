@@ -9,8 +9,8 @@
 #include "gridding/knitting_gauge.h"
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
-#include "model/pattern_repeat.h"
 #include "model/page_limit.h"
+#include "model/pattern_repeat.h"
 #include "printing/printer_choice.h"
 #include "startup/device_tables.h"
 
