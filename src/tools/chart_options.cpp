@@ -144,11 +144,6 @@ const OptionRow kOptions[] = {
          o.pattern_settings = true;
          return std::string();
      }},
-    {"--max-pages", true,
-     [](ChartOptions& o, const char* v) {
-         o.max_pages = number(v, 1, 1000000);
-         return std::string(o.max_pages ? "" : "--max-pages takes a number of pages from 1 to 1000000");
-     }},
     {"--repeat", true,
      [](ChartOptions& o, const char* v) {
          const auto r = pair(v);
@@ -161,6 +156,11 @@ const OptionRow kOptions[] = {
      [](ChartOptions& o, const char* v) {
          o.gauge = gauge_from_text(v);
          return std::string(o.gauge ? "" : "--gauge takes S/R, stitches and rows to 10 cm, each 1 to 999");
+     }},
+    {"--max-pages", true,
+     [](ChartOptions& o, const char* v) {
+         o.max_pages = number(v, 1, 1000000);
+         return std::string(o.max_pages ? "" : "--max-pages takes a number of pages from 1 to 1000000");
      }},
     {"--strands", true,
      [](ChartOptions& o, const char* v) {
