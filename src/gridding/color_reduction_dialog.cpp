@@ -7,6 +7,8 @@
 
 #include "gridding/color_analysis.h"
 #include "gridding/grid_geometry.h"
+#include "gridding/import_best_colors.h"
+#include "gridding/thread_colors.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/gadget.h"
@@ -17,13 +19,14 @@
 
 namespace {
 
-enum : int16_t { kMapping, kKeepRow, kFindRow, kPreview, kOk, kCancel };
+enum : int16_t { kMapping, kKeepRow, kFindRow, kPreview, kOk, kCancel, kBest };
 
 constexpr int kColumns = 20;  // ranks 0 to 19, the most frequent on the left
 constexpr int kCellWidth = 9, kCellHeight = 5;
 constexpr int kBarHeight = 25;  // of the most frequent colour, without its frame
 constexpr uint32_t kBlinkMillis = 150;
 constexpr uint8_t kAnswerOk = 0, kAnswerCancel = 1;
+constexpr int kProposedWithoutChoice = 6;  // as at start
 
 constexpr uint32_t kCellFlags = GAD_BUTTON | GAD_FIXED_RECT | GAD_NO_HIGHLIGHT;
 constexpr uint32_t kButtonFlags = GAD_BUTTON | GAD_KEEP_BUFFER | GAD_FRAME | GAD_TEXT;
@@ -31,6 +34,7 @@ constexpr uint32_t kButtonFlags = GAD_BUTTON | GAD_KEEP_BUFFER | GAD_FRAME | GAD
 char preview_text[] = "PREVIEW";
 char ok_text[] = " OK ";
 char cancel_text[] = "CANCEL";
+char best_text[] = "BEST";
 
 constexpr Gadget cells(const char* label, int16_t label_rise, uint32_t flags, Gadget* next) {
     Gadget g{};
@@ -53,13 +57,14 @@ constexpr Gadget button(char (&text)[N], char key, uint32_t flags, Gadget* next)
     return g;
 }
 
-Gadget gadgets[kCancel + 1] = {
+Gadget gadgets[kBest + 1] = {
     cells("", 0, kCellFlags, &gadgets[kKeepRow]),
     cells("Keep", 0, kCellFlags, &gadgets[kFindRow]),
     cells("Find", -1, kCellFlags | GAD_IMMEDIATE, &gadgets[kPreview]),
     button(preview_text, 0, kButtonFlags | GAD_NO_HIGHLIGHT | GAD_IMMEDIATE, &gadgets[kOk]),
     button(ok_text, '\r', kButtonFlags, &gadgets[kCancel]),
-    button(cancel_text, 'c', kButtonFlags, nullptr),
+    button(cancel_text, 'c', kButtonFlags, &gadgets[kBest]),
+    button(best_text, 'b', kButtonFlags, nullptr),
 };
 
 Window dialog = [] {
@@ -175,6 +180,9 @@ Layout lay_out() {
     set_gadget(&gadgets[kPreview], l.grid.Xmin - 20, y);
     set_gadget(&gadgets[kCancel], l.grid.Xmax + cX - cX * gadgets[kCancel].max_chars, y);
     set_gadget(&gadgets[kOk], gadgets[kCancel].rect.Xmin - (gadgets[kOk].max_chars + 2) * cX, y);
+    // Between PREVIEW and OK.
+    set_gadget(&gadgets[kBest], (gadgets[kPreview].rect.Xmax + gadgets[kOk].rect.Xmin) / 2 -
+                                    gadgets[kBest].max_chars * cX / 2, y);
     return l;
 }
 
@@ -196,6 +204,21 @@ Layout draw_dialog() {
     return l;
 }
 
+// The colours that make the chart look most like the picture, as many as
+// are kept (or proposed when none are), with the chosen maker's threads; the
+// dialog is drawn again on them.
+void choose_best(Layout& l) {
+    int n = colormap.count ? colormap.count : colormap.proposed;
+    if (n < 1) n = kProposedWithoutChoice;
+    choose_import_best_colors(n, load_threads(thread_maker, nullptr));
+    PenColor(darkColor);
+    BackColor(lightColor);
+    HideCursor();
+    l = draw_dialog();
+    ShowCursor();
+    new_keepcolors(&l.grid, 0);
+}
+
 // The dialog's events until OK or CANCEL; the answer.
 uint8_t run_dialog(Layout& l, const _palData (&output_before)[kOutputPaletteSize]) {
     for (;;) {
@@ -214,6 +237,9 @@ uint8_t run_dialog(Layout& l, const _palData (&output_before)[kOutputPaletteSize
             break;
         case kPreview:
             preview();
+            break;
+        case kBest:
+            choose_best(l);
             break;
         case kOk:
             return kAnswerOk;

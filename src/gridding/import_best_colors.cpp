@@ -1,8 +1,10 @@
 #include "gridding/import_best_colors.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "gridding/best_colors.h"
+#include "gridding/color_difference.h"
 #include "gridding/color_analysis.h"
 #include "gridding/stitch_areas.h"
 #include "model/full_colors.h"
@@ -68,8 +70,14 @@ void choose_import_best_colors(int n, const std::vector<Thread>& threads) {
     set_pointer(kBusyPointer);
     keep_display_colors(*bitmap);
     n = std::min(n, static_cast<int>(max_kept_colors()));
-    const std::vector<Rgb> colors = best_colors(stitch_means(import_full_colors, import_grid()), n, threads);
+    std::vector<Rgb> colors = best_colors(stitch_means(import_full_colors, import_grid()), n, threads);
     if (!colors.empty()) {
+        // Entry 0 is the screen's ground while the picture's colours are
+        // shown: the darkest colour goes there. The kept colours' order comes
+        // from their pixel counts, not from their entries.
+        std::swap(colors.front(), *std::min_element(colors.begin(), colors.end(), [](const Rgb& a, const Rgb& b) {
+            return srgb_to_lab(a.r, a.g, a.b).L < srgb_to_lab(b.r, b.g, b.b).L;
+        }));
         repaint(*bitmap, import_full_colors, colors);
         for (size_t i = 0; i < colors.size(); ++i)
             load_palette[i] = {static_cast<uint16_t>(colors[i].r << 8), static_cast<uint16_t>(colors[i].g << 8),

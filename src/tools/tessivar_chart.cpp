@@ -32,6 +32,7 @@
 #include "gridding/import_best_colors.h"
 #include "gridding/import_processing.h"
 #include "gridding/kept_threads.h"
+#include "gridding/knitting_gauge.h"
 #include "gridding/thread_colors.h"
 #include "imagefiles/image_loading.h"
 #include "imagefiles/picture_file.h"
@@ -116,14 +117,6 @@ void print_usage_lines(const std::vector<Thread>& threads, const PatternLayout& 
     }
 }
 
-// The chosen maker's threads; false (shown) when they cannot be read.
-bool read_threads(std::vector<Thread>& threads) {
-    std::string error;
-    threads = load_threads(thread_maker, &error);
-    if (!error.empty()) show_err(error.c_str());
-    return error.empty();
-}
-
 int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
     windowarray[kSourceWindow].title = "Reduced";
     if (o.colors) colormap.count = static_cast<uint8_t>(*o.colors);
@@ -138,6 +131,7 @@ int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
         return kRefused;
     guess_impconfig();
     set_grid(import, o, reduction);
+    if (o.gauge) fit_rows_to_gauge(import, *o.gauge);
     if (o.best_colors.value_or(best_colors_by_default())) choose_import_best_colors(colormap.count, threads);
     if (make_gridded_source() != 0 || show_usage_report(false, threads) != 0) return kRefused;
     if (o.usage) print_usage_lines(threads, o.pattern);
@@ -152,7 +146,7 @@ int run_gridded(const ChartOptions& o) {
     } else {
         if (load_picture(&windowarray[kSourceWindow], o.in, picture_format_of_path(o.in), output_palette) != 0)
             return kRefused;
-        guess_inconfig();
+        guess_inconfig(read_grid_record(o.in));
         set_grid(reduced, o);
     }
     std::printf("stitches %d %d size %d %d lines %d\n", reduced.stitches_x, reduced.stitches_y,
@@ -169,6 +163,11 @@ int make_chart(const ChartOptions& o, const std::vector<Thread>& threads) {
     if (!o.square_x.empty()) {
         choice.square_x = o.square_x.c_str();
         choice.square_y = o.square_y.c_str();
+    } else if (o.gauge) {
+        int x, y;
+        gauge_square(*o.gauge, x, y);
+        std::snprintf(square_x, sizeof square_x, "%d", x);
+        std::snprintf(square_y, sizeof square_y, "%d", y);
     }
     if (!o.rule_x.empty()) {
         choice.rule_x = o.rule_x.c_str();
@@ -191,7 +190,13 @@ int make_chart(const ChartOptions& o, const std::vector<Thread>& threads) {
     if (o.chart && (do_process() != 0 ||
                     save_chart_window(&windowarray[kOutputWindow], o.chart, picture_format_of_path(o.chart)) != 0))
         return kRefused;
-    return o.pdf && save_pdf_pattern(o.pdf, o.in, o.pattern, threads) != 0 ? kRefused : 0;
+    PatternLayout layout = o.pattern;
+    if (o.gauge) {
+        layout.cell_aspect = o.gauge->aspect();
+        layout.gauge_stitches = o.gauge->stitches;
+        layout.gauge_rows = o.gauge->rows;
+    }
+    return o.pdf && save_pdf_pattern(o.pdf, o.in, layout, threads) != 0 ? kRefused : 0;
 }
 
 // Prints the chart, or else the gridded source, as the Print menu does, on
@@ -222,7 +227,7 @@ int main(int argc, char** argv) {
     apply_chart_options(options);
     start_graphics(options.display);
     std::vector<Thread> threads;
-    int status = read_threads(threads) ? 0 : kRefused;
+    int status = read_maker_threads(threads) ? 0 : kRefused;
     if (status == 0) status = options.gridded ? run_gridded(options) : run_import(options, threads);
     // The usage above names the colours as found; what is saved shows the threads.
     if (status == 0 && options.snap_threads) snap_kept_colors(threads);

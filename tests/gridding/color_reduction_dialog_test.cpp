@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "gridding/color_analysis.h"
+#include "gridding/color_difference.h"
+#include "model/full_colors.h"
 #include "model/shared_state.h"
 #include "support/failing_allocator.h"
 #include "support/png_reader.h"
@@ -89,6 +91,8 @@ protected:
         w.refresh(&w);
         SetPort(theport);
         colormap.count = 6;
+        import_full_colors = {};
+        import_best_colors = 0;
         guess_impconfig();
     }
 
@@ -254,6 +258,41 @@ TEST_F(ColorDialog, AnswersOfTheButtonsAndKeys) {
         SCOPED_TRACE(c.lines);
         script(c.lines);
         EXPECT_EQ(set_impconfig(), c.answer);
+    }
+}
+
+// BEST (its key b) chooses as many colours as are kept for the picture: the
+// picture is shown in them, each pixel in the one nearest (CIEDE2000) its own
+// colour, and they are the kept colours the grid, Keep and Find work on.
+TEST_F(ColorDialog, BestChoosesTheKeptColoursAndShowsThePictureInThem) {
+    std::vector<Lab> before;  // by picture column, its colour
+    for (const auto& [index, columns] : kStripes)
+        for (int c = 0; c < columns; ++c) {
+            const support::Rgb o = colour(index);
+            before.push_back(srgb_to_lab(o.r, o.g, o.b));
+        }
+    EXPECT_EQ(run("key b\n" + shot("best.png")), 0);
+    EXPECT_EQ(import_best_colors, 6);
+    EXPECT_EQ(colormap.count, 6);
+    std::vector<Lab> chosen;
+    for (int i = 0; i < 6; ++i) {
+        const support::Rgb c = colour(i);
+        chosen.push_back(srgb_to_lab(c.r, c.g, c.b));
+    }
+    const support::RgbImage s = read("best.png");
+    const _bitmap* picture = windowarray[kImportWindow].port->portBMap;
+    for (int x = 0; x < 120; ++x) {
+        const uint8_t index = picture->rowTable[0][0][x];
+        ASSERT_LT(index, 6) << x;
+        for (const Lab& other : chosen)
+            EXPECT_LE(ciede2000(before[x], chosen[index]), ciede2000(before[x], other) + 1e-9) << x;
+    }
+    // The dialog drawn again in the common colours of the new palette.
+    for (int rank = 0; rank < 20; ++rank) {
+        EXPECT_EQ(s.at(cell_x(rank), kKeepTop + 2), colour(rank < 6 ? darkColor : lightColor)) << "Keep " << rank;
+        if (rank < 6) {
+            EXPECT_EQ(s.at(kGridLeft - 5, grid_y(rank)), colour(colormap.sorted[rank])) << "swatch";
+        }
     }
 }
 
