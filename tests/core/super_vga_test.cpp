@@ -145,7 +145,7 @@ TEST(SmallScreen, TitlesAndMessageTextStayReadableOn256Colours) {
     options.workingDir = dir.path().string();
     options.script = "wait 100\nkey L\n" + choose_file("sailboat.pcx") + "key enter\nwait 100\nkey enter\nwait 1000\n" +
                      "move 0 199\nshot " + dir.file("usage.png") + "\nclick 186 17\nwait 30\nkey a\nwait 50\nshot " +
-                     dir.file("about.png") + "\nclick 0 199\nwait 30\nkey q\n";
+                     dir.file("about.png") + "\nclick 0 199\nwait 30\n" + quit_discarding(320, 200);
     const support::RunResult result = support::RunProgram(options);
     ASSERT_EQ(result.status, 0) << result.err;
     RgbImage usage, about;

@@ -26,9 +26,11 @@ inline std::string click(int x, int y) {
 }
 
 // The answers to "The %s window has changes that were not saved.  Discard
-// them?", a one-line question centred on a screen of width x height.
+// them?", centred on a screen of width x height: one line, or two on a
+// screen narrower than the question.
 inline std::string discard_changes(int width = 640, int height = 480) {
-    return click(width / 2 + 208, height / 2 + 7);
+    const bool two_lines = width < 560;
+    return click(two_lines ? width - 70 : width / 2 + 208, height / 2 + (two_lines ? 11 : 7));
 }
 inline std::string keep_changes() { return click(110, 247); }
 // Quit, answering "Yes, discard" for each window with unsaved work (lines
