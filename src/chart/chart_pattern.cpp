@@ -69,9 +69,9 @@ PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& 
 }
 
 uint8_t save_pdf_pattern(const char* path, const char* title_path, const PatternLayout& layout,
-                         const std::vector<Thread>& threads) {
+                         const std::vector<Thread>& threads, PatternFormat format) {
     const char* slash = std::strrchr(title_path, '/');
-    if (write_pdf_pattern(path, chart_pattern(slash ? slash + 1 : title_path, threads), layout) == 0) return 0;
+    if (write_pdf_pattern(path, chart_pattern(slash ? slash + 1 : title_path, threads), layout, format) == 0) return 0;
     show_err(msg);
     return 1;
 }

@@ -21,4 +21,4 @@ PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& 
 // path, titled by the file name of title_path (the picture it was made
 // from), naming the given threads; 0 written, 1 not (shown).
 uint8_t save_pdf_pattern(const char* path, const char* title_path, const PatternLayout& layout,
-                         const std::vector<Thread>& threads);
+                         const std::vector<Thread>& threads, PatternFormat format = PatternFormat::pdf);

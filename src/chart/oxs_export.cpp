@@ -150,13 +150,8 @@ bool is_oxs_path(const char* path) {
 }
 
 uint8_t save_oxs(const char* path, const char* title_path) {
-    if (!has_gridded_source()) return 1;
-    std::string error;
-    const std::vector<Thread> threads = load_threads(thread_maker, &error);
-    if (!error.empty()) {
-        show_err(error.c_str());
-        return 1;
-    }
+    std::vector<Thread> threads;
+    if (!has_gridded_source() || !read_maker_threads(threads)) return 1;
     return save_oxs(path, title_path, threads);
 }
 

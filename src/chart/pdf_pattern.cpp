@@ -2,6 +2,7 @@
 
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
+#include <cairo-ps.h>
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -72,6 +73,22 @@ FontFace load_font() {
 cairo_status_t write_to_file(void* file, const unsigned char* data, unsigned int length) {
     return std::fwrite(data, 1, length, static_cast<std::FILE*>(file)) == length ? CAIRO_STATUS_SUCCESS
                                                                                    : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// The pages' surface, writing to file, with the title where the format keeps it.
+Surface pattern_surface(PatternFormat format, std::FILE* file, const std::string& title) {
+    if (format == PatternFormat::postscript) {
+        Surface surface(cairo_ps_surface_create_for_stream(write_to_file, file, kWidth, kHeight));
+        // A DSC comment is a line of printable ASCII.
+        std::string line = "%%Title: ";
+        for (const char c : title) line += c >= ' ' && c <= '~' ? c : '?';
+        cairo_ps_surface_dsc_comment(surface.get(), line.c_str());
+        return surface;
+    }
+    Surface surface(cairo_pdf_surface_create_for_stream(write_to_file, file, kWidth, kHeight));
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, valid_utf8(title).c_str());
+    cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Tessivar Stitch Editor");
+    return surface;
 }
 
 bool is_dark(const PatternColor& c) { return c.red + c.green + c.blue < kDarkBelow; }
@@ -402,7 +419,8 @@ private:
 
 }  // namespace
 
-uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const PatternLayout& layout) {
+uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const PatternLayout& layout,
+                          PatternFormat format) {
     const bool chart_whole = chart.stitches_x > 0 && chart.stitches_y > 0 &&
                              chart.cells.size() == static_cast<size_t>(chart.stitches_x) * chart.stitches_y;
     if (!chart_whole) {
@@ -439,9 +457,7 @@ uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const Pat
     if (!file) return 1;  // its reason goes to msg
     cairo_status_t status;
     {
-        Surface surface(cairo_pdf_surface_create_for_stream(write_to_file, file.get(), kWidth, kHeight));
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, valid_utf8(chart.title).c_str());
-        cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Tessivar Stitch Editor");
+        Surface surface = pattern_surface(format, file.get(), chart.title);
         Context cr(cairo_create(surface.get()));
         cairo_set_font_face(cr.get(), font.get());
         cairo_font_options_t* options = cairo_font_options_create();

@@ -59,6 +59,11 @@ constexpr double kGridTop = kMargin + kHeading + kNumberLine + kBand;
 constexpr double kMostSquare = 20;
 }  // namespace pattern_page
 
+// The same pages as PDF, or as PostScript (cairo's PostScript surface) for
+// a printer that takes nothing else.
+enum class PatternFormat { pdf, postscript };
+
 // Writes the pattern to the file name, through a temporary file that takes
 // its place when whole. 0 written; 1 not, with the reason in msg.
-uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const PatternLayout& layout);
+uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const PatternLayout& layout,
+                          PatternFormat format = PatternFormat::pdf);

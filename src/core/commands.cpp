@@ -39,7 +39,8 @@ MenuItem print_items[] = {
     {&print_items[1], "Ungridded (Import)", 'I', "", 0, 0, {}, ITEM_DISABLED},
     {&print_items[2], "Gridded (Source) Brush", 'b', "", 0, 0, {}, ITEM_DISABLED},
     {&print_items[3], "Output Brush", 'o', "", 0, 0, {}, ITEM_DISABLED},
-    {&print_items[4], "Symbol Map ", 'M', "", 0, 0, {}, 0},
+    {&print_items[4], "Pattern", 'n', "", 0, 0, {}, ITEM_DISABLED},
+    {&print_items[5], "Symbol Map ", 'M', "", 0, 0, {}, 0},
     {nullptr, "Change Printer", 'P', "", 0, 0, {}, 0},
 };
 
@@ -84,8 +85,9 @@ constexpr Command kCommands[] = {
     {0x0301, print_import_command},          // Print Ungridded (Import)
     {0x0302, print_source_command},          // Print Gridded (Source) Brush
     {0x0303, print_output_command},          // Print Output Brush
-    {0x0304, print_symbol_map_command},      // Print Symbol Map
-    {0x0305, change_printer_command},        // Change Printer
+    {0x0304, print_pattern_command},         // Print Pattern
+    {0x0305, print_symbol_map_command},      // Print Symbol Map
+    {0x0306, change_printer_command},        // Change Printer
     {0x0401, undo_last_change},              // Undo
     {0x0402, redo_last_change},              // Redo
 };
@@ -95,7 +97,7 @@ constexpr Command kCommands[] = {
 Menu program_menus[kMenuCount] = {
     {&program_menus[1], project_items, "Project", {}, {}, nullptr, 0, 12, MENU_PULLDOWN},
     {&program_menus[2], process_items, "Process", {}, {}, nullptr, 0, 1, MENU_PULLDOWN},
-    {&program_menus[3], print_items, "Print", {}, {}, nullptr, 0, 4, MENU_PULLDOWN},
+    {&program_menus[3], print_items, "Print", {}, {}, nullptr, 0, 5, MENU_PULLDOWN},
     {nullptr, edit_items, "Edit", {}, {}, nullptr, 0, 1, MENU_PULLDOWN},
 };
 

@@ -41,16 +41,6 @@ void propose_name(const std::string& directory, const char* extension, char (&pa
     if (proposal.size() < sizeof path) std::strcpy(path, proposal.c_str());
 }
 
-// The threads of the maker chosen in the Usage window; false (shown) when
-// they cannot be read.
-bool read_threads(std::vector<Thread>& threads) {
-    std::string error;
-    threads = load_threads(thread_maker, &error);
-    if (error.empty()) return true;
-    show_err(error.c_str());
-    return false;
-}
-
 // Asks for the file; true with its name in path when the export is to go on.
 bool choose_export(const char* title, const char* what, FileFilter filter, const char* extension,
                    std::string& directory, char (&path)[kFileNameSize]) {
@@ -70,7 +60,7 @@ void export_pdf_pattern_command() {
     char path[kFileNameSize];
     std::vector<Thread> threads;
     if (!choose_export("Export PDF Pattern", "PDF pattern", pdf_file_filter, "pdf", pattern_export_dir, path) ||
-        !read_threads(threads))
+        !read_maker_threads(threads))
         return;
     save_pdf_pattern(path, load_name, PatternLayout{}, threads);
 }

@@ -96,6 +96,7 @@ void update_menu_items() {
     for (int16_t item : {4, 5, 6, 7, 8, 11}) enable_items(source_open, 1, item);
     enable_items(source_open, 2, 1);
     enable_items(source_open, 3, 2);
+    enable_items(source_open, 3, 4);
 
     const bool output_open = is_open(kOutputWindow);
     enable_items(output_open, 1, 3);

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <limits>
 
+#include "toolkit/message.h"
+
 ThreadMaker thread_maker = ThreadMaker::none;
 std::string thread_scheme_directory = "/usr/share/kxstitch/schemes";
 
@@ -200,4 +202,11 @@ ThreadMatch nearest_thread(const std::vector<Thread>& threads, const std::vector
         if (d < best.delta_e) best = {&threads[i], d};
     }
     return best;
+}
+
+bool read_maker_threads(std::vector<Thread>& threads) {
+    std::string error;
+    threads = load_threads(thread_maker, &error);
+    if (!error.empty()) show_err(error.c_str());
+    return error.empty();
 }

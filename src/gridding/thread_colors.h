@@ -55,3 +55,6 @@ ThreadMatch nearest_thread(const std::vector<Thread>& threads, const std::vector
 
 // The setting: which maker names threads in reports and exports (default none).
 extern ThreadMaker thread_maker;
+// thread_maker's threads (none for no maker); false, shown, when they
+// cannot be read.
+bool read_maker_threads(std::vector<Thread>& threads);

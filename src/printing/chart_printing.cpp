@@ -119,14 +119,7 @@ int16_t print_pages(const _rect& bounds, int16_t xs, int16_t ys, bool titled, ui
 // From the choice of printer to the closed printer.
 int16_t print_image(_metaPort* port, bool titled, uint8_t with_date, std::time_t now, int16_t colors,
                     const uint8_t* rgb) {
-    const int16_t current = pdt_pcur();
-    if (current < 1) {
-        perr_clear();
-        if (const uint8_t chosen = select_printer()) return chosen;
-    }
-    // Below 1 the kit takes the current printer select_printer just stored.
-    pr_select(current);
-    if (const int16_t opened = open_printer()) return opened;
+    if (const int16_t opened = open_current_printer()) return opened;
     pset_res(kResolution);
     pset_rgb(colors, 0, rgb);
     convert_palette_for(pqry_model());

@@ -194,3 +194,14 @@ int16_t open_printer() {
     }
     return pr_open(kPorts[port_answer == 0 ? 0 : 1]);
 }
+
+int16_t open_current_printer() {
+    const int16_t current = pdt_pcur();
+    if (current < 1) {
+        perr_clear();
+        if (const uint8_t chosen = select_printer()) return chosen;
+    }
+    // Below 1 the kit takes the current printer select_printer just stored.
+    pr_select(current);
+    return open_printer();
+}

@@ -18,6 +18,9 @@ extern int16_t port_answer;
 uint8_t select_printer();
 // Asks the connection and port once and opens the printer; pr_open's result.
 int16_t open_printer();
+// The table's current printer (chosen first when the table has none),
+// opened as open_printer does; 0 open, else the failing step's result.
+int16_t open_current_printer();
 // The word for connection_answer: "Network" or "Local".
 const char* connection_word();
 // Lists directories other than "." and files whose extension is PDT in any case.

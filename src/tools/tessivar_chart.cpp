@@ -116,14 +116,6 @@ void print_usage_lines(const std::vector<Thread>& threads, const PatternLayout& 
     }
 }
 
-// The chosen maker's threads; false (shown) when they cannot be read.
-bool read_threads(std::vector<Thread>& threads) {
-    std::string error;
-    threads = load_threads(thread_maker, &error);
-    if (!error.empty()) show_err(error.c_str());
-    return error.empty();
-}
-
 int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
     windowarray[kSourceWindow].title = "Reduced";
     if (o.colors) colormap.count = static_cast<uint8_t>(*o.colors);
@@ -222,7 +214,7 @@ int main(int argc, char** argv) {
     apply_chart_options(options);
     start_graphics(options.display);
     std::vector<Thread> threads;
-    int status = read_threads(threads) ? 0 : kRefused;
+    int status = read_maker_threads(threads) ? 0 : kRefused;
     if (status == 0) status = options.gridded ? run_gridded(options) : run_import(options, threads);
     // The usage above names the colours as found; what is saved shows the threads.
     if (status == 0 && options.snap_threads) snap_kept_colors(threads);

@@ -40,8 +40,9 @@ const Row kTable[] = {
     {0x0301, "Ungridded (Import)", 'I', true},
     {0x0302, "Gridded (Source) Brush", 'b', true},
     {0x0303, "Output Brush", 'o', true},
-    {0x0304, "Symbol Map ", 'M', false},
-    {0x0305, "Change Printer", 'P', false},
+    {0x0304, "Pattern", 'n', true},
+    {0x0305, "Symbol Map ", 'M', false},
+    {0x0306, "Change Printer", 'P', false},
     {0x0401, "Undo  Ctrl+Z", 26, true},
     {0x0402, "Redo  Ctrl+Y", 25, true},
 };
@@ -55,7 +56,7 @@ const MenuItem* item_of(int16_t command) {
 // Runs before anything enables or disables items.
 TEST(CommandTable, MenusHoldEveryRowWithItsTextKeyAndInitialState) {
     const char* const titles[] = {"Project", "Process", "Print", "Edit"};
-    const int16_t last_items[] = {12, 1, 4, 1};
+    const int16_t last_items[] = {12, 1, 5, 1};
     for (int m = 0; m < kMenuCount; ++m) {
         EXPECT_STREQ(program_menus[m].title, titles[m]);
         EXPECT_EQ(program_menus[m].last_item, last_items[m]);
@@ -101,19 +102,19 @@ protected:
 TEST_F(Commands, AtStartOnlyTheCommandsWithoutAnImageCanBeChosen) {
     update_menu_items();
     EXPECT_EQ(available(),
-              (std::vector<int16_t>{0x0101, 0x0102, 0x0109, 0x010A, 0x010C, 0x010D, 0x0304, 0x0305}));
+              (std::vector<int16_t>{0x0101, 0x0102, 0x0109, 0x010A, 0x010C, 0x010D, 0x0305, 0x0306}));
     EXPECT_EQ(check_menu_hotkeys('s'), 0);
 }
 
 TEST_F(Commands, EachImageWindowEnablesItsCommands) {
     const std::vector<int16_t> always = {0x0101, 0x0102, 0x0109, 0x010A,
-                                         0x010C, 0x010D, 0x0304, 0x0305};
+                                         0x010C, 0x010D, 0x0305, 0x0306};
     const struct {
         int window;
         std::vector<int16_t> adds;
     } cases[] = {
         {kImportWindow, {0x0202, 0x0301}},
-        {kSourceWindow, {0x0104, 0x0105, 0x0106, 0x0107, 0x0108, 0x010B, 0x0201, 0x0302}},
+        {kSourceWindow, {0x0104, 0x0105, 0x0106, 0x0107, 0x0108, 0x010B, 0x0201, 0x0302, 0x0304}},
         {kOutputWindow, {0x0103, 0x0303}},
         {kUsageWindow, {}},
         {kMagnifyWindow, {}},
@@ -132,7 +133,7 @@ TEST_F(Commands, EachImageWindowEnablesItsCommands) {
 }
 
 TEST_F(Commands, NumbersOutsideTheTableDoNothing) {
-    for (int16_t number : {0, 0x0100, 0x010E, 0x0203, 0x0306, 0x0403, 0x0501}) {
+    for (int16_t number : {0, 0x0100, 0x010E, 0x0203, 0x0307, 0x0403, 0x0501}) {
         menunum = number;
         EXPECT_EQ(do_command(), 1) << std::hex << number;
     }

@@ -125,8 +125,8 @@ TEST_F(Program, RightAfterStartOnlyCommandsWithoutAnImageAreEnabled) {
     const RgbImage process = shot("process.png");
     for (int i = 0; i < 2; ++i) EXPECT_TRUE(dimmed(process, 61, i)) << "Process item " << i + 1;
     const RgbImage print = shot("print.png");
-    const bool print_dimmed[] = {true, true, true, false, false};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(dimmed(print, 122, i), print_dimmed[i]) << "Print item " << i + 1;
+    const bool print_dimmed[] = {true, true, true, true, false, false};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(dimmed(print, 122, i), print_dimmed[i]) << "Print item " << i + 1;
 
     expect_empty_screen(shot("closed.png"));
 }

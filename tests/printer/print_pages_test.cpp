@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <functional>
 
 #include "platform/printer/printer_kit.h"
 #include "printer/rendered_pages.h"
+#include "support/printed_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -279,6 +281,53 @@ TEST(PrintPages, ScalesAndSettings) {
         EXPECT_EQ(perr_query(), error);
     }
     perr_clear();
+}
+
+}  // namespace
+
+namespace {
+
+// A finished document is the whole print, byte for byte, in the printer's
+// language only, and only as the first thing printed.
+TEST(PrintPages, AFinishedDocumentIsHandedOnAsItIs) {
+    support::TempDir dir;
+    const std::string pdf = dir.write("doc.pdf", "%PDF-1.4\n% a document of its own\n%%EOF\n");
+    const std::string ps = dir.write("doc.ps", "%!PS-Adobe-3.0\nshowpage\n");
+    const struct {
+        const char* language;
+        std::string document;
+        bool window_first;
+        int error;
+    } cases[] = {
+        {"pdf", pdf, false, 0},   {"ps", ps, false, 0},
+        {"pdf", ps, false, 23},   {"ps", pdf, false, 23},  // not the printer's language
+        {"pdf", dir.file("none.pdf"), false, 22},
+        {"pdf", pdf, true, 14},   // something was printed before it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.document);
+        const std::string target = dir.file("printed");
+        std::remove(target.c_str());
+        OpenPrint(dir, 'R', c.language, target, 100, 100);
+        if (c.window_first) {
+            ASSERT_EQ(prt_win(0, 0, 9, 9), 0);
+        }
+        EXPECT_EQ(std::string(pqry_language()), c.language);
+        EXPECT_EQ(prt_doc(c.document.c_str(), "Title"), c.error ? -1 : 0);
+        EXPECT_EQ(perr_query(), c.error);
+        if (c.error) {
+            perr_clear();
+            continue;
+        }
+        EXPECT_EQ(pg_eject(), -1) << "nothing after it";
+        EXPECT_EQ(perr_query(), 14);
+        perr_clear();
+        OpenPrint(dir, 'R', c.language, target, 100, 100);
+        ASSERT_EQ(prt_doc(c.document.c_str(), "Title"), 0);
+        ASSERT_EQ(pr_close(), 0);
+        EXPECT_EQ(support::printed::read_file(target), support::printed::read_file(c.document));
+        EXPECT_EQ(std::string(pqry_written()), target);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ constexpr int kBadStateValue = 14;
 constexpr int kInvalidSetValue = 16;
 constexpr int kWriteProtected = 19;
 constexpr int kDiskError = 21;
+constexpr int kFileNotFound = 22;
+constexpr int kFileFormatError = 23;
 constexpr int kInvalidGraphicsParameter = 26;
 
 }  // namespace printer

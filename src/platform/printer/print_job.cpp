@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/printer/kit_errors.h"
+#include "platform/printer/printer_files.h"
 
 namespace printer {
 namespace {
@@ -70,9 +71,6 @@ int PrintJob::Open(const PrinterDefinition& printer, const std::string& destinat
         job->file_ = CreateSpool(job->spool_);
     }
     if (!job->file_) return job.reset(), kIoError;
-    const double width = printer.media_width_mm / 25.4 * 72, height = printer.media_height_mm / 25.4 * 72;
-    job->document_ = printer.postscript ? MakePostScriptDocument(job->file_, width, height)
-                                        : MakePdfDocument(job->file_, width, height);
     return 0;
 }
 
@@ -92,8 +90,17 @@ PrintJob::Area PrintJob::AreaOf(int res) const {
             PrintableHeight(printer_, res), x_dpi, y_dpi};
 }
 
+bool PrintJob::EnsureDocument() {
+    if (whole_document_) return false;
+    if (document_) return true;
+    const double width = printer_.media_width_mm / 25.4 * 72, height = printer_.media_height_mm / 25.4 * 72;
+    document_ = printer_.postscript ? MakePostScriptDocument(file_, width, height) : MakePdfDocument(file_, width, height);
+    return true;
+}
+
 bool PrintJob::EnsurePage() {
     if (page_open_) return true;
+    if (!EnsureDocument()) return false;
     page_open_ = true;
     cursor_ = 0;
     return document_->BeginPage();
@@ -109,6 +116,7 @@ bool PrintJob::NextPage() {
 
 int PrintJob::PrintWindow(const WindowRequest& request, BandProgress& progress) {
     progress = {};
+    if (whole_document_) return kBadStateValue;
     if (!request.pixel || !request.palette || request.right < request.left || request.bottom < request.top)
         return kInvalidGraphicsParameter;
     const Area area = AreaOf(request.res);
@@ -194,6 +202,7 @@ int PrintJob::NewLines(int lines) {
 }
 
 int PrintJob::WriteLine(std::string_view text, bool bold, bool underline, int res) {
+    if (whole_document_) return kBadStateValue;
     if (title_.empty()) title_ = text;
     const Area area = AreaOf(res);
     if (!EnsurePage()) return kIoError;
@@ -214,15 +223,27 @@ int PrintJob::EjectPage() {
     // Asked from the status callback in the middle of a window: once it is done.
     if (in_window_) return eject_requested_ = true, 0;
     eject_requested_ = false;
+    if (whole_document_) return kBadStateValue;
     if (!EnsurePage()) return kIoError;
     page_open_ = false;
     cursor_ = 0;
     return document_->EndPage() ? 0 : kIoError;
 }
 
+int PrintJob::PrintDocument(const std::string& path, std::string_view title) {
+    if (document_ || whole_document_) return kBadStateValue;
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return kFileNotFound;
+    if (!bytes.starts_with(printer_.postscript ? "%!PS" : "%PDF-")) return kFileFormatError;
+    whole_document_ = true;
+    title_ = title;
+    return std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() ? 0 : kIoError;
+}
+
 int PrintJob::Close(std::string& detail) {
     detail.clear();
-    bool written = (!page_open_ || document_->EndPage()) && document_->Finish(title_.empty() ? "Tessivar" : title_);
+    bool written = whole_document_ || (EnsureDocument() && (!page_open_ || document_->EndPage()) &&
+                                       document_->Finish(title_.empty() ? "Tessivar" : title_));
     page_open_ = false;
     if (output_) {
         written = output_->commit() && written;

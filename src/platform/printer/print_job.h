@@ -50,6 +50,10 @@ public:
     int NewLines(int lines);
     int WriteLine(std::string_view text, bool bold, bool underline, int res);
     int EjectPage();
+    // The whole print: a finished document in the printer's language, its
+    // pages as they are. Refused (kBadStateValue) once anything else was
+    // printed, and anything else after it.
+    int PrintDocument(const std::string& path, std::string_view title);
     // Ends the document and delivers it; detail gets lp's message, or why
     // the file could not be written.
     int Close(std::string& detail);
@@ -60,6 +64,7 @@ public:
 
 private:
     PrintJob(const PrinterDefinition& printer, Destination destination);
+    bool EnsureDocument();
     bool EnsurePage();
     bool NextPage();
     // The printable area of resolution res: its corner in whole dots and size.
@@ -76,7 +81,8 @@ private:
     std::unique_ptr<ReplacingFile> output_;  // a file destination's, replaced when whole
     std::string spool_;      // a device's or lp's; empty once handed on
     std::FILE* file_ = nullptr;  // the one being written
-    std::unique_ptr<PageDocument> document_;
+    std::unique_ptr<PageDocument> document_;  // made when the first page begins
+    bool whole_document_ = false;            // PrintDocument gave the print
     std::string title_;      // the first line of text
     bool page_open_ = false;
     bool in_window_ = false, eject_requested_ = false;

@@ -162,6 +162,11 @@ int16_t pg_eject() {
     return printer::JobResult(Kit().job->EjectPage());
 }
 
+int16_t prt_doc(const char* path, const char* title) {
+    if (!printer::HaveJob()) return -1;
+    return printer::JobResult(Kit().job->PrintDocument(path ? path : "", title ? title : ""));
+}
+
 int16_t pr_close() {
     if (!printer::HaveJob()) return -1;
     if (Kit().in_window) return Fail(printer::kBadStateValue);

@@ -20,6 +20,7 @@ int16_t pr_select(int16_t n);        // loads printer n (below 1: the current on
 // The printer loaded by pr_select.
 const char* pqry_name();
 char pqry_model();                   // colour model letter: R, G, K, M or Y
+const char* pqry_language();         // "pdf" or "ps"
 int32_t pqry_width(int16_t res);     // printable width in dots at resolution res (0..2)
 int32_t pqry_height(int16_t res);
 // Where the loaded printer's table entry sends a print made with connection
@@ -67,6 +68,11 @@ int16_t pg_newline(int16_t lines);
 // is its title (for CUPS and the PDF's information).
 int16_t pwrt_ln(const char* text);
 int16_t pg_eject();
+// The whole print, between pr_open and pr_close: a finished document in the
+// printer's language (pqry_language), its pages handed on as they are. 0, or
+// -1 with 22 (no such file), 23 (not a document of that language) or 14
+// (something was printed before it in this print).
+int16_t prt_doc(const char* path, const char* title);
 // Ends the print and hands it on: a file by rename, a device by writing it
 // out, CUPS through lp (given a minute).
 int16_t pr_close();

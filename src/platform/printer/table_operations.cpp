@@ -69,6 +69,8 @@ const char* pqry_name() { return Kit().printer_loaded ? Kit().printer.name.c_str
 
 char pqry_model() { return Kit().printer_loaded ? Kit().printer.model : '\0'; }
 
+const char* pqry_language() { return Kit().printer.postscript ? "ps" : "pdf"; }
+
 int32_t pqry_width(int16_t res) {
     if (!Kit().printer_loaded || !printer::ValidRes(res)) return printer::Fail(printer::kInvalidSetValue), 0;
     return printer::PrintableWidth(Kit().printer, res);

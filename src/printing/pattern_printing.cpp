@@ -1,0 +1,67 @@
+#include "printing/pattern_printing.h"
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "chart/chart_pattern.h"
+#include "gridding/thread_colors.h"
+#include "model/shared_state.h"
+#include "platform/dos/paths.h"
+#include "platform/printer/printer_kit.h"
+#include "printing/chart_printing.h"
+#include "printing/printer_choice.h"
+#include "toolkit/message.h"
+
+namespace {
+
+// A file of our own in the temporary directory, removed when done with.
+class ScratchFile {
+public:
+    ScratchFile() {
+        path_ = (std::filesystem::temp_directory_path() / "tessivar-pattern-XXXXXX").string();
+        const int fd = mkstemp(path_.data());
+        if (fd < 0) path_.clear();
+        else close(fd);
+    }
+    ~ScratchFile() {
+        if (!path_.empty()) unlink(path_.c_str());
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The pattern in the printer's language handed to the open printer; true
+// when the print was closed and so handed on.
+bool print_pattern_pages(const std::vector<Thread>& threads, const std::string& title) {
+    ScratchFile pages;
+    if (pages.path().empty()) {
+        show_err("No room for the pattern's pages in the temporary directory");
+        return false;
+    }
+    const PatternFormat format = std::strcmp(pqry_language(), "ps") == 0 ? PatternFormat::postscript : PatternFormat::pdf;
+    if (save_pdf_pattern(pages.path().c_str(), load_name, PatternLayout{}, threads, format) != 0) return false;
+    return prt_doc(pages.path().c_str(), title.c_str()) == 0 && pr_close() == 0;
+}
+
+}  // namespace
+
+void print_pattern() {
+    if (!(windowarray[kSourceWindow].flags & WIN_OPEN)) {
+        show_err("There is no Gridded (Source) Brush to print");
+        return;
+    }
+    std::vector<Thread> threads;
+    if (!read_maker_threads(threads)) return;
+    const std::string title = dos::SplitPath(load_name).name + " pattern";
+    const bool printed = open_current_printer() == 0 && print_pattern_pages(threads, title);
+    AHprint_error();
+    if (printed) tell_where_printed();
+}
