@@ -15,6 +15,7 @@
 #include "chart/pattern_pages.h"
 #include "chart/symbol_characters.h"
 #include "imagefiles/output_file.h"
+#include "model/page_limit.h"
 #include "model/shared_state.h"
 #include "toolkit/message.h"
 
@@ -449,6 +450,15 @@ uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const Pat
     if (layout.page_stitches_x < 1 || layout.page_stitches_y < 1 || !(layout.cloth_count > 0) ||
         chart.rule_x < 1 || chart.rule_y < 1) {
         std::snprintf(msg, kMsgSize, "The pattern's page or cloth settings are out of range");
+        return 1;
+    }
+    const size_t pages = 1 + page_spans(chart.stitches_x, layout.page_stitches_x, layout.overlap).size() *
+                                 page_spans(chart.stitches_y, layout.page_stitches_y, layout.overlap).size();
+    if (pages > size_t(max_output_pages)) {
+        std::snprintf(msg, kMsgSize,
+                      "The pattern would take %zu pages, more than %d: put more stitches on a page"
+                      " (--page-stitches) or use fewer stitches",
+                      pages, max_output_pages);
         return 1;
     }
     FontFace font = load_font();

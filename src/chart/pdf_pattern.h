@@ -64,6 +64,7 @@ constexpr double kMostSquare = 20;
 enum class PatternFormat { pdf, postscript };
 
 // Writes the pattern to the file name, through a temporary file that takes
-// its place when whole. 0 written; 1 not, with the reason in msg.
+// its place when whole; a pattern of more than max_output_pages pages is
+// refused before anything is drawn. 0 written; 1 not, with the reason in msg.
 uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const PatternLayout& layout,
                           PatternFormat format = PatternFormat::pdf);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "chart/symbol_selection.h"
+#include "model/page_limit.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "platform/graphics/palette_depth.h"
@@ -90,14 +91,34 @@ void print_title_lines(uint8_t with_date, std::time_t now) {
     }
 }
 
+// How the image is cut into pages: each page's image pixels, and how many
+// pages across and down.
+struct PageGrid {
+    int32_t page_width, page_height, across, down;
+};
+
+PageGrid page_grid(const _rect& bounds, int16_t xs, int16_t ys) {
+    const int32_t pw = std::max<int32_t>(1, pqry_width(kResolution) * 100 / xs);
+    const int32_t ph = std::max<int32_t>(1, pqry_height(kResolution) * 100 / ys);
+    return {pw, ph, (bounds.Xmax - bounds.Xmin + pw) / pw, (bounds.Ymax - bounds.Ymin + ph) / ph};
+}
+
+// Shows why when the print would take more than max_output_pages pages.
+bool too_many_pages(const PageGrid& grid) {
+    const int64_t pages = int64_t{grid.across} * grid.down;
+    if (pages <= max_output_pages) return false;
+    std::snprintf(msg, kMsgSize, "The print would take %lld pages, more than %d: print a chart of fewer stitches"
+                  " or smaller squares", static_cast<long long>(pages), max_output_pages);
+    show_err(msg);
+    return true;
+}
+
 // The image in page strips, column by column, each page its inclusive part
 // of the bounds; the title goes under the last page of each column. Stops at
 // the first failing page.
 int16_t print_pages(const _rect& bounds, int16_t xs, int16_t ys, bool titled, uint8_t with_date, std::time_t now) {
-    const int32_t pw = std::max<int32_t>(1, pqry_width(kResolution) * 100 / xs);
-    const int32_t ph = std::max<int32_t>(1, pqry_height(kResolution) * 100 / ys);
-    const int32_t across = (bounds.Xmax - bounds.Xmin + pw) / pw;
-    const int32_t down = (bounds.Ymax - bounds.Ymin + ph) / ph;
+    const PageGrid grid = page_grid(bounds, xs, ys);
+    const int32_t pw = grid.page_width, ph = grid.page_height, across = grid.across, down = grid.down;
     page_total = static_cast<int16_t>(across * down);
     for (int32_t t = 0; t < across; ++t) {
         const int32_t x = bounds.Xmin + t * pw;
@@ -119,12 +140,17 @@ int16_t print_pages(const _rect& bounds, int16_t xs, int16_t ys, bool titled, ui
 // From the choice of printer to the closed printer.
 int16_t print_image(_metaPort* port, bool titled, uint8_t with_date, std::time_t now, int16_t colors,
                     const uint8_t* rgb) {
-    if (const int16_t opened = open_current_printer()) return opened;
+    if (const int16_t chosen = choose_current_printer()) return chosen;
     pset_res(kResolution);
+    // The printer's own error, when it has one, is open_printer's to report.
+    const _bitmap* bitmap = port->portBMap;
+    const bool chosen = !perr_query();
+    const int16_t xs = chosen ? pqry_xscl(bitmap->pixResX) : 0, ys = chosen ? pqry_yscl(bitmap->pixResY) : 0;
+    // Refused before any question: a print of thousands of pages is no print.
+    if (xs > 0 && ys > 0 && too_many_pages(page_grid(port->portRect, xs, ys))) return 1;
+    if (const int16_t opened = open_printer()) return opened;
     pset_rgb(colors, 0, rgb);
     convert_palette_for(pqry_model());
-    const _bitmap* bitmap = port->portBMap;
-    const int16_t xs = pqry_xscl(bitmap->pixResX), ys = pqry_yscl(bitmap->pixResY);
     if (xs < 1 || ys < 1) return 1;
     pset_scl(xs, ys);
     pset_pxl(print_pixel);

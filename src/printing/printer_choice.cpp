@@ -195,7 +195,7 @@ int16_t open_printer() {
     return pr_open(kPorts[port_answer == 0 ? 0 : 1]);
 }
 
-int16_t open_current_printer() {
+uint8_t choose_current_printer() {
     const int16_t current = pdt_pcur();
     if (current < 1) {
         perr_clear();
@@ -203,5 +203,10 @@ int16_t open_current_printer() {
     }
     // Below 1 the kit takes the current printer select_printer just stored.
     pr_select(current);
+    return 0;
+}
+
+int16_t open_current_printer() {
+    if (const uint8_t chosen = choose_current_printer()) return chosen;
     return open_printer();
 }

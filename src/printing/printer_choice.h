@@ -18,6 +18,10 @@ extern int16_t port_answer;
 uint8_t select_printer();
 // Asks the connection and port once and opens the printer; pr_open's result.
 int16_t open_printer();
+// Makes the table's current printer the kit's (asking for one first when the
+// table has none); 0 unless the user's choice failed, the kit's own error
+// left for open_printer to report.
+uint8_t choose_current_printer();
 // The table's current printer (chosen first when the table has none),
 // opened as open_printer does; 0 open, else the failing step's result.
 int16_t open_current_printer();

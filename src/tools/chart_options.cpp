@@ -8,6 +8,7 @@
 #include "gridding/color_analysis.h"
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
+#include "model/page_limit.h"
 #include "printing/printer_choice.h"
 #include "startup/device_tables.h"
 
@@ -20,7 +21,7 @@ const char* const kChartUsage =
     "                       [--edges-only] [--colorbars] [--no-output-grid] [--no-rules]\n"
     "                       [--rules XxY] [--dotted] [--numbering 0|1|2|3] [--off K]...]\n"
     "                      [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]\n"
-    "                      [--pdf OUT [--cloth N] [--page-stitches WxH]]\n"
+    "                      [--pdf OUT [--cloth N] [--page-stitches WxH]] [--max-pages N] (with --pdf or --print)\n"
     "                      [--strands N] [--skein-metres M] [--waste PERCENT] (with --pdf or --usage)";
 
 namespace {
@@ -140,6 +141,11 @@ const OptionRow kOptions[] = {
          o.pattern_settings = true;
          return std::string();
      }},
+    {"--max-pages", true,
+     [](ChartOptions& o, const char* v) {
+         o.max_pages = number(v, 1, 1000000);
+         return std::string(o.max_pages ? "" : "--max-pages takes a number of pages from 1 to 1000000");
+     }},
     {"--strands", true,
      [](ChartOptions& o, const char* v) {
          const auto n = number(v, 1, kSkeinStrands);
@@ -227,6 +233,7 @@ std::string check_options(const ChartOptions& o) {
                                 !o.off.empty();
     if (chart_settings && !o.chart && !o.pdf) return "the chart settings need --chart OUT or --pdf OUT";
     if (o.pattern_settings && !o.pdf) return "--page-stitches needs --pdf OUT";
+    if (o.max_pages && !o.pdf && !o.print) return "--max-pages needs --pdf OUT or --print";
     if (o.thread_settings && !o.pdf && !o.usage)
         return "--cloth, --strands, --skein-metres and --waste need --pdf OUT or --usage";
     if ((o.pdt || o.port || o.network) && !o.print) return "--pdt, --port and --network need --print";
@@ -251,4 +258,5 @@ std::string read_chart_options(int argc, char** argv, ChartOptions& options) {
 void apply_chart_options(const ChartOptions& options) {
     thread_maker = options.threads;
     dither_pictures = options.dither;
+    if (options.max_pages) max_output_pages = *options.max_pages;
 }

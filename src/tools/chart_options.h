@@ -44,6 +44,7 @@ struct ChartOptions {
     std::optional<int16_t> port;  // 0 LPT1, 1 LPT2
     bool network = false;
     const char* pdf = nullptr;
+    std::optional<int> max_pages;  // of the pattern and the print
     PatternLayout pattern;
     bool pattern_settings = false;
     bool thread_settings = false;  // the cloth count and thread allowance, also for --usage

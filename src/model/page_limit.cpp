@@ -1,0 +1,3 @@
+#include "model/page_limit.h"
+
+int max_output_pages = kDefaultMaxPages;
