@@ -7,6 +7,7 @@
 #include "editing/touchup.h"
 #include "model/back_stitches.h"
 #include "model/chart_colors.h"
+#include "model/pattern_repeat.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/graphics_restore.h"
@@ -18,6 +19,8 @@ bool back_stitch_tool_chosen = false;
 namespace {
 
 constexpr int16_t kXorMode = 2;
+// A repeated chart shows each back stitch many times; they are sewn on one.
+constexpr const char* kNoRepeats = "Back stitches are sewn on a chart of one repeat: set the repeat to 1 x 1";
 
 // The pointer in w's bitmap coordinates.
 _point bitmap_point(const Window* w) {
@@ -62,6 +65,11 @@ void sew_back_stitch(Window* w) {
     if (!is_chart(w)) {
         wait_for_release();
         show_err("Back stitches are sewn on the Output chart: press on a corner of its squares");
+        return;
+    }
+    if (pattern_repeat.repeats()) {
+        wait_for_release();
+        show_err(kNoRepeats);
         return;
     }
     const ChartCorners c = chart_corners();
@@ -109,9 +117,10 @@ void unpick_back_stitch() {
     if (!(chart->flags & WIN_OPEN) || !is_chart(chart) || !PtInRect(&Pt, &chart->box) ||
         window_under_pointer() != chart)
         return;
+    while (evnt.eventState & kButtonRight) get_event_pt();
+    if (pattern_repeat.repeats()) return show_err(kNoRepeats);
     const _point p = bitmap_point(chart);
     const int at = back_stitch_at(chart_corners(), p.X, p.Y);
-    while (evnt.eventState & kButtonRight) get_event_pt();
     if (at < 0) return;
     back_stitches.erase(back_stitches.begin() + at);
     // The chart is drawn again from the gridded source: what lay under the
