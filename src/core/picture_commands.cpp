@@ -52,10 +52,11 @@ void reduce_grid_and_process() {
     } while (result != 0);
 }
 
-// What follows a loaded gridded source picture: its grid deduced and shown.
+// What follows a loaded gridded source picture: its grid (the one its file
+// carries, or deduced) shown.
 void source_loaded() {
     remember_loaded_name();
-    guess_inconfig();
+    guess_inconfig(read_grid_record(load_name));
     set_stitch_size(&reduced);
 }
 

@@ -3,8 +3,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
+#include "imagefiles/grid_record.h"
 #include "imagefiles/output_file.h"
 #include "imagefiles/palette_bytes.h"
 #include "platform/graphics/kit.h"
@@ -22,7 +24,7 @@ std::vector<uint8_t> read_indices(const _bitmap* bitmap) {
 
 }  // namespace
 
-uint16_t png_write(const char* name, const _palData* palette, int count) {
+uint16_t png_write(const char* name, const _palData* palette, int count, const GridRecord* grid) {
     _metaPort* port;
     GetPort(&port);
     const _bitmap* bitmap = port->portBMap;
@@ -38,9 +40,16 @@ uint16_t png_write(const char* name, const _palData* palette, int count) {
     image.height = png_uint_32(bitmap->pixHeight);
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = png_uint_32(entries);
-    OutputFile file(name);
-    if (!file) return 1;
-    const bool written = png_image_write_to_stdio(&image, file.get(), 0, indices.data(), 0, colormap.data());
+    // Made in memory first, so that a grid can go in after the header chunk.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, indices.data(), 0, colormap.data())) return 1;
+    std::vector<uint8_t> png(size);
+    const bool made = png_image_write_to_memory(&image, png.data(), &size, 0, indices.data(), 0, colormap.data());
     png_image_free(&image);
-    return written && file.commit() ? 0 : 1;
+    if (!made) return 1;
+    png.resize(size);
+    if (grid) png = png_with_text(png, kGridKeyword, grid_record_text(*grid));
+    OutputFile file(name);
+    if (!file || std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) return 1;
+    return file.commit() ? 0 : 1;
 }

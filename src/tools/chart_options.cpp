@@ -9,11 +9,8 @@
 #include "gridding/knitting_gauge.h"
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
-<<<<<<< HEAD
-#include "model/pattern_repeat.h"
-=======
 #include "model/page_limit.h"
->>>>>>> main
+#include "model/pattern_repeat.h"
 #include "printing/printer_choice.h"
 #include "startup/device_tables.h"
 
@@ -26,14 +23,9 @@ const char* const kChartUsage =
     "                       [--edges-only] [--colorbars] [--no-output-grid] [--no-rules]\n"
     "                       [--rules XxY] [--dotted] [--numbering 0|1|2|3] [--off K]...]\n"
     "                      [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]\n"
-<<<<<<< HEAD
-    "                      [--pdf OUT [--cloth N] [--page-stitches WxH]]\n"
+    "                      [--pdf OUT [--cloth N] [--page-stitches WxH]] [--max-pages N] (with --pdf or --print)\n"
     "                      [--strands N] [--skein-metres M] [--waste PERCENT] (with --pdf or --usage)\n"
     "                      [--gauge S/R] [--repeat NxM]";
-=======
-    "                      [--pdf OUT [--cloth N] [--page-stitches WxH]] [--max-pages N] (with --pdf or --print)\n"
-    "                      [--strands N] [--skein-metres M] [--waste PERCENT] (with --pdf or --usage)";
->>>>>>> main
 
 namespace {
 
@@ -152,7 +144,6 @@ const OptionRow kOptions[] = {
          o.pattern_settings = true;
          return std::string();
      }},
-<<<<<<< HEAD
     {"--repeat", true,
      [](ChartOptions& o, const char* v) {
          const auto r = pair(v);
@@ -165,12 +156,11 @@ const OptionRow kOptions[] = {
      [](ChartOptions& o, const char* v) {
          o.gauge = gauge_from_text(v);
          return std::string(o.gauge ? "" : "--gauge takes S/R, stitches and rows to 10 cm, each 1 to 999");
-=======
+     }},
     {"--max-pages", true,
      [](ChartOptions& o, const char* v) {
          o.max_pages = number(v, 1, 1000000);
          return std::string(o.max_pages ? "" : "--max-pages takes a number of pages from 1 to 1000000");
->>>>>>> main
      }},
     {"--strands", true,
      [](ChartOptions& o, const char* v) {
@@ -284,9 +274,6 @@ std::string read_chart_options(int argc, char** argv, ChartOptions& options) {
 void apply_chart_options(const ChartOptions& options) {
     thread_maker = options.threads;
     dither_pictures = options.dither;
-<<<<<<< HEAD
     pattern_repeat = options.repeat;
-=======
     if (options.max_pages) max_output_pages = *options.max_pages;
->>>>>>> main
 }

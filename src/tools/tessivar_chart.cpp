@@ -146,7 +146,7 @@ int run_gridded(const ChartOptions& o) {
     } else {
         if (load_picture(&windowarray[kSourceWindow], o.in, picture_format_of_path(o.in), output_palette) != 0)
             return kRefused;
-        guess_inconfig();
+        guess_inconfig(read_grid_record(o.in));
         set_grid(reduced, o);
     }
     std::printf("stitches %d %d size %d %d lines %d\n", reduced.stitches_x, reduced.stitches_y,
