@@ -1,8 +1,10 @@
 // Any bytes as a PCX file: the header check, then the whole read, then
-// decoded whole and reduced.
+// decoded whole and reduced; and the grid a gridded source carries looked
+// for.
 #include <cstdint>
 
 #include "fuzz/fuzz_port.h"
+#include "imagefiles/grid_record.h"
 #include "imagefiles/pcx.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -17,5 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pcx_read(name, 0, palette);
     // The same bytes decoded whole, as a picture deeper than the display is.
     fuzz::read_library_picture(data, size, PictureFormat::Pcx);
+    // The grid a gridded source file may carry.
+    find_grid_record({data, size});
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "chart/stitch_colors.h"
 #include "model/chart_colors.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
@@ -29,8 +30,8 @@ double distance_to_segment(double px, double py, double ax, double ay, double bx
 ChartCorners chart_corners() {
     // The colour bars count as the chart's first two stitch columns in output.
     const int bars = out_config.colorbars ? 2 * output.stitch_size_x : 0;
-    return {output.origin_x + bars, output.origin_y, output.stitch_size_x, output.stitch_size_y, reduced.stitches_x,
-            reduced.stitches_y};
+    return {output.origin_x + bars, output.origin_y, output.stitch_size_x, output.stitch_size_y, piece_stitches_x(),
+            piece_stitches_y()};
 }
 
 int back_stitch_width(int sx, int sy) { return std::max(1, (std::min(sx, sy) + 2) / 4); }
@@ -82,6 +83,6 @@ void draw_back_stitches() {
     _metaPort* previous;
     change_port(out.port, &previous);
     const ChartCorners c = chart_corners();
-    for (const BackStitch& b : back_stitches) draw_back_stitch(c, b);
+    for (const BackStitch& b : piece_back_stitches()) draw_back_stitch(c, b);
     SetPort(previous);
 }

@@ -10,6 +10,7 @@
 #include "model/back_stitches.h"
 #include "model/chart_colors.h"
 #include "model/out_config.h"
+#include "model/pattern_repeat.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
@@ -33,8 +34,12 @@ PatternColor pattern_color(int kept, const ThreadMatch* match) {
 PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& threads) {
     PatternChart chart;
     chart.title = title;
-    chart.stitches_x = reduced.stitches_x;
-    chart.stitches_y = reduced.stitches_y;
+    chart.stitches_x = piece_stitches_x();
+    chart.stitches_y = piece_stitches_y();
+    if (pattern_repeat.repeats()) {
+        chart.repeat_x = reduced.stitches_x;
+        chart.repeat_y = reduced.stitches_y;
+    }
     chart.fill_colors = out_config.fill_colors != 0;
     chart.rules = out_config.grid_rules != 0;
     chart.rule_x = out_config.rule_x;
@@ -63,7 +68,7 @@ PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& 
     }
     chart.cells.reserve(kept_cells.size());
     for (const int k : kept_cells) chart.cells.push_back(k >= 0 ? entry[k] : -1);
-    for (const BackStitch& b : back_stitches)
+    for (const BackStitch& b : piece_back_stitches())
         if (b.kept < colormap.count) chart.back_stitches.push_back({b.x1, b.y1, b.x2, b.y2, entry[b.kept]});
     return chart;
 }

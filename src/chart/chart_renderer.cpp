@@ -9,6 +9,7 @@
 #include "chart/vekfont.h"
 #include "gridding/color_difference.h"
 #include "model/out_config.h"
+#include "model/pattern_repeat.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
@@ -54,8 +55,8 @@ ChartLayout chart_layout() {
     c.sx = output.stitch_size_x;
     c.sy = output.stitch_size_y;
     c.g = output.grid_lines ? 1 : 0;
-    c.stitches_x = reduced.stitches_x;
-    c.stitches_y = reduced.stitches_y;
+    c.stitches_x = piece_stitches_x();
+    c.stitches_y = piece_stitches_y();
     c.width = c.sx * c.stitches_x;
     c.height = c.sy * c.stitches_y;
     const bool numbered = out_config.numbering != 0;
@@ -203,6 +204,21 @@ void draw_grid(const ChartLayout& c) {
     PenDash(kSolid);
 }
 
+// Each repeat's border two pixels wide: its grid line and the one inside
+// the repeat after it (before it at the chart's right and bottom edges).
+void draw_repeat_borders(const ChartLayout& c) {
+    PenColor(kBlack);
+    PenDash(kSolid);
+    for (int q = 0; q <= c.stitches_x; q += reduced.stitches_x) {
+        const int x = c.left(q), inside = q == c.stitches_x ? x - 1 : x + 1;
+        for (const int at : {x, inside}) line(at, c.y1, at, 0);
+    }
+    for (int r = 0; r <= c.stitches_y; r += reduced.stitches_y) {
+        const int y = c.top(r), inside = r == c.stitches_y ? y - 1 : y + 1;
+        for (const int at : {y, inside}) line(c.x0, at, c.x1 - 1, at);
+    }
+}
+
 // Two empty bar columns in a frame, with the chart's row lines.
 void draw_colour_bars(const ChartLayout& c) {
     PenColor(kBlack);
@@ -291,8 +307,8 @@ uint8_t do_process() {
         mem_err(kWindowName);
         return 1;
     }
-    output.stitches_x = reduced.stitches_x;
-    output.stitches_y = reduced.stitches_y;
+    output.stitches_x = i16(c.stitches_x);
+    output.stitches_y = i16(c.stitches_y);
     output.width = i16(c.width);
     output.height = i16(c.height);
     Window& out = windowarray[kOutputWindow];
@@ -329,6 +345,7 @@ uint8_t do_process() {
     }
     SetPort(chart);
     if (c.g) draw_grid(c);
+    if (pattern_repeat.repeats()) draw_repeat_borders(c);
     if (c.bars && c.g) draw_colour_bars(c);
     if (out_config.numbering) draw_numbers(c);
     PenMode(kReplace);

@@ -121,8 +121,8 @@ OxsChart current_oxs_chart(const std::string& title, const std::vector<Thread>& 
 
     OxsChart chart;
     chart.title = title;
-    chart.width = reduced.stitches_x;
-    chart.height = reduced.stitches_y;
+    chart.width = piece_stitches_x();
+    chart.height = piece_stitches_y();
     const int kept = colormap.count;
     for (int k = 0; k < kept; ++k) {
         const KeptRgb c = kept_rgb(k);
@@ -139,7 +139,7 @@ OxsChart current_oxs_chart(const std::string& title, const std::vector<Thread>& 
     if (stitches.empty()) chart.width = chart.height = 0;
     chart.stitches.reserve(stitches.size());
     for (const int k : stitches) chart.stitches.push_back(k < kept ? k : -1);
-    for (const BackStitch& b : back_stitches)
+    for (const BackStitch& b : piece_back_stitches())
         if (b.kept < kept) chart.back_stitches.push_back(b);
     return chart;
 }

@@ -34,7 +34,8 @@ constexpr double kLeastLabelGap = 16;  // points between two row or column numbe
 constexpr double kThinLine = 0.4, kRuleLine = 1.0, kFrameLine = 1.2;
 constexpr double kGridGrey = 0.35, kBandGrey = 0.6;
 constexpr double kBackStitchLine = 1.6;  // at least; heavier than the rules
-constexpr double kAmountColumn = 50;     // between the key's right-aligned figures
+constexpr double kAmountColumn = 50;
+constexpr double kRepeatLine = 2.4;     // between the key's right-aligned figures
 
 struct CairoDeleter {
     void operator()(cairo_t* c) const { cairo_destroy(c); }
@@ -130,8 +131,11 @@ public:
           rows_(page_spans(chart.stitches_y, layout.page_stitches_y, layout.overlap)) {
         const int across = std::min(layout.page_stitches_x, chart.stitches_x);
         const int down = std::min(layout.page_stitches_y, chart.stitches_y);
-        square_ = std::min({kMostSquare, (kWidth - kMargin - kGridLeft) / across,
+        // The cell's longer side at most kMostSquare, its shape the chart's.
+        const double aspect = layout.cell_aspect;
+        cell_h_ = std::min({kMostSquare / std::max(aspect, 1.0), (kWidth - kMargin - kGridLeft) / (across * aspect),
                             (kHeight - kMargin - kGridTop) / down});
+        cell_w_ = cell_h_ * aspect;
     }
 
     void write() {
@@ -237,9 +241,14 @@ private:
         std::snprintf(line, sizeof line, "Chart: %d x %d stitches", chart_.stitches_x, chart_.stitches_y);
         text_at(kMargin, y += 16, 10, line);
         const double per_cm = layout_.cloth_count / kCmPerInch;
-        std::snprintf(line, sizeof line, "On %g-count cloth (%g stitches per inch): %.1f x %.1f cm",
-                      layout_.cloth_count, layout_.cloth_count, chart_.stitches_x / per_cm,
-                      chart_.stitches_y / per_cm);
+        if (layout_.gauge_stitches > 0 && layout_.gauge_rows > 0)
+            std::snprintf(line, sizeof line, "Knitted at %d stitches and %d rows to 10 cm: %.1f x %.1f cm",
+                          layout_.gauge_stitches, layout_.gauge_rows, chart_.stitches_x * 10.0 / layout_.gauge_stitches,
+                          chart_.stitches_y * 10.0 / layout_.gauge_rows);
+        else
+            std::snprintf(line, sizeof line, "On %g-count cloth (%g stitches per inch): %.1f x %.1f cm",
+                          layout_.cloth_count, layout_.cloth_count, chart_.stitches_x / per_cm,
+                          chart_.stitches_y / per_cm);
         text_at(kMargin, y += 16, 10, line);
         std::snprintf(line, sizeof line, "Chart pages: %zu across, %zu down, of at most %d x %d stitches",
                       columns_.size(), rows_.size(), layout_.page_stitches_x, layout_.page_stitches_y);
@@ -266,9 +275,9 @@ private:
     void draw_back_stitches(const PageSpan& rows, const PageSpan& columns) {
         if (chart_.back_stitches.empty()) return;
         cairo_save(cr_);
-        cairo_rectangle(cr_, left(0), top(0), columns.count * square_, rows.count * square_);
+        cairo_rectangle(cr_, left(0), top(0), columns.count * cell_w_, rows.count * cell_h_);
         cairo_clip(cr_);
-        cairo_set_line_width(cr_, std::max(kBackStitchLine, square_ / 4));
+        cairo_set_line_width(cr_, std::max(kBackStitchLine, std::min(cell_w_, cell_h_) / 4));
         cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
         for (const PatternChart::Line& l : chart_.back_stitches) {
             set_colour(cr_, chart_.colors[size_t(l.color)]);
@@ -300,8 +309,8 @@ private:
     }
 
     int cell(int row, int column) const { return chart_.cells[static_cast<size_t>(row) * chart_.stitches_x + column]; }
-    double left(int j) const { return kGridLeft + j * square_; }
-    double top(int i) const { return kGridTop + i * square_; }
+    double left(int j) const { return kGridLeft + j * cell_w_; }
+    double top(int i) const { return kGridTop + i * cell_h_; }
 
     // Each colour in one path, a run of equal squares in one rectangle.
     void fill_squares(const PageSpan& rows, const PageSpan& columns) {
@@ -315,7 +324,7 @@ private:
                     }
                     const int start = j;
                     while (j < columns.count && cell(rows.first + i, columns.first + j) == static_cast<int>(k)) ++j;
-                    cairo_rectangle(cr_, left(start), top(i), (j - start) * square_, square_);
+                    cairo_rectangle(cr_, left(start), top(i), (j - start) * cell_w_, cell_h_);
                 }
             set_colour(cr_, chart_.colors[k]);
             cairo_fill(cr_);
@@ -324,7 +333,7 @@ private:
 
     // Each colour's symbol is one glyph, placed in all its squares at once.
     void draw_symbols(const PageSpan& rows, const PageSpan& columns) {
-        cairo_set_font_size(cr_, square_ * 0.8);
+        cairo_set_font_size(cr_, std::min(cell_w_, cell_h_) * 0.8);
         cairo_scaled_font_t* font = cairo_get_scaled_font(cr_);
         std::vector<cairo_glyph_t> placed;
         for (size_t k = 0; k < chart_.colors.size(); ++k) {
@@ -339,8 +348,8 @@ private:
             if (count == 1) {
                 cairo_text_extents_t e;
                 cairo_scaled_font_glyph_extents(font, glyphs, 1, &e);
-                const double dx = square_ / 2 - e.x_bearing - e.width / 2;
-                const double dy = square_ / 2 - e.y_bearing - e.height / 2;
+                const double dx = cell_w_ / 2 - e.x_bearing - e.width / 2;
+                const double dy = cell_h_ / 2 - e.y_bearing - e.height / 2;
                 placed.clear();
                 for (int i = 0; i < rows.count; ++i)
                     for (int j = 0; j < columns.count; ++j)
@@ -383,28 +392,46 @@ private:
         cairo_set_line_width(cr_, kFrameLine);
         cairo_rectangle(cr_, x0, y0, x1 - x0, y1 - y0);
         cairo_stroke(cr_);
+        if (chart_.repeat_x > 0 && chart_.repeat_y > 0) repeat_borders(rows, columns);
+    }
+
+    // The borders between repeats, heavier than the frame.
+    void repeat_borders(const PageSpan& rows, const PageSpan& columns) {
+        const double x0 = left(0), x1 = left(columns.count), y0 = top(0), y1 = top(rows.count);
+        for (int j = 0; j <= columns.count; ++j)
+            if ((columns.first + j) % chart_.repeat_x == 0) {
+                cairo_move_to(cr_, left(j), y0);
+                cairo_line_to(cr_, left(j), y1);
+            }
+        for (int i = 0; i <= rows.count; ++i)
+            if ((rows.first + i) % chart_.repeat_y == 0) {
+                cairo_move_to(cr_, x0, top(i));
+                cairo_line_to(cr_, x1, top(i));
+            }
+        cairo_set_line_width(cr_, kRepeatLine);
+        cairo_stroke(cr_);
     }
 
     void repeat_bands(const PageSpan& rows, const PageSpan& columns) {
         cairo_set_source_rgb(cr_, kBandGrey, kBandGrey, kBandGrey);
-        if (columns.repeated > 0) cairo_rectangle(cr_, left(0), kGridTop - kBand, columns.repeated * square_, kBand);
-        if (rows.repeated > 0) cairo_rectangle(cr_, kGridLeft - kBand, top(0), kBand, rows.repeated * square_);
+        if (columns.repeated > 0) cairo_rectangle(cr_, left(0), kGridTop - kBand, columns.repeated * cell_w_, kBand);
+        if (rows.repeated > 0) cairo_rectangle(cr_, kGridLeft - kBand, top(0), kBand, rows.repeated * cell_h_);
         cairo_fill(cr_);
     }
 
     void numbers(const PageSpan& rows, const PageSpan& columns) {
         cairo_set_source_rgb(cr_, 0, 0, 0);
-        const int step_x = label_step(chart_.rules ? chart_.rule_x : 10, square_);
-        const int step_y = label_step(chart_.rules ? chart_.rule_y : 10, square_);
+        const int step_x = label_step(chart_.rules ? chart_.rule_x : 10, cell_w_);
+        const int step_y = label_step(chart_.rules ? chart_.rule_y : 10, cell_h_);
         for (int j = 0; j < columns.count; ++j) {
             const int number = columns.first + j + 1;
             if (number == 1 || number % step_x == 0)
-                aligned_text(left(j) + square_ / 2, kGridTop - kBand - 3, kNumberSize, std::to_string(number), 0.5);
+                aligned_text(left(j) + cell_w_ / 2, kGridTop - kBand - 3, kNumberSize, std::to_string(number), 0.5);
         }
         for (int i = 0; i < rows.count; ++i) {
             const int number = chart_.stitches_y - (rows.first + i);
             if (number == 1 || number % step_y == 0)
-                aligned_text(kGridLeft - kBand - 2, top(i) + square_ / 2 + kNumberSize * 0.36, kNumberSize,
+                aligned_text(kGridLeft - kBand - 2, top(i) + cell_h_ / 2 + kNumberSize * 0.36, kNumberSize,
                              std::to_string(number), 1);
         }
     }
@@ -415,7 +442,7 @@ private:
     std::vector<long> counts_;
     std::vector<double> back_lengths_;
     std::vector<PageSpan> columns_, rows_;
-    double square_;
+    double cell_w_, cell_h_;
 };
 
 }  // namespace
@@ -448,7 +475,8 @@ uint8_t write_pdf_pattern(const char* name, const PatternChart& chart, const Pat
         return 1;
     }
     if (layout.page_stitches_x < 1 || layout.page_stitches_y < 1 || !(layout.cloth_count > 0) ||
-        chart.rule_x < 1 || chart.rule_y < 1) {
+        !(layout.cell_aspect >= 0.1 && layout.cell_aspect <= 10) ||
+        chart.rule_x < 1 || chart.rule_y < 1 || chart.repeat_x < 0 || chart.repeat_y < 0) {
         std::snprintf(msg, kMsgSize, "The pattern's page or cloth settings are out of range");
         return 1;
     }

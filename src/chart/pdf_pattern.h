@@ -33,6 +33,8 @@ struct PatternChart {
     bool fill_colors = true;  // squares in their colours, else white
     bool rules = true;        // heavier lines every rule_x / rule_y stitches
     int rule_x = 10, rule_y = 10;
+    // A repeat's size in stitches, its borders drawn heavier; 0: no repeats.
+    int repeat_x = 0, repeat_y = 0;
 };
 
 struct PatternLayout {
@@ -40,6 +42,10 @@ struct PatternLayout {
     int overlap = 2;            // rows and columns repeated on the next page
     double cloth_count = 14;    // stitches per inch
     ThreadAllowance thread;
+    double cell_aspect = 1;     // a cell's width to its height, as the chart's squares
+    // A knitting gauge, stitches and rows to 10 cm (0: none): the key gives
+    // the knitted size from it instead of the cloth's.
+    int gauge_stitches = 0, gauge_rows = 0;
 };
 
 // Page geometry in points (1/72 inch), on A4 portrait. A chart page holds a

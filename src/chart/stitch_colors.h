@@ -5,12 +5,23 @@
 #include <cstdint>
 #include <vector>
 
-// The pixels of stitch row r of the gridded source window, one for each of
-// the first pixels.size() stitches, each read at the middle of its stitch:
-// the one sample point of a stitch for the chart and the exports alike.
+#include "model/back_stitches.h"
+
+// The whole piece the chart shows: the gridded source repeated as
+// pattern_repeat says, in stitches.
+int piece_stitches_x();
+int piece_stitches_y();
+
+// The pixels of stitch row r of the piece, one for each of the first
+// pixels.size() stitches, each read at the middle of its stitch in the
+// gridded source window (the repeat it falls in read as the source): the
+// one sample point of a stitch for the chart and the exports alike.
 void read_stitch_row(int r, std::vector<int32_t>& pixels);
 
-// The kept colour of every stitch of the gridded source window, row by row
-// from the top, read at the middle of the stitch where the renderer reads
-// it; -1 where the pixel is no kept colour's. Empty without the window.
+// The kept colour of every stitch of the piece, row by row from the top,
+// read where the renderer reads it; -1 where the pixel is no kept colour's.
+// Empty without the window.
 std::vector<int> stitch_kept_colors();
+
+// The back stitches of the piece: the source's in every repeat.
+std::vector<BackStitch> piece_back_stitches();

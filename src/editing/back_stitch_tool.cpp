@@ -4,9 +4,11 @@
 
 #include "chart/back_stitch_drawing.h"
 #include "chart/chart_renderer.h"
+#include "editing/undo_steps.h"
 #include "editing/touchup.h"
 #include "model/back_stitches.h"
 #include "model/chart_colors.h"
+#include "model/pattern_repeat.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/graphics_restore.h"
@@ -18,6 +20,8 @@ bool back_stitch_tool_chosen = false;
 namespace {
 
 constexpr int16_t kXorMode = 2;
+// A repeated chart shows each back stitch many times; they are sewn on one.
+constexpr const char* kNoRepeats = "Back stitches are sewn on a chart of one repeat: set the repeat to 1 x 1";
 
 // The pointer in w's bitmap coordinates.
 _point bitmap_point(const Window* w) {
@@ -55,6 +59,26 @@ bool same_line(const BackStitch& a, const BackStitch& b) {
 
 bool is_chart(const Window* w) { return w == &windowarray[kOutputWindow] && w->port; }
 
+// What the mouse chose, for the one-step changes below (which take no arguments).
+BackStitch sewn;
+int unpicked;
+
+// Adds the sewn back stitch and draws it on the chart.
+void add_sewn() {
+    back_stitches.push_back(sewn);
+    _metaPort* previous;
+    change_port(windowarray[kOutputWindow].port, &previous);
+    draw_back_stitch(chart_corners(), sewn);
+    SetPort(previous);
+}
+
+// Removes the unpicked one; the chart is drawn again from the gridded
+// source, so what lay under the line comes back as the pattern has it.
+void remove_unpicked() {
+    back_stitches.erase(back_stitches.begin() + unpicked);
+    do_process();
+}
+
 }  // namespace
 
 void sew_back_stitch(Window* w) {
@@ -62,6 +86,11 @@ void sew_back_stitch(Window* w) {
     if (!is_chart(w)) {
         wait_for_release();
         show_err("Back stitches are sewn on the Output chart: press on a corner of its squares");
+        return;
+    }
+    if (pattern_repeat.repeats()) {
+        wait_for_release();
+        show_err(kNoRepeats);
         return;
     }
     const ChartCorners c = chart_corners();
@@ -95,11 +124,8 @@ void sew_back_stitch(Window* w) {
     b.kept = static_cast<int8_t>(kept);
     if (std::any_of(back_stitches.begin(), back_stitches.end(), [&](const BackStitch& o) { return same_line(o, b); }))
         return;
-    back_stitches.push_back(b);
-    _metaPort* previous;
-    change_port(w->port, &previous);
-    draw_back_stitch(c, b);
-    SetPort(previous);
+    sewn = b;
+    run_as_one_step(add_sewn);
     restore_screen = 1;
 }
 
@@ -109,13 +135,12 @@ void unpick_back_stitch() {
     if (!(chart->flags & WIN_OPEN) || !is_chart(chart) || !PtInRect(&Pt, &chart->box) ||
         window_under_pointer() != chart)
         return;
+    while (evnt.eventState & kButtonRight) get_event_pt();
+    if (pattern_repeat.repeats()) return show_err(kNoRepeats);
     const _point p = bitmap_point(chart);
     const int at = back_stitch_at(chart_corners(), p.X, p.Y);
-    while (evnt.eventState & kButtonRight) get_event_pt();
     if (at < 0) return;
-    back_stitches.erase(back_stitches.begin() + at);
-    // The chart is drawn again from the gridded source: what lay under the
-    // line comes back as the pattern has it.
-    do_process();
+    unpicked = at;
+    run_as_one_step(remove_unpicked);
     restore_screen = 1;
 }

@@ -1,5 +1,9 @@
 #include "gridding/gridded_source.h"
 
+#include <utility>
+#include <vector>
+
+#include "model/back_stitches.h"
 #include "model/back_stitches.h"
 #include "model/min_max.h"
 #include "model/shared_state.h"
@@ -40,6 +44,80 @@ int16_t shortest_run(int16_t size, bool along_row) {
     return static_cast<int16_t>(best);
 }
 
+// Without grid lines, from the whole picture: the largest block size that
+// divides the picture and makes every block one colour. differs[i] tells
+// whether line i (a column, or a row) differs from line i - 1. 0 when only
+// 1 fits: stitches of one pixel, or blocks that do not tile the picture.
+int16_t whole_block_size(const std::vector<bool>& differs) {
+    const int size = static_cast<int>(differs.size());
+    for (int block = size; block > 1; --block) {
+        if (size % block != 0) continue;
+        bool fits = true;
+        for (int i = 1; i < size && fits; ++i) fits = i % block == 0 || !differs[i];
+        if (fits) return static_cast<int16_t>(block);
+    }
+    return 0;
+}
+
+// How the lines of a picture (its columns, or its rows) differ: whether line
+// i differs from line i - 1 anywhere, and whether some pixel differs from
+// both its neighbours along the axis (a stitch one pixel wide).
+struct LineDifferences {
+    std::vector<bool> differs;
+    bool single_pixel = false;
+};
+
+// The columns and rows of the current port's picture.
+void find_differences(int width, int height, LineDifferences& columns, LineDifferences& rows) {
+    columns.differs.assign(static_cast<size_t>(width), false);
+    rows.differs.assign(static_cast<size_t>(height), false);
+    const size_t w = static_cast<size_t>(width);
+    std::vector<uint8_t> row(w), above(w), two_above(w);
+    for (int y = 0; y < height; ++y) {
+        GetPixelRow(0, static_cast<int16_t>(y), static_cast<int16_t>(width), row.data());
+        for (size_t x = 1; x < w; ++x) {
+            const bool left_differs = row[x] != row[x - 1];
+            columns.differs[x] = columns.differs[x] || left_differs;
+            columns.single_pixel = columns.single_pixel || (left_differs && x + 1 < w && row[x] != row[x + 1]);
+        }
+        rows.differs[size_t(y)] = y > 0 && row != above;
+        for (size_t x = 0; x < w && y >= 2 && !rows.single_pixel; ++x)
+            rows.single_pixel = above[x] != two_above[x] && above[x] != row[x];
+        std::swap(two_above, above);
+        above = row;
+    }
+}
+
+// One axis of a picture without grid lines: whole blocks, counted exactly,
+// where they tile it; stitches of one pixel where no larger block does and a
+// pixel stands alone; else the shortest run along its edge, with the count
+// of a picture that closes with a grid line.
+void deduce_axis(const LineDifferences& lines, int16_t run, int16_t size, int16_t& stitch_size, int16_t& stitches) {
+    int16_t block = whole_block_size(lines.differs);
+    if (block == 0 && (lines.single_pixel || run == 1)) block = 1;
+    stitch_size = block > 0 ? block : run;
+    stitches = static_cast<int16_t>(block > 0 ? size / block : (size - 1) / run);
+}
+
+void deduce_without_lines() {
+    LineDifferences columns, rows;
+    find_differences(reduced.width, reduced.height, columns, rows);
+    // A picture one pixel wide or high has no run to measure.
+    deduce_axis(columns, MAX(1, shortest_run(reduced.width, true)), reduced.width, reduced.stitch_size_x,
+                reduced.stitches_x);
+    deduce_axis(rows, MAX(1, shortest_run(reduced.height, false)), reduced.height, reduced.stitch_size_y,
+                reduced.stitches_y);
+}
+
+// A grid a file carries fits when its stitches (and closing line) cover the
+// picture exactly.
+bool fits_picture(const GridRecord& g) {
+    const int lines = g.grid_lines ? 1 : 0;
+    return g.stitches_x >= 1 && g.stitches_y >= 1 && g.stitch_size_x >= 1 && g.stitch_size_y >= 1 &&
+           int64_t{g.stitches_x} * g.stitch_size_x + lines == reduced.width &&
+           int64_t{g.stitches_y} * g.stitch_size_y + lines == reduced.height;
+}
+
 }  // namespace
 
 void set_source_color_mapping() {
@@ -51,7 +129,7 @@ void set_source_color_mapping() {
     }
 }
 
-void guess_inconfig() {
+void guess_inconfig(const std::optional<GridRecord>& carried) {
     set_source_color_mapping();
     back_stitches.clear();
 
@@ -63,19 +141,24 @@ void guess_inconfig() {
     reduced.stitch_size_x = reduced.stitch_size_y = 1;
     reduced.origin_x = reduced.origin_y = 0;
 
-    // Black in the top-left corner is taken for the corner of a grid.
-    reduced.grid_lines = GetPixel(0, 0) == 0;
-    if (reduced.grid_lines) {
+    if (carried && fits_picture(*carried)) {
+        reduced.stitches_x = static_cast<int16_t>(carried->stitches_x);
+        reduced.stitches_y = static_cast<int16_t>(carried->stitches_y);
+        reduced.stitch_size_x = static_cast<int16_t>(carried->stitch_size_x);
+        reduced.stitch_size_y = static_cast<int16_t>(carried->stitch_size_y);
+        reduced.grid_lines = carried->grid_lines ? 1 : 0;
+    } else if (GetPixel(0, 0) == 0) {
+        // Black in the top-left corner is taken for the corner of a grid;
+        // the last column and row are the closing line.
+        reduced.grid_lines = 1;
         reduced.stitch_size_x = grid_spacing(reduced.width, true);
         reduced.stitch_size_y = grid_spacing(reduced.height, false);
+        reduced.stitches_x = static_cast<int16_t>((reduced.width - 1) / reduced.stitch_size_x);
+        reduced.stitches_y = static_cast<int16_t>((reduced.height - 1) / reduced.stitch_size_y);
     } else {
-        // A picture one pixel wide or high has no run to measure.
-        reduced.stitch_size_x = MAX(1, shortest_run(reduced.width, true));
-        reduced.stitch_size_y = MAX(1, shortest_run(reduced.height, false));
+        reduced.grid_lines = 0;
+        deduce_without_lines();
     }
-    // With grid lines the last column and row are the closing line.
-    reduced.stitches_x = static_cast<int16_t>((reduced.width - 1) / reduced.stitch_size_x);
-    reduced.stitches_y = static_cast<int16_t>((reduced.height - 1) / reduced.stitch_size_y);
     SetPort(previous);
 
     set_fixed_chart_entries(output_palette);

@@ -1,12 +1,16 @@
-// The grid of a gridded source loaded from a picture file, deduced from its
-// pixels: grid lines, stitch size and stitch counts.
+// The grid of a gridded source loaded from a picture file: the one the file
+// carries when it fits the picture, else deduced from its pixels (grid
+// lines, stitch size and stitch counts).
 #pragma once
+#include <optional>
+
+#include "imagefiles/grid_record.h"
 
 // Fills reduced from the picture of the gridded source window (which has no
-// back stitches: a picture carries none), sets the
-// identity mapping of pixel values to kept colours and the fixed entries of
-// output_palette, and writes output_palette to the display.
-void guess_inconfig();
+// back stitches: a picture carries none) and carried, the grid its file
+// holds; sets the identity mapping of pixel values to kept colours and the
+// fixed entries of output_palette, and writes output_palette to the display.
+void guess_inconfig(const std::optional<GridRecord>& carried = std::nullopt);
 // The identity mapping of a gridded source's pixel values to kept colours
 // (colormap.rank and map), the fixed entries mapping to none.
 void set_source_color_mapping();

@@ -39,8 +39,11 @@ extern IffInfo IFF_info;
 // first 16 colours. 0 done, 1 failed with the reason in msg.
 uint8_t iff_read(const char* name, int16_t palette_only, _palData* palette);
 
-// Writes the current port as an ILBM file with origin x, y. 0 done, 1 failed.
-uint8_t iff_write(const char* name, int16_t x, int16_t y);
+struct GridRecord;
+
+// Writes the current port as an ILBM file with origin x, y, and a gridded
+// source's grid (when not null) in a chunk of its own. 0 done, 1 failed.
+uint8_t iff_write(const char* name, int16_t x, int16_t y, const GridRecord* grid = nullptr);
 
 // Copies the first 2^depth colours of palette (256 for 8 planes) into
 // IFF_info's colour map; the rest keep what they hold.

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "imagefiles/byte_order.h"
 #include "imagefiles/byterun1.h"
+#include "imagefiles/grid_record.h"
 #include "imagefiles/iff.h"
 #include "imagefiles/output_file.h"
 #include "imagefiles/palette_bytes.h"
@@ -24,6 +26,13 @@ bool write_chunk_header(std::FILE* file, const char* id, uint32_t length) {
     std::memcpy(h, id, 4);
     put_be32(h + 4, length);
     return write_bytes(file, h, sizeof h);
+}
+
+// The grid's text in a chunk of its own, padded to an even length.
+bool write_grid_chunk(std::FILE* file, const std::string& text) {
+    const uint8_t pad = 0;
+    return write_chunk_header(file, kGridChunkId, uint32_t(text.size())) && write_bytes(file, text.data(), text.size()) &&
+           (text.size() % 2 == 0 || write_bytes(file, &pad, 1));
 }
 
 // Packs one plane row; writes it unless file is null. 0 on a write error.
@@ -97,7 +106,7 @@ void palette_to_IFF(const _palData* palette, int16_t depth) {
     palette_to_rgb(palette, colors_for_depth(depth, kIffColorMapColors), IFF_info.colormap);
 }
 
-uint8_t iff_write(const char* name, int16_t x, int16_t y) {
+uint8_t iff_write(const char* name, int16_t x, int16_t y, const GridRecord* grid) {
     OutputFile file(name);
     if (!file) return 1;
     _metaPort* port;
@@ -109,7 +118,9 @@ uint8_t iff_write(const char* name, int16_t x, int16_t y) {
     const int planes = bitmap->pixBits * bitmap->pixPlanes;
     const int colors = planes >= 8 ? kIffColorMapColors : std::max(kIffMinWrittenColors, 1 << planes);
     const uint32_t cmap_size = uint32_t(colors) * 3;
-    const uint32_t headers_size = 4 + 8 + kBmhdSize + 8 + cmap_size + 8;
+    const std::string grid_text = grid ? grid_record_text(*grid) : std::string();
+    const uint32_t grid_size = grid ? 8 + uint32_t(grid_text.size() + grid_text.size() % 2) : 0;
+    const uint32_t headers_size = 4 + 8 + kBmhdSize + 8 + cmap_size + grid_size + 8;
     if (!write_chunk_header(file.get(), "FORM", headers_size + body_length) ||
         !write_bytes(file.get(), "ILBM", 4))
         return 1;
@@ -133,6 +144,7 @@ uint8_t iff_write(const char* name, int16_t x, int16_t y) {
     if (!write_chunk_header(file.get(), "CMAP", cmap_size) ||
         !write_bytes(file.get(), IFF_info.colormap, cmap_size))
         return 1;
+    if (grid && !write_grid_chunk(file.get(), grid_text)) return 1;
     if (!write_chunk_header(file.get(), "BODY", body_length)) return 1;
     if (iff_pack_body(file.get()) != body_length) return 1;
     return file.commit() ? 0 : 1;

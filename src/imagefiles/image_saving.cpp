@@ -7,6 +7,7 @@
 
 #include "imagefiles/cut.h"
 #include "imagefiles/file_choice.h"
+#include "imagefiles/grid_record.h"
 #include "imagefiles/iff.h"
 #include "imagefiles/image_loading.h"
 #include "imagefiles/output_file.h"
@@ -27,16 +28,17 @@ const char* title_of(const Window* w) { return w->title ? w->title : ""; }
 
 }  // namespace
 
-uint8_t write_picture_file(_bitmap* bitmap, const _palData* palette, const char* path, PictureFormat format) {
+uint8_t write_picture_file(_bitmap* bitmap, const _palData* palette, const char* path, PictureFormat format,
+                           const GridRecord* grid) {
     // Every bit of a pixel counts: an 8-bit pixel in one plane has 256 colours.
     const int16_t depth = int16_t(bitmap->pixBits * bitmap->pixPlanes);
     switch (format) {
     case PictureFormat::Ilbm:
         palette_to_IFF(palette, depth);
-        return iff_write(path, 0, 0) == 0 ? 0 : 1;
+        return iff_write(path, 0, 0, grid) == 0 ? 0 : 1;
     case PictureFormat::Pcx:
         palette_to_PCX(palette, depth);
-        return pcx_write(path) == 0 ? 0 : 1;
+        return pcx_write(path, grid) == 0 ? 0 : 1;
     case PictureFormat::Cut: {
         OutputFile file(path);
         if (!file) return 1;
@@ -44,7 +46,7 @@ uint8_t write_picture_file(_bitmap* bitmap, const _palData* palette, const char*
         return file.commit() ? 0 : 1;
     }
     case PictureFormat::Png:
-        return png_write(path, palette, colors_for_depth(depth, kOutputPaletteSize)) == 0 ? 0 : 1;
+        return png_write(path, palette, colors_for_depth(depth, kOutputPaletteSize), grid) == 0 ? 0 : 1;
     default:
         break;
     }
@@ -93,7 +95,11 @@ uint8_t save_picture(Window* w, const _palData* palette, const char* path, Pictu
     if (w->port && w->port->portBMap) {
         _metaPort* previous;
         change_port(w->port, &previous);
-        failed = write_picture_file(w->port->portBMap, palette, path, format);
+        // A gridded source carries its grid, to come back as it was.
+        const GridRecord grid = {reduced.stitches_x, reduced.stitches_y, reduced.stitch_size_x, reduced.stitch_size_y,
+                                 reduced.grid_lines != 0};
+        failed = write_picture_file(w->port->portBMap, palette, path, format,
+                                    w == &windowarray[kSourceWindow] ? &grid : nullptr);
         SetPort(previous);
     }
     if (failed) {

@@ -9,6 +9,7 @@
 #include "platform/graphics/kit_types.h"
 #include "toolkit/file_requester.h"
 
+struct GridRecord;
 struct Window;
 
 // Asks for a file name (path, a buffer of kFileNameSize characters, proposes
@@ -28,8 +29,10 @@ uint8_t choose_file_name(const char* title, const char* what, FileFilter filter,
 // with the reason under it).
 uint8_t save_picture(Window* w, const _palData* palette, const char* path, PictureFormat format);
 // Writes the current port, whose bitmap is bitmap, to path in format (one
-// that is_savable) with palette's colours (256 entries); 0 written, 1 failed
+// that is_savable) with palette's colours (256 entries), and a gridded
+// source's grid when not null (CUT has no room for it); 0 written, 1 failed
 // with the reason in msg when the file gave one.
-uint8_t write_picture_file(_bitmap* bitmap, const _palData* palette, const char* path, PictureFormat format);
+uint8_t write_picture_file(_bitmap* bitmap, const _palData* palette, const char* path, PictureFormat format,
+                           const GridRecord* grid = nullptr);
 // 1 when a normal file (not a directory or special file) of that name exists.
 uint8_t file_existence_check(const char* path);

@@ -61,9 +61,12 @@ constexpr uint16_t kPcxNoColors = 0x40;        // an 8-bit picture's 256 colours
 // vga (when not null) the 256. 0 done, else the result above with its text in msg.
 uint16_t pcx_read(const char* name, uint8_t header_only, _palData* palette, PcxVgaColors* vga = nullptr);
 
-// Writes the current port's rectangle; 0 done, 1 failed (after showing
-// "Error writing image").
-uint16_t pcx_write(const char* name);
+struct GridRecord;
+
+// Writes the current port's rectangle, and a gridded source's grid (when
+// not null) in the header's filler; 0 done, 1 failed (after showing "Error
+// writing image").
+uint16_t pcx_write(const char* name, const GridRecord* grid = nullptr);
 
 // Copies the first min(2^depth, 16) colours of palette into PCXInfo's
 // palette area; the rest keep what they hold. With depth 8 palette has 256

@@ -1,7 +1,10 @@
 // Writing the current port's rectangle as a PCX file.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "imagefiles/grid_record.h"
 #include "imagefiles/output_file.h"
 #include "imagefiles/palette_bytes.h"
 #include "imagefiles/pcx.h"
@@ -14,8 +17,15 @@ namespace {
 
 constexpr uint8_t kVersion = 5;
 
+// The grid's mark and text in the header's filler, which readers pass over.
+void put_grid(const GridRecord& grid, uint8_t* header) {
+    const std::string text = grid_record_text(grid);
+    std::memcpy(header + kPcxGridAt, kGridChunkId, 4);
+    std::memcpy(header + kPcxGridAt + 4, text.data(), std::min(text.size(), kPcxGridEnd - kPcxGridAt - 5));
+}
+
 // 0 done, 1 failed.
-uint16_t pcx_encode_image(const char* name) {
+uint16_t pcx_encode_image(const char* name, const GridRecord* grid) {
     _metaPort* port;
     GetPort(&port);
     const _bitmap* bitmap = port->portBMap;
@@ -53,6 +63,7 @@ uint16_t pcx_encode_image(const char* name) {
     header.bytesPerLine = uint16_t(line);
     uint8_t bytes[kPcxHeaderSize];
     pcx_header_to_bytes(header, bytes);
+    if (grid) put_grid(*grid, bytes);
 
     OutputFile file(name);
     if (!file || std::fwrite(bytes, 1, sizeof bytes, file.get()) != sizeof bytes) return 1;
@@ -88,8 +99,8 @@ void palette_to_PCX(const _palData* palette, int16_t depth) {
     if (depth >= 8) palette_to_rgb(palette, kPcxVgaColors, PCXVgaPalette);
 }
 
-uint16_t pcx_write(const char* name) {
-    if (pcx_encode_image(name) == 0) return 0;
+uint16_t pcx_write(const char* name, const GridRecord* grid) {
+    if (pcx_encode_image(name, grid) == 0) return 0;
     show_err("Error writing image");
     return 1;
 }

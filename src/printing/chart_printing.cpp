@@ -137,21 +137,40 @@ int16_t print_pages(const _rect& bounds, int16_t xs, int16_t ys, bool titled, ui
     return 0;
 }
 
+// A chart wider than a page may be fitted to the page's width instead of
+// cut into strips, when its squares of square_pixels stay 1.5 mm or more:
+// asked, and the scales lowered when the user takes it.
+void offer_fit_to_width(const _bitmap& bitmap, int16_t square_pixels, int16_t& xs, int16_t& ys) {
+    constexpr double kLeastSquareMm = 1.5;
+    const int32_t page = pqry_width(kResolution), width = bitmap.pixWidth;
+    if (square_pixels < 1 || bitmap.pixResX < 1 || width * int32_t{xs} <= page * 100) return;
+    const int32_t fit = page * 100 / width;
+    const double square_mm = square_pixels * 25.4 / bitmap.pixResX * fit / xs;
+    if (fit < 1 || square_mm < kLeastSquareMm) return;
+    char question[160];
+    std::snprintf(question, sizeof question,
+                  "The chart is wider than a page.\nFitted to the page width its squares are %.1f mm.", square_mm);
+    if (two_answer_query(question, "Fit to width", "Strips of pages") != 0) return;
+    ys = static_cast<int16_t>(std::max<int32_t>(1, int32_t{ys} * fit / xs));
+    xs = static_cast<int16_t>(fit);
+}
+
 // From the choice of printer to the closed printer.
 int16_t print_image(_metaPort* port, bool titled, uint8_t with_date, std::time_t now, int16_t colors,
-                    const uint8_t* rgb) {
+                    const uint8_t* rgb, int16_t fit_square) {
     if (const int16_t chosen = choose_current_printer()) return chosen;
     pset_res(kResolution);
     // The printer's own error, when it has one, is open_printer's to report.
     const _bitmap* bitmap = port->portBMap;
     const bool chosen = !perr_query();
-    const int16_t xs = chosen ? pqry_xscl(bitmap->pixResX) : 0, ys = chosen ? pqry_yscl(bitmap->pixResY) : 0;
+    int16_t xs = chosen ? pqry_xscl(bitmap->pixResX) : 0, ys = chosen ? pqry_yscl(bitmap->pixResY) : 0;
     // Refused before any question: a print of thousands of pages is no print.
     if (xs > 0 && ys > 0 && too_many_pages(page_grid(port->portRect, xs, ys))) return 1;
     if (const int16_t opened = open_printer()) return opened;
     pset_rgb(colors, 0, rgb);
     convert_palette_for(pqry_model());
     if (xs < 1 || ys < 1) return 1;
+    offer_fit_to_width(*bitmap, fit_square, xs, ys);
     pset_scl(xs, ys);
     pset_pxl(print_pixel);
     pset_cksts(print_status);
@@ -179,6 +198,11 @@ int16_t palette_colors(const _bitmap* bitmap) {
 }
 
 uint8_t print_port(_metaPort* port, const char* title, uint8_t with_date, const _palData* palette, int16_t colors) {
+    return print_chart_port(port, title, with_date, palette, colors, 0);
+}
+
+uint8_t print_chart_port(_metaPort* port, const char* title, uint8_t with_date, const _palData* palette,
+                         int16_t colors, int16_t square_pixels) {
     if (!port || !port->portBMap) return 1;
     const std::time_t now = std::time(nullptr);
     print_title = title ? title : "";
@@ -197,7 +221,7 @@ uint8_t print_port(_metaPort* port, const char* title, uint8_t with_date, const 
         rgb[i * 3 + 1] = static_cast<uint8_t>(palette[i].palGreen >> 8);
         rgb[i * 3 + 2] = static_cast<uint8_t>(palette[i].palBlue >> 8);
     }
-    const int16_t status = print_image(port, title != nullptr, with_date, now, colors, rgb);
+    const int16_t status = print_image(port, title != nullptr, with_date, now, colors, rgb, square_pixels);
     tool_free(rgb);
     print_title.clear();
     AHprint_error();
@@ -225,7 +249,9 @@ void print_window(Window* w) {
     }
     // Whole, however long the file's path: msg would cut it.
     const std::string print_as = std::string(load_name) + " " + title;
-    result = print_port(w->port, print_as.c_str(), 1, w->palette, palette_colors(w->port->portBMap));
+    // Only the chart has squares to fit to a page's width.
+    const int16_t square = w == &windowarray[kOutputWindow] ? output.stitch_size_x : 0;
+    result = print_chart_port(w->port, print_as.c_str(), 1, w->palette, palette_colors(w->port->portBMap), square);
 }
 
 void print_symbol_map() {

@@ -6,9 +6,11 @@
 
 #include "chart/oxs_export.h"
 #include "gridding/color_analysis.h"
+#include "gridding/knitting_gauge.h"
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
 #include "model/page_limit.h"
+#include "model/pattern_repeat.h"
 #include "printing/printer_choice.h"
 #include "startup/device_tables.h"
 
@@ -22,7 +24,8 @@ const char* const kChartUsage =
     "                       [--rules XxY] [--dotted] [--numbering 0|1|2|3] [--off K]...]\n"
     "                      [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]\n"
     "                      [--pdf OUT [--cloth N] [--page-stitches WxH]] [--max-pages N] (with --pdf or --print)\n"
-    "                      [--strands N] [--skein-metres M] [--waste PERCENT] (with --pdf or --usage)";
+    "                      [--strands N] [--skein-metres M] [--waste PERCENT] (with --pdf or --usage)\n"
+    "                      [--gauge S/R] [--repeat NxM] [--stitch-png OUT]";
 
 namespace {
 
@@ -94,6 +97,11 @@ const OptionRow kOptions[] = {
      }},
     {"--snap-threads", false, [](ChartOptions& o, const char*) { o.snap_threads = true; return std::string(); }},
     {"--oxs", true, [](ChartOptions& o, const char* v) { o.oxs = v; return std::string(); }},
+    {"--stitch-png", true,
+     [](ChartOptions& o, const char* v) {
+         o.stitch_png = v;
+         return std::string(picture_format_of_path(v) == PictureFormat::Png ? "" : "--stitch-png must be .png");
+     }},
     {"--chart", true, [](ChartOptions& o, const char* v) { o.chart = v; return std::string(); }},
     {"--square", true,
      [](ChartOptions& o, const char* v) {
@@ -140,6 +148,19 @@ const OptionRow kOptions[] = {
          o.pattern.page_stitches_y = page->y;
          o.pattern_settings = true;
          return std::string();
+     }},
+    {"--repeat", true,
+     [](ChartOptions& o, const char* v) {
+         const auto r = pair(v);
+         if (!r || r->x > kMostRepeats || r->y > kMostRepeats)
+             return "--repeat takes NxM, each 1 to " + std::to_string(kMostRepeats);
+         o.repeat = {r->x, r->y};
+         return std::string();
+     }},
+    {"--gauge", true,
+     [](ChartOptions& o, const char* v) {
+         o.gauge = gauge_from_text(v);
+         return std::string(o.gauge ? "" : "--gauge takes S/R, stitches and rows to 10 cm, each 1 to 999");
      }},
     {"--max-pages", true,
      [](ChartOptions& o, const char* v) {
@@ -258,5 +279,6 @@ std::string read_chart_options(int argc, char** argv, ChartOptions& options) {
 void apply_chart_options(const ChartOptions& options) {
     thread_maker = options.threads;
     dither_pictures = options.dither;
+    pattern_repeat = options.repeat;
     if (options.max_pages) max_output_pages = *options.max_pages;
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "chart/pdf_pattern.h"
+#include "model/pattern_repeat.h"
+#include "gridding/knitting_gauge.h"
 #include "gridding/thread_colors.h"
 
 extern const char* const kChartUsage;
@@ -30,6 +32,7 @@ struct ChartOptions {
     bool gridded = false;
     const char* chart = nullptr;
     const char* oxs = nullptr;
+    const char* stitch_png = nullptr;  // one pixel per stitch of the gridded source
     ThreadMaker threads = ThreadMaker::none;
     bool snap_threads = false;
     // The chart settings: texts as the output dialog's fields would hold
@@ -47,7 +50,12 @@ struct ChartOptions {
     std::optional<int> max_pages;  // of the pattern and the print
     PatternLayout pattern;
     bool pattern_settings = false;
-    bool thread_settings = false;  // the cloth count and thread allowance, also for --usage
+    bool thread_settings = false;
+    // Knitting: stitches of the gauge's shape from the picture, squares of it
+    // on the chart (unless --square), cells of it in the PDF.
+    std::optional<KnittingGauge> gauge;
+    // The chart, the PDF and the OXS file tile the gridded source.
+    PatternRepeat repeat;  // the cloth count and thread allowance, also for --usage
 };
 
 // Reads and checks the arguments into options; an empty text when they are

@@ -22,6 +22,7 @@
 #include "chart/chart_pattern.h"
 #include "chart/oxs_export.h"
 #include "chart/oxs_import.h"
+#include "chart/stitch_png.h"
 #include "chart/pdf_pattern.h"
 #include "chart/output_settings.h"
 #include "core/picture_commands.h"
@@ -32,6 +33,7 @@
 #include "gridding/import_best_colors.h"
 #include "gridding/import_processing.h"
 #include "gridding/kept_threads.h"
+#include "gridding/knitting_gauge.h"
 #include "gridding/thread_colors.h"
 #include "imagefiles/image_loading.h"
 #include "imagefiles/picture_file.h"
@@ -130,6 +132,7 @@ int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
         return kRefused;
     guess_impconfig();
     set_grid(import, o, reduction);
+    if (o.gauge) fit_rows_to_gauge(import, *o.gauge);
     if (o.best_colors.value_or(best_colors_by_default())) choose_import_best_colors(colormap.count, threads);
     if (make_gridded_source() != 0 || show_usage_report(false, threads) != 0) return kRefused;
     if (o.usage) print_usage_lines(threads, o.pattern);
@@ -144,7 +147,7 @@ int run_gridded(const ChartOptions& o) {
     } else {
         if (load_picture(&windowarray[kSourceWindow], o.in, picture_format_of_path(o.in), output_palette) != 0)
             return kRefused;
-        guess_inconfig();
+        guess_inconfig(read_grid_record(o.in));
         set_grid(reduced, o);
     }
     std::printf("stitches %d %d size %d %d lines %d\n", reduced.stitches_x, reduced.stitches_y,
@@ -161,6 +164,11 @@ int make_chart(const ChartOptions& o, const std::vector<Thread>& threads) {
     if (!o.square_x.empty()) {
         choice.square_x = o.square_x.c_str();
         choice.square_y = o.square_y.c_str();
+    } else if (o.gauge) {
+        int x, y;
+        gauge_square(*o.gauge, x, y);
+        std::snprintf(square_x, sizeof square_x, "%d", x);
+        std::snprintf(square_y, sizeof square_y, "%d", y);
     }
     if (!o.rule_x.empty()) {
         choice.rule_x = o.rule_x.c_str();
@@ -183,7 +191,13 @@ int make_chart(const ChartOptions& o, const std::vector<Thread>& threads) {
     if (o.chart && (do_process() != 0 ||
                     save_chart_window(&windowarray[kOutputWindow], o.chart, picture_format_of_path(o.chart)) != 0))
         return kRefused;
-    return o.pdf && save_pdf_pattern(o.pdf, o.in, o.pattern, threads) != 0 ? kRefused : 0;
+    PatternLayout layout = o.pattern;
+    if (o.gauge) {
+        layout.cell_aspect = o.gauge->aspect();
+        layout.gauge_stitches = o.gauge->stitches;
+        layout.gauge_rows = o.gauge->rows;
+    }
+    return o.pdf && save_pdf_pattern(o.pdf, o.in, layout, threads) != 0 ? kRefused : 0;
 }
 
 // Prints the chart, or else the gridded source, as the Print menu does, on
@@ -219,6 +233,7 @@ int main(int argc, char** argv) {
     // The usage above names the colours as found; what is saved shows the threads.
     if (status == 0 && options.snap_threads) snap_kept_colors(threads);
     if (status == 0 && options.oxs && save_oxs(options.oxs, options.in, threads) != 0) status = kRefused;
+    if (status == 0 && options.stitch_png && save_stitch_png(options.stitch_png) != 0) status = kRefused;
     if (status == 0 && options.source &&
         save_chart_window(&windowarray[kSourceWindow], options.source, picture_format_of_path(options.source)) != 0)
         status = kRefused;

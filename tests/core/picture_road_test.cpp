@@ -3,7 +3,7 @@
 // the file requester, the colour reduction (un-keep and re-keep a colour, map
 // a dropped one by hand), the Gridding dialog, the Usage report, Save
 // Gridded Source to a new name, and Load Gridded Source of that file with
-// its grid deduced.
+// the grid it was saved with.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -124,12 +124,11 @@ TEST_F(PictureRoad, FromAPictureToAGriddedSourceAndBack) {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x) ASSERT_EQ(saved.at(x, y), rgb(expected[y / 10][x / 10])) << x << "," << y;
 
-    // Loaded back as a gridded source: runs of 10 pixels give a stitch size
-    // of 10, and one stitch fewer than the picture holds, (40 - 1) / 10 and
-    // (20 - 1) / 10.
+    // Loaded back as a gridded source: the 4 x 2 stitches of 10 pixels it
+    // was saved with.
     const RgbImage deduced = image("deduced.png");
-    expect_field(deduced, kStitchesX, "3");
-    expect_field(deduced, kStitchesY, "1");
+    expect_field(deduced, kStitchesX, "4");
+    expect_field(deduced, kStitchesY, "2");
     expect_field(deduced, kSizeX, "10");
     expect_field(deduced, kSizeY, "10");
 }

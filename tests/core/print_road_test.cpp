@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -172,6 +173,42 @@ TEST_F(PrintRoad, ChartAndSymbolMapPrintedChangingPrintersAndStoppingOne) {
     for (const Colour& c : {A, B, C, D, E, F}) {
         EXPECT_GE(count_colour(map, rgb(c)), 8 * 6) << c[0] << " " << c[1] << " " << c[2];
         EXPECT_LE(count_colour(map, rgb(c)), 9 * 7) << c[0] << " " << c[1] << " " << c[2];
+    }
+}
+
+// A chart wider than a page: fitted to its width when the user takes it, in
+// strips otherwise, and in strips without a question when fitting would
+// make its squares smaller than 1.5 mm.
+TEST_F(PrintRoad, AWideChartIsOfferedFittingToThePageWidth) {
+    // 7 x 10 inch pages with half an inch of margin: 6 inches across, and
+    // 8-pixel squares of 96 per inch are 2.1 mm.
+    dir_.write("bd.pdt", table(1, printer("Wide", "wide", "177.8x254mm", "12.7mm", "75x75 150x150 300x300")));
+    const std::string fit = "The chart is wider than a page.\nFitted to the page width its squares are X.X mm.";
+    const struct {
+        int stitches;  // across: 80 fit at 1.8 mm, 200 would be 0.7 mm
+        std::string answer;
+        int pages;
+    } cases[] = {
+        {80, answer(fit, "Fit to width", "Strips of pages", 0), 1},
+        {80, answer(fit, "Fit to width", "Strips of pages", 1), 2},
+        {200, "", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stitches) + " across, pages " + std::to_string(c.pages));
+        const std::string across = std::to_string(c.stitches);
+        ASSERT_EQ(std::system(("ppmmake rgb:c8/28/28 " + across + " 30 | ppmtopcx -planes 4 > '" + dir_.file("wide.pcx") +
+                               "' 2>/dev/null").c_str()),
+                  0);
+        ASSERT_EQ(support::printed::run(std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart",
+                                        {dir_.file("wide.pcx"), "--stitches", across + "x30", "--source",
+                                         dir_.file("wide-source.pcx")})
+                      .status,
+                  0);
+        const support::RunResult result =
+            run("key l\n" + choose_file("wide-source.pcx") + set_stitches(across, "30") + "key enter\nwait 50\n" +
+                "key g\nwait 50\nkey enter\nwait 100\nkey o\n" + connection(1, 0) + c.answer + "wait 50\n" + kDismiss);
+        ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(pages(dir_.file("wide-lpt1.pdf")), c.pages);
     }
 }
 

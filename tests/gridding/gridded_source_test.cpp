@@ -39,15 +39,22 @@ TEST_F(GriddedSource, GridLinesStitchSizeAndStitchesAreDeducedFromThePixels) {
     const Case cases[] = {
         {"black grid lines every 8 pixels", 81, 41, [](int x, int y) { return x % 8 == 0 || y % 8 == 0 ? 0 : 5; },
          1, 8, 8, 10, 5},
-        // The last run reaches the edge and is not measured: one stitch short.
+        // Without grid lines, the largest blocks of one colour that tile the
+        // picture, every stitch counted.
         {"runs of 10 in alternating colours", 100, 30, [](int x, int y) { return 3 + (x / 10 + y / 10) % 2; }, 0, 10,
-         10, 9, 2},
-        {"a top row of one colour", 100, 30, [](int x, int y) { return 3 + (y / 6) % 2 + 0 * x; }, 0, 50, 6, 1, 4},
+         10, 10, 3},
+        {"a top row of one colour over stitches of 3", 30, 12,
+         [](int x, int y) { return y < 3 ? 5 : 3 + ((x / 3) * 7 + y / 3) % 4; }, 0, 3, 3, 10, 4},
+        {"one colour across", 100, 30, [](int x, int y) { return 3 + (y / 6) % 2 + 0 * x; }, 0, 100, 6, 1, 5},
+        {"stitches of one pixel", 7, 5, [](int x, int y) { return 2 + (x * 3 + y) % 5; }, 0, 1, 1, 7, 5},
+        // Blocks that do not tile it, as one drawn by hand: the shortest run
+        // along the edge, and the count as if a grid line closed it.
+        {"blocks of 10 and a column more", 101, 30, [](int x, int y) { return 3 + (x / 10 + y / 10) % 2; }, 0, 10,
+         10, 10, 3},
         // Colour 0 in the corner reads as a grid: row 1 is black right away.
         {"a first stitch of colour 0", 60, 30, [](int x, int y) { return (x / 10 + y / 10) % 3; }, 1, 1, 1, 59, 29},
         {"no grid line within reach", 40, 20, [](int x, int y) { return x == 0 || y == 0 ? 0 : 7; }, 1, 22, 12, 1, 1},
-        // A picture one pixel wide has no run to measure: a stitch of one pixel.
-        {"one pixel wide", 1, 20, [](int, int y) { return 3 + (y / 5) % 2; }, 0, 1, 5, 0, 3},
+        {"one pixel wide", 1, 20, [](int, int y) { return 3 + (y / 5) % 2; }, 0, 1, 5, 1, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -63,6 +70,33 @@ TEST_F(GriddedSource, GridLinesStitchSizeAndStitchesAreDeducedFromThePixels) {
         EXPECT_EQ(reduced.height, c.height);
         EXPECT_EQ(reduced.origin_x, 0);
         EXPECT_EQ(reduced.origin_y, 0);
+    }
+}
+
+// A grid the file carries is taken when its stitches cover the picture
+// exactly; another (the picture cropped since, a damaged record) is no
+// reason to trust it, and the pixels decide.
+TEST_F(GriddedSource, ACarriedGridIsTakenWhenItFitsThePicture) {
+    const auto blocks = [](int x, int y) { return 3 + (x / 10 + y / 10) % 2; };
+    const struct {
+        const char* name;
+        GridRecord carried;
+        int size_x, stitches_x, stitches_y;
+        uint8_t grid_lines;
+    } cases[] = {
+        {"fits", {8, 3, 5, 10, false}, 5, 8, 3, 0},
+        {"fits with a closing line", {3, 1, 13, 29, true}, 13, 3, 1, 1},
+        {"one column too wide", {9, 3, 5, 10, false}, 10, 4, 3, 0},
+        {"no stitches", {0, 3, 5, 10, false}, 10, 4, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load_source(40, 30, blocks);
+        guess_inconfig(c.carried);
+        EXPECT_EQ(reduced.stitch_size_x, c.size_x);
+        EXPECT_EQ(reduced.stitches_x, c.stitches_x);
+        EXPECT_EQ(reduced.stitches_y, c.stitches_y);
+        EXPECT_EQ(reduced.grid_lines, c.grid_lines);
     }
 }
 

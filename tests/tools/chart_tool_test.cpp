@@ -59,11 +59,10 @@ TEST(ChartTool, ReducesGridsReportsAndSavesAsTheMenusDo) {
                     ASSERT_EQ((Rgb{p.r, p.g, p.b}), expected[by][bx]) << "pixel " << x << ", " << y;
                 }
 
-    // Read back as a gridded source: runs of 10 along the top row and the
-    // left column, one fewer stitch than there are, as the editor deduces.
+    // Read back as a gridded source: the grid it was saved with.
     const support::RunResult gridded = run_tool({source, "--gridded"});
     ASSERT_EQ(gridded.status, 0) << gridded.err;
-    EXPECT_EQ(gridded.out, "stitches 3 1 size 10 10 lines 0\n");
+    EXPECT_EQ(gridded.out, "stitches 4 2 size 10 10 lines 0\n");
 }
 
 TEST(ChartTool, APngWithDitherAskedForTakesThePcxsRoadToAPngSource) {
@@ -130,16 +129,17 @@ TEST(ChartTool, ChartsWithTheSettingsCheckedAsTheOutputDialogChecksThem) {
         }
 
     // A gridded source charted without fill: 8 x 8 squares with the grid,
-    // symbols in black on white, no numbering: 3 x 1 stitches as deduced.
+    // symbols in black on white, no numbering: the 4 x 2 stitches it was
+    // saved with.
     const std::string source = dir.file("source.pcx"), unfilled = dir.file("unfilled.lbm");
     ASSERT_EQ(run_tool({picture, "--stitches", "4x2", "--source", source}).status, 0);
     const support::RunResult gridded =
         run_tool({source, "--gridded", "--chart", unfilled, "--no-fill", "--symbols", "--numbering", "0"});
     ASSERT_EQ(gridded.status, 0) << gridded.err;
-    EXPECT_EQ(gridded.out, "stitches 3 1 size 10 10 lines 0\n");
+    EXPECT_EQ(gridded.out, "stitches 4 2 size 10 10 lines 0\n");
     const support::RgbImage plain = support::DecodeWithNetpbm("ilbmtoppm", unfilled);
-    ASSERT_EQ(plain.width, 3 * 8 + 1);
-    ASSERT_EQ(plain.height, 8 + 1);
+    ASSERT_EQ(plain.width, 4 * 8 + 1);
+    ASSERT_EQ(plain.height, 2 * 8 + 1);
     int black = 0, other = 0;
     for (int y = 1; y < 8; ++y)
         for (int x = 1; x < 8; ++x) {

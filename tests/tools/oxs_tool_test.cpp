@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/printed_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/xml_query.h"
@@ -14,12 +15,7 @@ namespace {
 
 const std::string kTool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
 
-support::RunResult run_tool(std::vector<std::string> args) {
-    support::RunOptions options;
-    options.program = kTool;
-    options.args = std::move(args);
-    return support::RunProgram(options);
-}
+support::RunResult run_tool(std::vector<std::string> args) { return support::printed::run(kTool, std::move(args)); }
 
 // Two DMC threads in their own colours, a symbol of ours (▲) for one.
 constexpr const char* kPattern = R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -193,7 +193,7 @@ TEST(ThreadTool, TheOxsFileHasTheKeptColoursThreadsAndEveryStitch) {
         EXPECT_EQ(xpath(oxs, "string(" + item + "number)"), "Madeira " + u.number) << k;
         EXPECT_EQ(xpath(oxs, "string(" + item + "name)"), u.name) << k;
     }
-    EXPECT_EQ(xpath(oxs, "string(//palette_item[@index=\"1\"]/@symbol)"), "\xE2\x97\x8B") << "symbol 0, a circle";
+    EXPECT_EQ(xpath(oxs, "string(//palette_item[@index=\"1\"]/@symbol)"), "X") << "the first symbol, a cross";
 
     EXPECT_EQ(xpath(oxs, "count(//fullstitches/stitch)"), "8");
     for (int y = 0; y < 2; ++y)
@@ -205,13 +205,13 @@ TEST(ThreadTool, TheOxsFileHasTheKeptColoursThreadsAndEveryStitch) {
     EXPECT_EQ(xpath(oxs, "count(//backstitches)"), "1");
 
     // A gridded source loaded back: its colours from its own palette, no
-    // maker, the grid as deduced (3 x 1 of the 4 x 2).
+    // maker, the 4 x 2 grid it was saved with.
     const std::string source = dir.file("source.pcx"), again = dir.file("again.oxs");
     ASSERT_EQ(run_tool({picture, "--stitches", "4x2", "--source", source}).status, 0);
     ASSERT_EQ(run_tool({source, "--gridded", "--oxs", again}).status, 0);
-    EXPECT_EQ(xpath(again, "count(//fullstitches/stitch)"), "3");
+    EXPECT_EQ(xpath(again, "count(//fullstitches/stitch)"), "8");
     EXPECT_EQ(xpath(again, "string(//palette_item[@index=\"2\"]/@color)"), "2828C8") << "B";
-    EXPECT_EQ(xpath(again, "string(//stitch[@x=\"2\"]/@palindex)"), "2");
+    EXPECT_EQ(xpath(again, "string(//stitch[@x=\"2\" and @y=\"0\"]/@palindex)"), "2");
     EXPECT_EQ(xpath(again, "count(//palette_item/@number)"), "1") << "only the cloth's";
 }
 

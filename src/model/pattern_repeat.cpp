@@ -1,0 +1,3 @@
+#include "model/pattern_repeat.h"
+
+PatternRepeat pattern_repeat;
