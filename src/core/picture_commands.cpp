@@ -7,6 +7,7 @@
 #include "chart/oxs_export.h"
 #include "chart/oxs_import.h"
 #include "core/remembered_settings.h"
+#include "chart/stitch_png.h"
 #include "gridding/color_analysis.h"
 #include "gridding/color_reduction_dialog.h"
 #include "gridding/gridded_source.h"
@@ -135,10 +136,15 @@ void save_output_command() {
     save_picture(chart, output_palette, save_name, picture_format(filereq_ext));
 }
 
+// A name ending in .stitches.png saves one pixel per stitch instead of the picture.
 void save_source_command() {
-    {
+    Window* source = &windowarray[kSourceWindow];
+    if (!choose_save_name(source, save_name)) return;
+    if (is_stitch_png_path(save_name)) {
+        save_stitch_png(save_name);
+    } else {
         BlueColorOne blue;
-        file_image(&windowarray[kSourceWindow], output_palette, save_name);
+        save_picture(source, output_palette, save_name, picture_format(filereq_ext));
     }
     tell_back_stitches_need_pattern_file();
 }

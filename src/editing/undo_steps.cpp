@@ -88,6 +88,19 @@ void add_palette_change(UndoStep& step, _palData* palette, const std::array<_pal
                              std::vector<_palData>(palette + first, palette + last)});
 }
 
+// The back stitches as bytes, each side the list it held.
+RecordChange back_stitch_change(const std::vector<BackStitch>& before) {
+    auto bytes = [](const std::vector<BackStitch>& list) {
+        const auto* at = reinterpret_cast<const uint8_t*>(list.data());
+        return std::vector<uint8_t>(at, at + list.size() * sizeof(BackStitch));
+    };
+    return {[](const std::vector<uint8_t>& side) {
+                const auto* at = reinterpret_cast<const BackStitch*>(side.data());
+                back_stitches.assign(at, at + side.size() / sizeof(BackStitch));
+            },
+            bytes(before), bytes(back_stitches)};
+}
+
 template <typename Record>
 void add_record_change(UndoStep& step, Record& now, const Record& before) {
     if (std::memcmp(&now, &before, sizeof now) != 0) step.records.push_back(record_change(now, before));
@@ -150,6 +163,7 @@ WorkState capture_work() {
     work.chart_settings = out_config;
     std::copy(symbol_map, symbol_map + kSymbolMapSize, work.symbols);
     work.source_title = windowarray[kSourceWindow].title;
+    work.back_stitches = back_stitches;
     return work;
 }
 
@@ -162,6 +176,7 @@ UndoStep changes_since(const WorkState& before) {
     add_record_change(step, out_config, before.chart_settings);
     add_record_change(step, symbol_map, before.symbols);
     add_record_change(step, windowarray[kSourceWindow].title, before.source_title);
+    if (back_stitches != before.back_stitches) step.records.push_back(back_stitch_change(before.back_stitches));
     add_palette_change(step, output_palette, before.output_colors);
     add_palette_change(step, load_palette, before.load_colors);
     for (int window : kPictureWindows) add_picture_change(step, window, before.pictures[window]);

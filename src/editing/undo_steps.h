@@ -5,8 +5,10 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "chart/vekfont.h"
+#include "model/back_stitches.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
 #include "model/undo_history.h"
@@ -25,6 +27,7 @@ struct WorkState {
     OutConfig chart_settings;
     int8_t symbols[kSymbolMapSize];
     const char* source_title;
+    std::vector<BackStitch> back_stitches;
 };
 
 // The whole picture of windowarray[window], or a closed state (0 x 0).

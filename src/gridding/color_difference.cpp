@@ -31,26 +31,8 @@ double hue_degrees(double b, double a) {
     return h < 0 ? h + 360 : h;
 }
 
+double cosd(double degrees) { return std::cos(degrees / kDegrees); }
 double sind(double degrees) { return std::sin(degrees / kDegrees); }
-
-// The sum of cosines of the hue weighting T, from one cosine and sine of the
-// hue by the multiple-angle formulas: it runs for every pair of colours the
-// clustering compares, and four library cosines were a fifth of its time.
-double hue_weighting(double hue_degrees) {
-    constexpr double cos6 = 0.99452189536827329, sin6 = 0.10452846326765347;
-    constexpr double cos30 = 0.86602540378443865, sin30 = 0.5;
-    constexpr double cos63 = 0.45399049973954679, sin63 = 0.89100652418836788;
-    const double h = hue_degrees / kDegrees;
-    const double c = std::cos(h), s = std::sin(h);
-    const double c2 = 2 * c * c - 1, s2 = 2 * s * c;
-    const double c3 = c * (4 * c * c - 3), s3 = s * (3 - 4 * s * s);
-    const double c4 = 2 * c2 * c2 - 1, s4 = 2 * s2 * c2;
-    return 1 - 0.17 * (c * cos30 + s * sin30) + 0.24 * c2 + 0.32 * (c3 * cos6 - s3 * sin6) -
-           0.20 * (c4 * cos63 + s4 * sin63);
-}
-
-// hypot's care for overflow is not needed for CIELAB's small numbers.
-double length(double x, double y) { return std::sqrt(x * x + y * y); }
 double pow7(double x) { return x * x * x * x * x * x * x; }
 
 }  // namespace
@@ -80,11 +62,16 @@ SrgbColor lab_to_srgb(const Lab& lab) {
 
 double ciede2000(const Lab& first, const Lab& second) {
     constexpr double k25_7 = 6103515625.0;  // 25^7
-    const double c1 = length(first.a, first.b), c2 = length(second.a, second.b);
+    // Square roots of sums instead of hypot, and the hue terms from one sine
+    // and cosine by the multiple-angle formulas: the same values, a few times
+    // faster, for the many differences Best colours takes.
+    const double c1 = std::sqrt(first.a * first.a + first.b * first.b);
+    const double c2 = std::sqrt(second.a * second.a + second.b * second.b);
     const double c_mean = (c1 + c2) / 2;
-    const double g = 0.5 * (1 - std::sqrt(pow7(c_mean) / (pow7(c_mean) + k25_7)));
+    const double c_mean7 = pow7(c_mean);
+    const double g = 0.5 * (1 - std::sqrt(c_mean7 / (c_mean7 + k25_7)));
     const double a1 = (1 + g) * first.a, a2 = (1 + g) * second.a;
-    const double cp1 = length(a1, first.b), cp2 = length(a2, second.b);
+    const double cp1 = std::sqrt(a1 * a1 + first.b * first.b), cp2 = std::sqrt(a2 * a2 + second.b * second.b);
     const double hp1 = hue_degrees(first.b, a1), hp2 = hue_degrees(second.b, a2);
 
     const double dL = second.L - first.L;
@@ -109,15 +96,23 @@ double ciede2000(const Lab& first, const Lab& second) {
             hp_mean = hp_mean < 360 ? (hp_mean + 360) / 2 : (hp_mean - 360) / 2;
     }
 
-    const double t = hue_weighting(hp_mean);
+    const double c = cosd(hp_mean), s = sind(hp_mean);
+    const double c2h = c * c - s * s, s2h = 2 * s * c;
+    const double c3h = c * c2h - s * s2h, s3h = s * c2h + c * s2h;
+    const double c4h = c2h * c2h - s2h * s2h, s4h = 2 * s2h * c2h;
+    static const double cos30 = cosd(30), sin30 = sind(30), cos6 = cosd(6), sin6 = sind(6);
+    static const double cos63 = cosd(63), sin63 = sind(63);
+    const double t = 1 - 0.17 * (c * cos30 + s * sin30) + 0.24 * c2h + 0.32 * (c3h * cos6 - s3h * sin6) -
+                     0.20 * (c4h * cos63 + s4h * sin63);
     const double d_theta = 30 * std::exp(-((hp_mean - 275) / 25) * ((hp_mean - 275) / 25));
-    const double rc = 2 * std::sqrt(pow7(cp_mean) / (pow7(cp_mean) + k25_7));
+    const double cp_mean7 = pow7(cp_mean);
+    const double rc = 2 * std::sqrt(cp_mean7 / (cp_mean7 + k25_7));
     const double l50 = (L_mean - 50) * (L_mean - 50);
     const double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50);
     const double sc = 1 + 0.045 * cp_mean;
     const double sh = 1 + 0.015 * cp_mean * t;
     const double rt = -sind(2 * d_theta) * rc;
 
-    const double l = dL / sl, c = dC / sc, h = dH / sh;
-    return std::sqrt(l * l + c * c + h * h + rt * c * h);
+    const double l = dL / sl, cc = dC / sc, h = dH / sh;
+    return std::sqrt(l * l + cc * cc + h * h + rt * cc * h);
 }

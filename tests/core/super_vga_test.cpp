@@ -132,4 +132,25 @@ INSTANTIATE_TEST_SUITE_P(Modes, SuperVga,
                                            Mode{"-v:3;", 1024, 768, 3}, Mode{"-v:4;", 1280, 1024, 4}),
                          [](const auto& info) { return "v" + std::to_string(info.index + 1); });
 
+// On 320 x 200 with 256 colours too: the active window's title stays black
+// on its inverted bar and a message's text white, whatever colours the top
+// of the palette holds.
+TEST(SmallScreen, TitlesAndMessageTextStayReadableOn256Colours) {
+    support::TempDir dir;
+    std::filesystem::copy_file(std::string(TESSIVAR_SOURCE_DIR) + "/pictures/sailboat.pcx", dir.file("sailboat.pcx"));
+    support::RunOptions options;
+    options.env = {{"METAPARM", "-e:8;"}};
+    options.workingDir = dir.path().string();
+    options.script = "wait 100\nkey L\n" + choose_file("sailboat.pcx") + "key enter\nwait 100\nkey enter\nwait 1000\n" +
+                     "move 0 199\nshot " + dir.file("usage.png") + "\nclick 186 17\nwait 30\nkey a\nwait 50\nshot " +
+                     dir.file("about.png") + "\nclick 0 199\nwait 30\nkey q\n";
+    const support::RunResult result = support::RunProgram(options);
+    ASSERT_EQ(result.status, 0) << result.err;
+    RgbImage usage, about;
+    ASSERT_TRUE(support::ReadPng(dir.file("usage.png"), usage));
+    ASSERT_TRUE(support::ReadPng(dir.file("about.png"), about));
+    EXPECT_TRUE(support::shows_text(usage, kBlack, {170, 10, 319, 24}, "Usage"));
+    EXPECT_TRUE(support::shows_text(about, kWhite, {0, 0, 319, 199}, "Tessivar Stitch Editor"));
+}
+
 }  // namespace
