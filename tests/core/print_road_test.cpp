@@ -89,7 +89,7 @@ protected:
     // config: the settings directory; empty, one of the run's own.
     support::RunResult run(const std::string& script, const std::string& config = "") {
         support::RunOptions options;
-        options.script = "wait 100\n" + script + "key q\n";
+        options.script = "wait 100\n" + script + quit_discarding();
         options.workingDir = dir_.path().string();
         if (!config.empty()) options.env = {{"XDG_CONFIG_HOME", config}};
         return support::RunProgram(options);
