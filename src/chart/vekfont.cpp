@@ -10,9 +10,14 @@ Vekfont* symbol_font = nullptr;
 int16_t fontoff_x = 0;
 int16_t fontoff_y = 0;
 
-int8_t symbol_map[kSymbolMapSize] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                     11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                                     22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+// The first kept colours (the most stitches) get the shapes least alike:
+// cross, ring, triangle, bars, diamond, block, ... No two of the first 20
+// differ only by size or case as their characters show them in a pattern
+// (block and small square, bullet and dot, y and Y, the crosses + and its
+// larger one); the second of each such pair comes after them.
+int8_t symbol_map[kSymbolMapSize] = {9,  0,  12, 16, 17, 20, 21, 8,  1,  2,  19,
+                                     13, 22, 14, 5,  4,  3,  23, 26, 6,  10, 11,
+                                     27, 28, 29, 30, 15, 18, 7,  24, 25, 31};
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "chart/back_stitch_drawing.h"
 #include "chart/chart_renderer.h"
+#include "editing/undo_steps.h"
 #include "editing/touchup.h"
 #include "model/back_stitches.h"
 #include "model/chart_colors.h"
@@ -58,6 +59,26 @@ bool same_line(const BackStitch& a, const BackStitch& b) {
 
 bool is_chart(const Window* w) { return w == &windowarray[kOutputWindow] && w->port; }
 
+// What the mouse chose, for the one-step changes below (which take no arguments).
+BackStitch sewn;
+int unpicked;
+
+// Adds the sewn back stitch and draws it on the chart.
+void add_sewn() {
+    back_stitches.push_back(sewn);
+    _metaPort* previous;
+    change_port(windowarray[kOutputWindow].port, &previous);
+    draw_back_stitch(chart_corners(), sewn);
+    SetPort(previous);
+}
+
+// Removes the unpicked one; the chart is drawn again from the gridded
+// source, so what lay under the line comes back as the pattern has it.
+void remove_unpicked() {
+    back_stitches.erase(back_stitches.begin() + unpicked);
+    do_process();
+}
+
 }  // namespace
 
 void sew_back_stitch(Window* w) {
@@ -103,11 +124,8 @@ void sew_back_stitch(Window* w) {
     b.kept = static_cast<int8_t>(kept);
     if (std::any_of(back_stitches.begin(), back_stitches.end(), [&](const BackStitch& o) { return same_line(o, b); }))
         return;
-    back_stitches.push_back(b);
-    _metaPort* previous;
-    change_port(w->port, &previous);
-    draw_back_stitch(c, b);
-    SetPort(previous);
+    sewn = b;
+    run_as_one_step(add_sewn);
     restore_screen = 1;
 }
 
@@ -122,9 +140,7 @@ void unpick_back_stitch() {
     const _point p = bitmap_point(chart);
     const int at = back_stitch_at(chart_corners(), p.X, p.Y);
     if (at < 0) return;
-    back_stitches.erase(back_stitches.begin() + at);
-    // The chart is drawn again from the gridded source: what lay under the
-    // line comes back as the pattern has it.
-    do_process();
+    unpicked = at;
+    run_as_one_step(remove_unpicked);
     restore_screen = 1;
 }

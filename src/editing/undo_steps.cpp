@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "model/unsaved_work.h"
 #include "toolkit/graphics_restore.h"
 #include "toolkit/metastuf.h"
 
@@ -16,12 +17,6 @@ _bitmap* own_bitmap(int window) {
     const Window& w = windowarray[window];
     if (!(w.flags & WIN_OPEN) || !w.port || !w.port->portBMap || w.port->portBMap == thebitmap) return nullptr;
     return w.port->portBMap;
-}
-
-int window_index(const Window* w) {
-    for (int i = 0; i < kWindowCount; ++i)
-        if (w == &windowarray[i]) return i;
-    return -1;
 }
 
 // The pixels of area (bitmap coordinates, cut to the bitmap) of an open window.
@@ -88,6 +83,19 @@ void add_palette_change(UndoStep& step, _palData* palette, const std::array<_pal
                              std::vector<_palData>(palette + first, palette + last)});
 }
 
+// The back stitches as bytes, each side the list it held.
+RecordChange back_stitch_change(const std::vector<BackStitch>& before) {
+    auto bytes = [](const std::vector<BackStitch>& list) {
+        const auto* at = reinterpret_cast<const uint8_t*>(list.data());
+        return std::vector<uint8_t>(at, at + list.size() * sizeof(BackStitch));
+    };
+    return {[](const std::vector<uint8_t>& side) {
+                const auto* at = reinterpret_cast<const BackStitch*>(side.data());
+                back_stitches.assign(at, at + side.size() / sizeof(BackStitch));
+            },
+            bytes(before), bytes(back_stitches)};
+}
+
 template <typename Record>
 void add_record_change(UndoStep& step, Record& now, const Record& before) {
     if (std::memcmp(&now, &before, sizeof now) != 0) step.records.push_back(record_change(now, before));
@@ -114,6 +122,15 @@ void put_picture(int window, const PictureState& state) {
         std::copy(from, from + width, bits->rowTable[0][y] + state.area.Xmin);
 }
 
+// After Undo or Redo the windows no longer hold what a file holds.
+void note_edited_windows(const UndoStep& step) {
+    for (const PixelChange& change : step.pixels) note_edited(change.window);
+    for (const PaletteChange& change : step.palettes)
+        for (int window : kPictureWindows)
+            if (windowarray[window].palette == change.palette) note_edited(window);
+    forget_closed_windows();
+}
+
 void apply(const UndoStep& step, bool forward) {
     for (const RecordChange& change : step.records) change.restore(forward ? change.after : change.before);
     for (const PaletteChange& change : step.palettes) {
@@ -126,6 +143,7 @@ void apply(const UndoStep& step, bool forward) {
     else
         for (auto change = step.pixels.rbegin(); change != step.pixels.rend(); ++change)
             put_picture(change->window, change->before);
+    note_edited_windows(step);
     set_common_colors();
     restore_screen = 1;
 }
@@ -150,6 +168,7 @@ WorkState capture_work() {
     work.chart_settings = out_config;
     std::copy(symbol_map, symbol_map + kSymbolMapSize, work.symbols);
     work.source_title = windowarray[kSourceWindow].title;
+    work.back_stitches = back_stitches;
     return work;
 }
 
@@ -162,17 +181,14 @@ UndoStep changes_since(const WorkState& before) {
     add_record_change(step, out_config, before.chart_settings);
     add_record_change(step, symbol_map, before.symbols);
     add_record_change(step, windowarray[kSourceWindow].title, before.source_title);
+    if (back_stitches != before.back_stitches) step.records.push_back(back_stitch_change(before.back_stitches));
     add_palette_change(step, output_palette, before.output_colors);
     add_palette_change(step, load_palette, before.load_colors);
     for (int window : kPictureWindows) add_picture_change(step, window, before.pictures[window]);
     return step;
 }
 
-void run_as_one_step(void (*command)()) {
-    if (command == undo_last_change || command == redo_last_change) {
-        command();
-        return;
-    }
+void run_as_one_step(const std::function<void()>& command) {
     finish_stroke();
     const WorkState before = capture_work();
     command();
@@ -186,7 +202,7 @@ void run_as_one_step(void (*command)()) {
 void keep_in_step(RecordChange change) { pending.records.push_back(std::move(change)); }
 
 void stroke_square_before(const Window* w, const _rect& square) {
-    const int window = window_index(w);
+    const int window = window_number(w);
     if (window < 0) return;
     for (const PixelChange& change : pending.pixels)
         if (change.window == window && std::memcmp(&change.before.area, &square, sizeof square) == 0) return;
@@ -194,14 +210,17 @@ void stroke_square_before(const Window* w, const _rect& square) {
 }
 
 void stroke_square_after(const Window* w, const _rect& square) {
-    const int window = window_index(w);
+    const int window = window_number(w);
     if (window < 0 || pending.pixels.empty()) return;
     PixelChange& last = pending.pixels.back();
     // A stitch painted again in the same stroke keeps its first before and after.
     if (last.window != window || !last.after.pixels.empty()) return;
     last.after = area_of(window, square);
     // A stitch that already had the colour is no change.
-    if (last.after.pixels == last.before.pixels) pending.pixels.pop_back();
+    if (last.after.pixels == last.before.pixels)
+        pending.pixels.pop_back();
+    else
+        note_edited(window);
 }
 
 void finish_stroke() {

@@ -10,10 +10,10 @@
 
 namespace {
 
-// Stitches whose mean colours fall in one box of 4 levels a channel are
-// clustered as one point, their mean; a photo of any size then gives some
-// thousands of points.
-constexpr int kBoxBits = 6;
+// Stitches whose mean colours fall in one box of 8 levels a channel are
+// clustered as one point, their mean; a photo of any size then gives a few
+// thousand points.
+constexpr int kBoxBits = 5;
 
 int channel_box(double channel) { return std::clamp(static_cast<int>(channel), 0, 255) >> (8 - kBoxBits); }
 

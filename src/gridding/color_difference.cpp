@@ -62,11 +62,16 @@ SrgbColor lab_to_srgb(const Lab& lab) {
 
 double ciede2000(const Lab& first, const Lab& second) {
     constexpr double k25_7 = 6103515625.0;  // 25^7
-    const double c1 = std::hypot(first.a, first.b), c2 = std::hypot(second.a, second.b);
+    // Square roots of sums instead of hypot, and the hue terms from one sine
+    // and cosine by the multiple-angle formulas: the same values, a few times
+    // faster, for the many differences Best colours takes.
+    const double c1 = std::sqrt(first.a * first.a + first.b * first.b);
+    const double c2 = std::sqrt(second.a * second.a + second.b * second.b);
     const double c_mean = (c1 + c2) / 2;
-    const double g = 0.5 * (1 - std::sqrt(pow7(c_mean) / (pow7(c_mean) + k25_7)));
+    const double c_mean7 = pow7(c_mean);
+    const double g = 0.5 * (1 - std::sqrt(c_mean7 / (c_mean7 + k25_7)));
     const double a1 = (1 + g) * first.a, a2 = (1 + g) * second.a;
-    const double cp1 = std::hypot(a1, first.b), cp2 = std::hypot(a2, second.b);
+    const double cp1 = std::sqrt(a1 * a1 + first.b * first.b), cp2 = std::sqrt(a2 * a2 + second.b * second.b);
     const double hp1 = hue_degrees(first.b, a1), hp2 = hue_degrees(second.b, a2);
 
     const double dL = second.L - first.L;
@@ -91,16 +96,23 @@ double ciede2000(const Lab& first, const Lab& second) {
             hp_mean = hp_mean < 360 ? (hp_mean + 360) / 2 : (hp_mean - 360) / 2;
     }
 
-    const double t = 1 - 0.17 * cosd(hp_mean - 30) + 0.24 * cosd(2 * hp_mean) + 0.32 * cosd(3 * hp_mean + 6) -
-                     0.20 * cosd(4 * hp_mean - 63);
+    const double c = cosd(hp_mean), s = sind(hp_mean);
+    const double c2h = c * c - s * s, s2h = 2 * s * c;
+    const double c3h = c * c2h - s * s2h, s3h = s * c2h + c * s2h;
+    const double c4h = c2h * c2h - s2h * s2h, s4h = 2 * s2h * c2h;
+    static const double cos30 = cosd(30), sin30 = sind(30), cos6 = cosd(6), sin6 = sind(6);
+    static const double cos63 = cosd(63), sin63 = sind(63);
+    const double t = 1 - 0.17 * (c * cos30 + s * sin30) + 0.24 * c2h + 0.32 * (c3h * cos6 - s3h * sin6) -
+                     0.20 * (c4h * cos63 + s4h * sin63);
     const double d_theta = 30 * std::exp(-((hp_mean - 275) / 25) * ((hp_mean - 275) / 25));
-    const double rc = 2 * std::sqrt(pow7(cp_mean) / (pow7(cp_mean) + k25_7));
+    const double cp_mean7 = pow7(cp_mean);
+    const double rc = 2 * std::sqrt(cp_mean7 / (cp_mean7 + k25_7));
     const double l50 = (L_mean - 50) * (L_mean - 50);
     const double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50);
     const double sc = 1 + 0.045 * cp_mean;
     const double sh = 1 + 0.015 * cp_mean * t;
     const double rt = -sind(2 * d_theta) * rc;
 
-    const double l = dL / sl, c = dC / sc, h = dH / sh;
-    return std::sqrt(l * l + c * c + h * h + rt * c * h);
+    const double l = dL / sl, cc = dC / sc, h = dH / sh;
+    return std::sqrt(l * l + cc * cc + h * h + rt * cc * h);
 }

@@ -20,3 +20,12 @@ SrgbColor lab_to_srgb(const Lab& lab);
 // The CIEDE2000 difference (weights kL = kC = kH = 1); symmetric, 0 for
 // equal colours, about 1 for a just noticeable difference.
 double ciede2000(const Lab& first, const Lab& second);
+// A lower bound of ciede2000(first, second) from the lightness alone, for
+// searches that skip colours which cannot be nearer than one found: the
+// difference is never below the lightness term, whose weight S_L is at most
+// 1 + 0.015 * 2500 / sqrt(2520).
+inline double ciede2000_lower_bound(const Lab& first, const Lab& second) {
+    constexpr double kLargestLightnessWeight = 1.7471;
+    const double dL = first.L - second.L;
+    return (dL < 0 ? -dL : dL) / kLargestLightnessWeight;
+}

@@ -8,8 +8,8 @@
 namespace {
 
 // The threads each colour tries in its place, nearest to its points first.
-constexpr int kCandidates = 8;
-constexpr int kExchangeRounds = 3;
+constexpr int kCandidates = 5;
+constexpr int kExchangeRounds = 2;
 
 // What a point's difference to its thread costs: more than in proportion,
 // so that a few stitches far off count for more than many a little off (a
@@ -27,13 +27,18 @@ public:
         rank();
     }
 
-    // The total cost with colour k's thread exchanged for thread t.
-    double total_with(size_t k, const std::vector<double>& to_t) const {
+    // The total cost with colour k's thread exchanged for thread t; a
+    // point is measured against t only where t could be nearer than the
+    // threads it has without k's.
+    double total_with(size_t k, int t) const {
+        const Lab& lab = labs_[static_cast<size_t>(t)];
         double total = 0;
         for (size_t p = 0; p < points_.size(); ++p) {
             const size_t other = nearest_[p] == k ? second_[p] : nearest_[p];
-            const double without = other < rows_.size() ? rows_[other][p] : std::numeric_limits<double>::max();
-            total += points_[p].weight * std::min(without, to_t[p]);
+            double cheapest = other < rows_.size() ? rows_[other][p] : std::numeric_limits<double>::max();
+            if (cost(ciede2000_lower_bound(points_[p].lab, lab)) < cheapest)
+                cheapest = std::min(cheapest, cost(ciede2000(points_[p].lab, lab)));
+            total += points_[p].weight * cheapest;
         }
         return total;
     }
@@ -42,9 +47,9 @@ public:
         for (size_t p = 0; p < points_.size(); ++p) total += points_[p].weight * rows_[nearest_[p]][p];
         return total;
     }
-    void exchange(size_t k, int t, std::vector<double> to_t) {
+    void exchange(size_t k, int t) {
         chosen_[k] = t;
-        rows_[k] = std::move(to_t);
+        rows_[k] = to_thread(t);
         rank();
     }
     std::vector<double> to_thread(int t) const {
@@ -139,10 +144,9 @@ std::vector<int> distinct_threads(const std::vector<WeightedLab>& points, const 
             for (int t : nearest_threads(centre, thread_labs, kCandidates)) {
                 const std::vector<int>& chosen = differences.chosen();
                 if (std::find(chosen.begin(), chosen.end(), t) != chosen.end()) continue;
-                std::vector<double> to_t = differences.to_thread(t);
-                const double with_t = differences.total_with(k, to_t);
+                const double with_t = differences.total_with(k, t);
                 if (with_t < total - 1e-9) {
-                    differences.exchange(k, t, std::move(to_t));
+                    differences.exchange(k, t);
                     total = with_t;
                     better = true;
                 }

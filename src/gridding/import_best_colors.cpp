@@ -5,6 +5,7 @@
 
 #include "gridding/best_colors.h"
 #include "gridding/color_difference.h"
+#include "gridding/lab_clusters.h"
 #include "gridding/color_analysis.h"
 #include "gridding/stitch_areas.h"
 #include "model/full_colors.h"
@@ -41,22 +42,19 @@ void keep_display_colors(const _bitmap& bitmap) {
 
 StitchGrid import_grid() { return {import.width, import.height, import.stitches_x, import.stitches_y}; }
 
-// Every pixel becomes the colour nearest its full colour, found once for
-// each box of 4 levels a channel that the picture uses.
-void repaint(_bitmap& bitmap, const FullColorPicture& full, const std::vector<Rgb>& colors) {
-    constexpr uint8_t kUnknown = 0xFF;
-    std::vector<uint8_t> nearest(size_t{1} << 18, kUnknown);
+// Every display index becomes the colour nearest (CIEDE2000) its own: the
+// picture as the display showed it, in the new colours.
+void repaint(_bitmap& bitmap, const std::vector<Rgb>& colors) {
+    std::vector<Lab> labs;
+    for (const Rgb& c : colors) labs.push_back(srgb_to_lab(c.r, c.g, c.b));
+    uint8_t to[kLoadPaletteSize];
+    for (int i = 0; i < kLoadPaletteSize; ++i) {
+        const Rgb c = rgb_of(load_palette[i]);
+        to[i] = static_cast<uint8_t>(nearest_centre(srgb_to_lab(c.r, c.g, c.b), labs));
+    }
     for (int y = 0; y < bitmap.pixHeight; ++y) {
         uint8_t* row = bitmap.rowTable[0][y];
-        for (int x = 0; x < bitmap.pixWidth; ++x) {
-            const Rgb& c = full.at(x, y);
-            const size_t box = size_t(c.r >> 2) << 12 | size_t(c.g >> 2) << 6 | size_t(c.b >> 2);
-            if (nearest[box] == kUnknown) {
-                const MeanColor middle = {(c.r & 0xFC) + 1.5, (c.g & 0xFC) + 1.5, (c.b & 0xFC) + 1.5};
-                nearest[box] = nearest_colors({middle}, colors)[0];
-            }
-            row[x] = nearest[box];
-        }
+        for (int x = 0; x < bitmap.pixWidth; ++x) row[x] = to[row[x]];
     }
 }
 
@@ -78,7 +76,7 @@ void choose_import_best_colors(int n, const std::vector<Thread>& threads) {
         std::swap(colors.front(), *std::min_element(colors.begin(), colors.end(), [](const Rgb& a, const Rgb& b) {
             return srgb_to_lab(a.r, a.g, a.b).L < srgb_to_lab(b.r, b.g, b.b).L;
         }));
-        repaint(*bitmap, import_full_colors, colors);
+        repaint(*bitmap, colors);
         for (size_t i = 0; i < colors.size(); ++i)
             load_palette[i] = {static_cast<uint16_t>(colors[i].r << 8), static_cast<uint16_t>(colors[i].g << 8),
                                static_cast<uint16_t>(colors[i].b << 8)};

@@ -8,32 +8,26 @@
 
 namespace {
 
-constexpr int kRestarts = 4;
+constexpr int kRestarts = 2;
 constexpr int kLloydRounds = 40;
-constexpr int kCiede2000Rounds = 6;
+constexpr int kCiede2000Rounds = 3;
 
 double squared_distance(const Lab& p, const Lab& q) {
     const double dl = p.L - q.L, da = p.a - q.a, db = p.b - q.b;
     return dl * dl + da * da + db * db;
 }
 
-// The index of the centre at the least distance from lab by difference.
-template <typename Difference>
-int nearest_by(const Lab& lab, const std::vector<Lab>& centres, Difference difference) {
+int nearest_euclidean(const Lab& lab, const std::vector<Lab>& centres) {
     int best = 0;
     double best_d = std::numeric_limits<double>::max();
     for (size_t k = 0; k < centres.size(); ++k) {
-        const double d = difference(lab, centres[k]);
+        const double d = squared_distance(lab, centres[k]);
         if (d < best_d) {
             best_d = d;
             best = static_cast<int>(k);
         }
     }
     return best;
-}
-
-int nearest_euclidean(const Lab& lab, const std::vector<Lab>& centres) {
-    return nearest_by(lab, centres, squared_distance);
 }
 
 // A uniform number in [0, total) from the engine alone, so that the seeding
@@ -108,7 +102,19 @@ std::vector<Lab> lloyd(const std::vector<WeightedLab>& points, int n, uint32_t s
 
 }  // namespace
 
-int nearest_centre(const Lab& lab, const std::vector<Lab>& centres) { return nearest_by(lab, centres, ciede2000); }
+int nearest_centre(const Lab& lab, const std::vector<Lab>& centres) {
+    int best = 0;
+    double best_d = std::numeric_limits<double>::max();
+    for (size_t k = 0; k < centres.size(); ++k) {
+        if (ciede2000_lower_bound(lab, centres[k]) >= best_d) continue;  // cannot be nearer
+        const double d = ciede2000(lab, centres[k]);
+        if (d < best_d) {
+            best_d = d;
+            best = static_cast<int>(k);
+        }
+    }
+    return best;
+}
 
 std::vector<Lab> cluster_centres(const std::vector<WeightedLab>& points, int n) {
     std::vector<Lab> best;

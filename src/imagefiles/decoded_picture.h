@@ -45,13 +45,19 @@ inline bool picture_fits(uint64_t width, uint64_t height, uint64_t max_pixels) {
     return width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= max_pixels;
 }
 
-DecodeStatus decode_png(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
+// A PNG picture of true colours is reduced by a whole factor as its rows
+// are read when need allows.
+DecodeStatus decode_png(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out,
+                        const PixelsNeeded& need = {});
 // A JPEG picture is decoded at 1/2, 1/4 or 1/8 of its size when need allows.
 DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out,
                          const PixelsNeeded& need = {});
 DecodeStatus decode_gif(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
 DecodeStatus decode_bmp(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
-DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);
+// A WebP picture is scaled down by a whole factor as it decodes when need
+// allows.
+DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out,
+                         const PixelsNeeded& need = {});
 // PCX and ILBM pictures with more bits a pixel than the display, which the
 // port readers would cut to its low bits.
 DecodeStatus decode_pcx(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out);

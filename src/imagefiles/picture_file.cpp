@@ -28,13 +28,13 @@ DecodeStatus at_size(std::span<const uint8_t> file, uint64_t max_pixels, Decoded
 
 Decoder decoder_for(PictureFormat format) {
     switch (format) {
-    case PictureFormat::Png: return {"PNG", at_size<decode_png>};
+    case PictureFormat::Png: return {"PNG", decode_png};
     case PictureFormat::Jpeg: return {"JPEG", decode_jpeg};
     case PictureFormat::Gif: return {"GIF", at_size<decode_gif>};
     case PictureFormat::Bmp: return {"BMP", at_size<decode_bmp>};
     case PictureFormat::Pcx: return {"PCX", at_size<decode_pcx>};
     case PictureFormat::Ilbm: return {"IFF", at_size<decode_ilbm>};
-    default: return {"WebP", at_size<decode_webp>};
+    default: return {"WebP", decode_webp};
     }
 }
 

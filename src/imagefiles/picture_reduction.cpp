@@ -17,3 +17,9 @@ bool reduction_allowed(const PixelsNeeded& need, int width, int height, int fact
                need.stitch_size_y / factor >= kPixelsPerStitch;
     return false;
 }
+
+int largest_reduction(const PixelsNeeded& need, int width, int height, int most) {
+    for (int factor = most; factor > 1; --factor)
+        if (reduction_allowed(need, width, height, factor)) return factor;
+    return 1;
+}

@@ -20,3 +20,7 @@ struct PixelsNeeded {
 // a picture that the factor divides, so that the grid falls where it falls
 // on the whole picture.
 bool reduction_allowed(const PixelsNeeded& need, int width, int height, int factor);
+
+// The largest factor up to most that need allows (1 when none does), for a
+// decoder that can reduce by any whole factor.
+int largest_reduction(const PixelsNeeded& need, int width, int height, int most);

@@ -1,9 +1,15 @@
 // PNG pictures through libpng's simplified reader: palette files keep their
-// indices and palette, all others come as RGBA.
+// indices and palette, all others come as RGBA. A picture of true colours
+// that may be smaller is read row by row through libpng's full reader and
+// reduced as the rows arrive, so that it is never held whole.
 #include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <optional>
+#include <vector>
 
+#include "imagefiles/box_average.h"
 #include "imagefiles/byte_order.h"
 #include "imagefiles/decoded_picture.h"
 
@@ -29,9 +35,67 @@ bool chunks_fit(std::span<const uint8_t> file, size_t at) {
     return true;  // cut short: libpng tells
 }
 
+// The most a PNG picture is divided by: past it the stitches' blocks have
+// more than enough pixels and the decode costs no less.
+constexpr int kMostReduction = 16;
+
+struct MemoryReader {
+    std::span<const uint8_t> file;
+    size_t at = 0;
+};
+
+void read_from_memory(png_structp png, png_bytep data, png_size_t length) {
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (length > reader->file.size() - reader->at) png_error(png, "the file ends early");
+    std::copy_n(reader->file.begin() + std::ptrdiff_t(reader->at), length, data);
+    reader->at += length;
+}
+
+// libpng reports a fatal error by jumping back to the frame that set the
+// jump, past any object made after it: what needs freeing is the caller's.
+struct RowReading {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<uint8_t> row;
+    std::optional<BoxAverage> average;
+    ~RowReading() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+// The picture reduced by factor into out.rgba, row by row; NotThisFormat for
+// an interlaced file, whose rows come in passes and which is read whole.
+DecodeStatus read_reduced(std::span<const uint8_t> file, int factor, RowReading& reading, std::vector<uint8_t>& rgba) {
+    MemoryReader reader{file};
+    reading.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!reading.png) return DecodeStatus::Damaged;
+    reading.info = png_create_info_struct(reading.png);
+    if (!reading.info) return DecodeStatus::Damaged;
+    png_structp png = reading.png;
+    png_infop info = reading.info;
+    if (setjmp(png_jmpbuf(png))) return DecodeStatus::Damaged;
+    png_set_read_fn(png, &reader, read_from_memory);
+    png_read_info(png, info);
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) return DecodeStatus::NotThisFormat;
+    // 8-bit RGBA in sRGB, as the simplified reader gives.
+    png_set_expand(png);
+    png_set_scale_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);
+    png_read_update_info(png, info);
+    const int width = int(png_get_image_width(png, info)), height = int(png_get_image_height(png, info));
+    reading.row.resize(size_t(width) * 4);
+    reading.average.emplace(width, height, factor, rgba);
+    for (int y = 0; y < height; ++y) {
+        png_read_row(png, reading.row.data(), nullptr);
+        reading.average->add_row(reading.row.data());
+    }
+    return DecodeStatus::Done;
+}
+
 }  // namespace
 
-DecodeStatus decode_png(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out) {
+DecodeStatus decode_png(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out,
+                        const PixelsNeeded& need) {
     constexpr size_t kSignature = 8;
     if (file.size() < kSignature || png_sig_cmp(file.data(), 0, kSignature) != 0)
         return DecodeStatus::NotThisFormat;
@@ -53,6 +117,23 @@ DecodeStatus decode_png(std::span<const uint8_t> file, uint64_t max_pixels, Deco
             const uint8_t* c = &colormap[i * 4];
             out.palette.push_back({c[0], c[1], c[2], c[3]});
         }
+    } else if (const int factor = largest_reduction(need, out.width, out.height, kMostReduction); factor > 1) {
+        DecodeStatus status;
+        {
+            RowReading reading;
+            status = read_reduced(file, factor, reading, out.rgba);
+        }
+        if (status != DecodeStatus::NotThisFormat) {
+            if (status != DecodeStatus::Done) return status;
+            out.reduction = factor;
+            out.width = (out.width + factor - 1) / factor;
+            out.height = (out.height + factor - 1) / factor;
+            return status;
+        }
+        out.rgba = {};
+        image.format = PNG_FORMAT_RGBA;
+        out.rgba.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return DecodeStatus::Damaged;
     } else {
         image.format = PNG_FORMAT_RGBA;
         out.rgba.resize(PNG_IMAGE_SIZE(image));

@@ -29,15 +29,20 @@ uint16_t png_write(const char* name, const _palData* palette, int count, const G
     GetPort(&port);
     const _bitmap* bitmap = port->portBMap;
     if (!bitmap || bitmap->pixWidth <= 0 || bitmap->pixHeight <= 0) return 1;
-    const std::vector<uint8_t> indices = read_indices(bitmap);
+    return png_write_indices(name, bitmap->pixWidth, bitmap->pixHeight, read_indices(bitmap), palette, count, grid);
+}
+
+uint16_t png_write_indices(const char* name, int width, int height, const std::vector<uint8_t>& indices,
+                           const _palData* palette, int count, const GridRecord* grid) {
+    if (width <= 0 || height <= 0 || indices.size() != size_t(width) * size_t(height)) return 1;
     const int highest = *std::max_element(indices.begin(), indices.end());
     const int entries = std::clamp(std::max(count, highest + 1), 1, 256);
     std::vector<uint8_t> colormap(size_t(entries) * 3, 0);
     palette_to_rgb(palette, std::min(count, entries), colormap.data());
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(bitmap->pixWidth);
-    image.height = png_uint_32(bitmap->pixHeight);
+    image.width = png_uint_32(width);
+    image.height = png_uint_32(height);
     image.format = PNG_FORMAT_RGB_COLORMAP;
     image.colormap_entries = png_uint_32(entries);
     // Made in memory first, so that a grid can go in after the header chunk.

@@ -1,23 +1,48 @@
-// WebP pictures through libwebp, as RGBA; animations are not read.
+// WebP pictures through libwebp, as RGBA; animations are not read. A picture
+// that may be smaller is scaled by libwebp as it decodes, each pixel the
+// mean of the block it stands for.
 #include <webp/decode.h>
 
 #include <cstring>
 
 #include "imagefiles/decoded_picture.h"
 
-DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out) {
+namespace {
+
+// The most a WebP picture is divided by: past it the stitches' blocks have
+// more than enough pixels and the decode costs no less.
+constexpr int kMostReduction = 16;
+
+}  // namespace
+
+DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out,
+                         const PixelsNeeded& need) {
     if (file.size() < 12 || std::memcmp(file.data(), "RIFF", 4) != 0 || std::memcmp(file.data() + 8, "WEBP", 4) != 0)
         return DecodeStatus::NotThisFormat;
-    WebPBitstreamFeatures features;
-    if (WebPGetFeatures(file.data(), file.size(), &features) != VP8_STATUS_OK) return DecodeStatus::Damaged;
-    if (features.has_animation) return DecodeStatus::Unsupported;
-    out.width = features.width;
-    out.height = features.height;
-    if (features.width <= 0 || features.height <= 0) return DecodeStatus::Damaged;
-    if (!picture_fits(uint64_t(features.width), uint64_t(features.height), max_pixels)) return DecodeStatus::TooLarge;
-    const size_t stride = size_t(features.width) * 4;
-    out.rgba.resize(stride * size_t(features.height));
-    if (!WebPDecodeRGBAInto(file.data(), file.size(), out.rgba.data(), out.rgba.size(), int(stride)))
-        return DecodeStatus::Damaged;
-    return DecodeStatus::Done;
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) return DecodeStatus::Damaged;
+    if (WebPGetFeatures(file.data(), file.size(), &config.input) != VP8_STATUS_OK) return DecodeStatus::Damaged;
+    if (config.input.has_animation) return DecodeStatus::Unsupported;
+    out.width = config.input.width;
+    out.height = config.input.height;
+    if (out.width <= 0 || out.height <= 0) return DecodeStatus::Damaged;
+    if (!picture_fits(uint64_t(out.width), uint64_t(out.height), max_pixels)) return DecodeStatus::TooLarge;
+    out.reduction = largest_reduction(need, out.width, out.height, kMostReduction);
+    if (out.reduction > 1) {
+        out.width = (out.width + out.reduction - 1) / out.reduction;
+        out.height = (out.height + out.reduction - 1) / out.reduction;
+        config.options.use_scaling = 1;
+        config.options.scaled_width = out.width;
+        config.options.scaled_height = out.height;
+    }
+    const size_t stride = size_t(out.width) * 4;
+    out.rgba.resize(stride * size_t(out.height));
+    config.output.colorspace = MODE_RGBA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = out.rgba.data();
+    config.output.u.RGBA.stride = int(stride);
+    config.output.u.RGBA.size = out.rgba.size();
+    const VP8StatusCode status = WebPDecode(file.data(), file.size(), &config);
+    WebPFreeDecBuffer(&config.output);
+    return status == VP8_STATUS_OK ? DecodeStatus::Done : DecodeStatus::Damaged;
 }

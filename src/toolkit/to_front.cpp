@@ -118,8 +118,9 @@ void wheel_scrolling() {
     if (evnt.eventScan != kScanWheel) return;
     Window* w = window_under_pointer();
     if (!can_scroll(w)) return;
-    // Turning up shows what lies above; with Shift the wheel goes sideways.
-    int dx = -evnt.eventWheelX * kWheelStep, dy = -evnt.eventWheelY * kWheelStep;
+    // Turning up shows what lies above, a tilt right what lies to the right;
+    // with Shift the wheel goes sideways.
+    int dx = evnt.eventWheelX * kWheelStep, dy = -evnt.eventWheelY * kWheelStep;
     if (evnt.eventState & kShiftBits) std::swap(dx, dy);
     scroll_view(w, dx, dy);
 }

@@ -25,7 +25,7 @@ const char* const kChartUsage =
     "                      [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]\n"
     "                      [--pdf OUT [--cloth N] [--page-stitches WxH]] [--max-pages N] (with --pdf or --print)\n"
     "                      [--strands N] [--skein-metres M] [--waste PERCENT] (with --pdf or --usage)\n"
-    "                      [--gauge S/R] [--repeat NxM]";
+    "                      [--gauge S/R] [--repeat NxM] [--stitch-png OUT]";
 
 namespace {
 
@@ -97,6 +97,11 @@ const OptionRow kOptions[] = {
      }},
     {"--snap-threads", false, [](ChartOptions& o, const char*) { o.snap_threads = true; return std::string(); }},
     {"--oxs", true, [](ChartOptions& o, const char* v) { o.oxs = v; return std::string(); }},
+    {"--stitch-png", true,
+     [](ChartOptions& o, const char* v) {
+         o.stitch_png = v;
+         return std::string(picture_format_of_path(v) == PictureFormat::Png ? "" : "--stitch-png must be .png");
+     }},
     {"--chart", true, [](ChartOptions& o, const char* v) { o.chart = v; return std::string(); }},
     {"--square", true,
      [](ChartOptions& o, const char* v) {

@@ -32,6 +32,7 @@ struct ChartOptions {
     bool gridded = false;
     const char* chart = nullptr;
     const char* oxs = nullptr;
+    const char* stitch_png = nullptr;  // one pixel per stitch of the gridded source
     ThreadMaker threads = ThreadMaker::none;
     bool snap_threads = false;
     // The chart settings: texts as the output dialog's fields would hold

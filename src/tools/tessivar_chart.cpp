@@ -22,6 +22,7 @@
 #include "chart/chart_pattern.h"
 #include "chart/oxs_export.h"
 #include "chart/oxs_import.h"
+#include "chart/stitch_png.h"
 #include "chart/pdf_pattern.h"
 #include "chart/output_settings.h"
 #include "core/picture_commands.h"
@@ -232,6 +233,7 @@ int main(int argc, char** argv) {
     // The usage above names the colours as found; what is saved shows the threads.
     if (status == 0 && options.snap_threads) snap_kept_colors(threads);
     if (status == 0 && options.oxs && save_oxs(options.oxs, options.in, threads) != 0) status = kRefused;
+    if (status == 0 && options.stitch_png && save_stitch_png(options.stitch_png) != 0) status = kRefused;
     if (status == 0 && options.source &&
         save_chart_window(&windowarray[kSourceWindow], options.source, picture_format_of_path(options.source)) != 0)
         status = kRefused;

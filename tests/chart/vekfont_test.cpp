@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "chart/symbol_characters.h"
+#include "model/chart_colors.h"
 #include "support/failing_allocator.h"
 #include "support/screen_session.h"
 #include "toolkit/local_bits.h"
@@ -183,8 +190,27 @@ TEST_F(GlyphFonts, GlyphIsClippedToThePort) {
     EXPECT_EQ(port.row(3, 0, 3), "00ff");
 }
 
-TEST(SymbolMap, StartsWithSymbolKForKeptColourK) {
-    for (int k = 0; k < kSymbolMapSize; ++k) EXPECT_EQ(symbol_map[k], k);
+// The 20 kept colours start with 20 different glyphs whose pattern
+// characters never differ only by case or by size, and every glyph of the
+// font is somewhere in the map.
+TEST(SymbolMap, StartsWithShapesThatNeverDifferOnlyByCaseOrSize) {
+    // Characters of the symbols that are one shape in two sizes.
+    const std::vector<std::pair<char32_t, char32_t>> sizes = {
+        {U'\u25A0', U'\u2588'}, {U'\u2022', U'\u00B7'}, {U'+', U'\u253C'}};
+    std::set<int> glyphs;
+    for (int k = 0; k < kMaxKeptColors; ++k) {
+        const char32_t a = symbol_character(symbol_map[k]);
+        ASSERT_NE(a, 0u) << k;
+        EXPECT_TRUE(glyphs.insert(symbol_map[k]).second) << "glyph " << int{symbol_map[k]} << " twice";
+        for (int j = 0; j < k; ++j) {
+            const char32_t b = symbol_character(symbol_map[j]);
+            EXPECT_NE(std::towlower(static_cast<wint_t>(a)), std::towlower(static_cast<wint_t>(b))) << k << " " << j;
+            for (const auto& [small, large] : sizes)
+                EXPECT_FALSE((a == small && b == large) || (a == large && b == small)) << k << " " << j;
+        }
+    }
+    std::set<int> all(symbol_map, symbol_map + kSymbolMapSize);
+    for (int g = 0; g <= symbols_font.last_glyph; ++g) EXPECT_TRUE(all.count(g)) << g;
 }
 
 }  // namespace

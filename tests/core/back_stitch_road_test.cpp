@@ -3,7 +3,8 @@
 // palette's back-stitch tool dragged from corner to corner and a right click
 // unpicking one; the lines stand at their corners on the screen, in the OXS
 // file saved from the chart (xmllint), in the PDF pattern made from that
-// file (poppler), and again after the file is opened and saved once more.
+// file (poppler), and again after the file is opened and saved once more;
+// undo and redo take them away and back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,7 +56,7 @@ class BackStitchRoad : public ::testing::Test {
 protected:
     support::RunResult run(const std::string& script) {
         support::RunOptions options;
-        options.script = "wait 100\n" + script + "key q\n";
+        options.script = "wait 100\n" + script + quit_discarding();
         options.workingDir = dir_.path().string();
         return support::RunProgram(options);
     }
@@ -149,6 +150,22 @@ TEST_F(BackStitchRoad, DrawnByMouseTheyStandAtTheirCornersInTheChartTheOxsAndThe
     for (const char* e : {"count(//backstitch)", "string(//backstitch[1]/@x2)", "string(//backstitch[2]/@y1)",
                           "string(//palette_item[@index=//backstitch[1]/@palindex]/@color)"})
         EXPECT_EQ(q("again.oxs", e), q("sewn.oxs", e)) << e;
+    // Undo puts the unpicked line back, then takes the last two sewn away;
+    // redo sews the red one again: the list and the chart alike.
+    const std::string undo = "key ctrl+z\nwait 20\n", redo = "key ctrl+y\nwait 20\n";
+    const support::RunResult undone =
+        run(open + draw + undo + "move 600 470\nwait 10\nshot " + dir_.file("undone.png") + "\nkey s\n" +
+            choose_file("three.oxs") + undo + undo + "key s\n" + choose_file("one.oxs") + redo + "key s\n" +
+            choose_file("redone.oxs"));
+    ASSERT_EQ(undone.status, 0) << undone.err;
+    EXPECT_EQ(image("undone.png").at(x0 + 28, y0 + 15), kBlack) << "the unpicked line is back";
+    EXPECT_EQ(q("three.oxs", "count(//backstitch)"), "3");
+    EXPECT_EQ(q("three.oxs", "string(//backstitch[3]/@y1)"), "2");
+    EXPECT_EQ(q("one.oxs", "count(//backstitch)"), "1");
+    EXPECT_EQ(q("one.oxs", "string(//backstitch/@x2)"), "5");
+    EXPECT_EQ(q("redone.oxs", "count(//backstitch)"), "2");
+    EXPECT_EQ(q("redone.oxs", "string(//backstitch[2]/@x1)"), "1");
+
     const RgbImage page = support::printed::rendered_page(dir_.file("sewn.pdf"), 2, 72, dir_.file("page.ppm"));
     constexpr double kLeft = 36 + 24 + 5, kTop = 36 + 40 + 12 + 5, kSquare = 20;
     auto pdf_at = [&](double x, double y) { return page.at(int(kLeft + x * kSquare), int(kTop + y * kSquare)); };

@@ -64,7 +64,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(support::make_blocks_source(dir_)); }
     support::RunResult run(const std::string& script) {
         support::RunOptions options;
-        options.script = "wait 100\n" + script + "key q\n";
+        options.script = "wait 100\n" + script + quit_discarding();
         options.workingDir = dir_.path().string();
         return support::RunProgram(options);
     }
@@ -107,13 +107,13 @@ TEST_F(ChartRoad, SymbolsNumberingRulesAndColourBarsWhereTheLayoutPutsThem) {
             const Rgb fill = rgb(kSource[row][col]);
             EXPECT_EQ(chart.at(left + 1, top + 1), fill);
             EXPECT_EQ(chart.at(left + 7, top + 7), fill);
-            // The symbol of kept colour k is symbol k; dark colours (A, B,
+            // Kept colour k has the default symbol_map[k]; dark colours (A, B,
             // E) get white ink, light ones black; 5 x 5 in the middle of the
             // 7 x 7 inside.
             const support::blocks::Colour& c = kSource[row][col];
             const int kept = kKept[row][col];
             const bool dark = lightness(c[0], c[1], c[2]) < 50;
-            expect_glyph(chart, symbols_image, 5, kept, left + 2, top + 6, dark ? kWhite : kBlack, fill);
+            expect_glyph(chart, symbols_image, 5, symbol_map[kept], left + 2, top + 6, dark ? kWhite : kBlack, fill);
         }
     // Grid lines counted from the bottom and the left edge; with rules every
     // 2, line 2 from the bottom (y = 0) and lines 2 and 4 from the left
@@ -168,7 +168,7 @@ TEST_F(ChartRoad, ChosenSymbolsAndMixedColoursShowInTheNextChartWhichLoadsBackAs
     // (numbering 1 -> 2 -> 3 -> 0).
     const std::string form = "key o\nkey r\nwait 5\nkey r\nwait 5\nkey r\nwait 5\nkey enter\nwait 100\n";
     const support::RunResult result = run(load_source("source.pcx") + symbols + mixing + "key g\nwait 50\n" + form +
-                                          "key s\n" + choose_file("chart.pcx") + "key l\n" + choose_file("chart.pcx") +
+                                          "key s\n" + choose_file("chart.pcx") + "key l\n" + discard_changes() + choose_file("chart.pcx") +
                                           shot("deduced.png") + "key enter\nwait 50\n");
     ASSERT_EQ(result.status, 0) << result.err;
 
@@ -183,7 +183,7 @@ TEST_F(ChartRoad, ChosenSymbolsAndMixedColoursShowInTheNextChartWhichLoadsBackAs
     // Full blue makes A light ((200 + 40 + 255) x 256 is not below 98301):
     // its symbol is now black.
     expect_glyph(chart, symbols_image, 5, 7, 2, 6, kBlack, mixed);
-    expect_glyph(chart, symbols_image, 5, 1, 2 * 8 + 2, 6, kWhite, rgb(B));
+    expect_glyph(chart, symbols_image, 5, symbol_map[1], 2 * 8 + 2, 6, kWhite, rgb(B));
 
     // Loaded back: black grid line at the top-left, the next one 8 pixels
     // on: 8 x 8 squares, (33 - 1) / 8 by (17 - 1) / 8 stitches.

@@ -21,6 +21,7 @@ namespace {
 using support::Rgb;
 using support::RgbImage;
 using support::user::choose_file;
+using support::user::quit_discarding;
 
 constexpr Rgb kBlack{0, 0, 0}, kWhite{0xFF, 0xFF, 0xFF};
 
@@ -83,7 +84,8 @@ TEST_P(SuperVga, TheMainDialogsStandInTheMiddleAndTheChartFillsTheScreen) {
                                shot("gridding.png") + "key enter\nwait 100\n" + corner + shot("usage.png") +
                                usage_close + "key g\nwait 100\n" + centre + shot("form.png") +
                                "key enter\nwait 200\n" + corner + shot("chart.png") + "key a\nwait 50\n" +
-                               shot("about.png") + "click 0 " + std::to_string(bottom) + "\nwait 30\nkey q\n";
+                               shot("about.png") + "click 0 " + std::to_string(bottom) + "\nwait 30\n" +
+                               quit_discarding(mode.width, mode.height);
     support::RunOptions options;
     options.env = {{"METAPARM", mode.switches}};
     options.script = script;
@@ -131,5 +133,26 @@ INSTANTIATE_TEST_SUITE_P(Modes, SuperVga,
                          ::testing::Values(Mode{"-v:1;", 640, 480, 2}, Mode{"-v:2;", 800, 600, 2},
                                            Mode{"-v:3;", 1024, 768, 3}, Mode{"-v:4;", 1280, 1024, 4}),
                          [](const auto& info) { return "v" + std::to_string(info.index + 1); });
+
+// On 320 x 200 with 256 colours too: the active window's title stays black
+// on its inverted bar and a message's text white, whatever colours the top
+// of the palette holds.
+TEST(SmallScreen, TitlesAndMessageTextStayReadableOn256Colours) {
+    support::TempDir dir;
+    std::filesystem::copy_file(std::string(TESSIVAR_SOURCE_DIR) + "/pictures/sailboat.pcx", dir.file("sailboat.pcx"));
+    support::RunOptions options;
+    options.env = {{"METAPARM", "-e:8;"}};
+    options.workingDir = dir.path().string();
+    options.script = "wait 100\nkey L\n" + choose_file("sailboat.pcx") + "key enter\nwait 100\nkey enter\nwait 1000\n" +
+                     "move 0 199\nshot " + dir.file("usage.png") + "\nclick 186 17\nwait 30\nkey a\nwait 50\nshot " +
+                     dir.file("about.png") + "\nclick 0 199\nwait 30\n" + quit_discarding(320, 200);
+    const support::RunResult result = support::RunProgram(options);
+    ASSERT_EQ(result.status, 0) << result.err;
+    RgbImage usage, about;
+    ASSERT_TRUE(support::ReadPng(dir.file("usage.png"), usage));
+    ASSERT_TRUE(support::ReadPng(dir.file("about.png"), about));
+    EXPECT_TRUE(support::shows_text(usage, kBlack, {170, 10, 319, 24}, "Usage"));
+    EXPECT_TRUE(support::shows_text(about, kWhite, {0, 0, 319, 199}, "Tessivar Stitch Editor"));
+}
 
 }  // namespace

@@ -164,6 +164,36 @@ TEST_F(SdlInput, TheWheelGivesNotchesAndADroppedFileItsPath) {
     EXPECT_STREQ(DroppedFile(), "/home/me/my boat.png");
 }
 
+// METASCALE fixes the scale: window positions are divided by it (the window
+// is made the screen's size times the scale, so nothing is centred here).
+TEST(SdlFixedScale, PointerPositionsComeBackToScreenPixels) {
+    setenv("METADISPLAY", "sdl", 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("METASCALE", "2", 1);
+    ASSERT_EQ(InitGrafix(-0x232), 0) << GrafixOpenError();
+    InitMouse(0x20);
+    EventQueue(1);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.state = SDL_PRESSED;
+    press.button.x = 101;
+    press.button.y = 51;
+    SDL_PushEvent(&press);
+    _event ev{};
+    bool taken = false;
+    for (int i = 0; i < 200 && !taken; ++i) taken = KeyEvent(0, &ev) != 0;
+    StopEvent();
+    StopMouse();
+    StopGrafix();
+    unsetenv("METASCALE");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("METADISPLAY", "headless", 1);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(ev.eventX, 50);
+    EXPECT_EQ(ev.eventY, 25);
+}
+
 int close_requests = 0;
 
 TEST_F(SdlInput, ClosingTheWindowCallsTheCloseRequestHandler) {

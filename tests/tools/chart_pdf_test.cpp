@@ -63,11 +63,12 @@ TEST(ChartPdf, APictureBecomesAPatternWithItsKeyAndPagesOfTheChosenStitches) {
     EXPECT_NE(info.find("Pages:           3\n"), std::string::npos) << info;
     EXPECT_NE(info.find("Title:           blocks.pcx\n"), std::string::npos) << info;
 
-    // Kept colours in rank order A, B, F, E, C, D with symbols 0 to 5; A
+    // Kept colours in rank order A, B, F, E, C, D with the first six
+    // symbols (the shapes least alike: cross, ring, triangle, bars); A
     // has 3 stitches (G's became A), the others 1. 4 and 2 stitches at 11
     // to the inch are 0.92 and 0.46 cm.
     const std::string key = layout_text(pdf, 1);
-    const char* symbols[] = {"○", "\\", "/", "♠", "^", "∩"};
+    const char* symbols[] = {"X", "○", "▲", "=", "║", "♦"};
     for (int k = 0; k < 6; ++k) {
         const std::string line = key_line(key, symbols[k]);
         ASSERT_FALSE(line.empty()) << "kept colour " << k << " in\n" << key;
@@ -103,7 +104,7 @@ TEST(ChartPdf, TheKeyNamesEachColoursNearestThreadOfTheChosenMaker) {
     ASSERT_EQ(made.status, 0) << made.err;
     // Kept colour 3 is E (20, 20, 20), nearest to DMC 310 "Black" (the
     // usage report's thread, checked against the scheme file elsewhere).
-    const std::string line = key_line(layout_text(pdf, 1), "\u2660");
+    const std::string line = key_line(layout_text(pdf, 1), "=");
     EXPECT_NE(line.find("DMC 310"), std::string::npos) << line;
     EXPECT_NE(line.find("Black"), std::string::npos) << line;
     const support::RunResult plain = run(kTool, {picture, "--stitches", "4x2", "--pdf", pdf});

@@ -134,6 +134,25 @@ TEST(KnittingTool, ARepeatTilesTheSourceWithHeavierBorders) {
     EXPECT_FALSE(dark(page::kGridLeft + 2 * s + 0.9, y)) << "a thin grid line inside a repeat";
 }
 
+// One pixel per stitch, read by netpbm: the blocks' 4 x 2 stitches in their
+// kept colours, a palette of the six kept colours and the cloth.
+TEST(KnittingTool, TheStitchPngHasOnePixelPerStitch) {
+    using namespace support::blocks;
+    support::TempDir dir;
+    const std::string picture = support::make_blocks_pcx(dir), png = dir.file("stitches.png");
+    const support::RunResult run = run_tool({picture, "--stitches", "4x2", "--stitch-png", png});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const support::RgbImage image = support::DecodeWithNetpbm("pngtopnm", png);
+    ASSERT_EQ(image.width, 4);
+    ASSERT_EQ(image.height, 2);
+    const Colour source[2][4] = {{A, A, B, C}, {D, E, F, A}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(image.at(x, y), rgb(source[y][x])) << x << "," << y;
+    const std::string info = support::printed::run("/usr/bin/identify", {"-format", "%[type] %k", png}).out;
+    EXPECT_EQ(info, "Palette 6") << "an indexed picture of the six colours it uses";
+    EXPECT_EQ(run_tool({picture, "--stitch-png", dir.file("stitches.pcx")}).status, 2);
+}
+
 TEST(KnittingTool, AGaugeIsTwoCountsOfStitchesAndRows) {
     support::TempDir dir;
     const std::string picture = two_halves(dir);

@@ -1,5 +1,5 @@
-// tessivar-chart, knowing the grid before it loads a JPEG photo, decodes it
-// only as large as the stitches need: the stitches come out as from the
+// tessivar-chart, knowing the grid before it loads a JPEG, PNG or WebP
+// photo, decodes it only as large as the stitches need: the stitches come out as from the
 // whole picture (exactly where the grid falls on the reduction's blocks,
 // within a small mean difference on a photo), and a 48-megapixel photo is
 // charted within an address-space limit that its whole decode exceeds. The
@@ -104,14 +104,26 @@ TEST(PhotoRoad, StitchesOnTheReductionsBlocksComeOutAsFromTheWholePicture) {
     const std::string jpeg = dir.file("blocks.jpg");
     write_jpeg(jpeg, 40 * 48, 30 * 48, [&](int x, int y) { return colours[(x / 48 * 3 + y / 48 * 5 + x / 96) % 7]; });
     const std::string bmp = whole_decode(jpeg);
+    // The same pixels as a PNG and a lossless WebP, reduced as their rows
+    // are read and by libwebp's scaling.
+    const std::string png = dir.file("blocks.png"), webp = dir.file("blocks.webp");
+    ASSERT_EQ(run("convert '" + bmp + "' 'PNG24:" + png + "' && convert '" + bmp + "' -define webp:lossless=true '" + webp + "'")
+                  .status,
+              0);
     for (const std::string grid : {"--stitches 40x30", "--stitch-size 48x48"}) {
-        const Charted reduced = chart(dir, jpeg, grid, 40, 30);
         const Charted whole = chart(dir, bmp, grid, 40, 30);
-        ASSERT_EQ(reduced.run.status, 0) << reduced.run.err;
         ASSERT_EQ(whole.run.status, 0) << whole.run.err;
-        EXPECT_EQ(reduced.run.out, whole.run.out) << grid;
-        ASSERT_EQ(reduced.stitches.size(), 1200u) << grid;
-        EXPECT_EQ(reduced.stitches, whole.stitches) << grid;
+        ASSERT_EQ(whole.stitches.size(), 1200u) << grid;
+        for (const std::string& picture : {jpeg, png, webp}) {
+            const Charted reduced = chart(dir, picture, grid, 40, 30);
+            ASSERT_EQ(reduced.run.status, 0) << reduced.run.err;
+            EXPECT_EQ(reduced.run.out, whole.run.out) << picture << " " << grid;
+            EXPECT_EQ(reduced.stitches, whole.stitches) << picture << " " << grid;
+            // Decoded smaller: the gridded source has the reduced blocks.
+            support::RgbImage source;
+            ASSERT_TRUE(support::ReadPng(picture + ".source.png", source));
+            EXPECT_LT(source.width, 40 * 48) << picture << " " << grid;
+        }
     }
 }
 

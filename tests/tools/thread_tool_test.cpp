@@ -193,7 +193,7 @@ TEST(ThreadTool, TheOxsFileHasTheKeptColoursThreadsAndEveryStitch) {
         EXPECT_EQ(xpath(oxs, "string(" + item + "number)"), "Madeira " + u.number) << k;
         EXPECT_EQ(xpath(oxs, "string(" + item + "name)"), u.name) << k;
     }
-    EXPECT_EQ(xpath(oxs, "string(//palette_item[@index=\"1\"]/@symbol)"), "\xE2\x97\x8B") << "symbol 0, a circle";
+    EXPECT_EQ(xpath(oxs, "string(//palette_item[@index=\"1\"]/@symbol)"), "X") << "the first symbol, a cross";
 
     EXPECT_EQ(xpath(oxs, "count(//fullstitches/stitch)"), "8");
     for (int y = 0; y < 2; ++y)

@@ -387,6 +387,8 @@ std::unique_ptr<Display> OpenSdlDisplay(int width, int height, std::string& erro
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // Never smaller than the screen at its own size: nothing of it is cut.
+    SDL_SetWindowMinimumSize(window, width, height);
     const int fixed = FixedScale();
     if (!fixed) {
         SDL_RenderSetLogicalSize(renderer, width, height);
