@@ -118,7 +118,10 @@ char edit_key(uint8_t ch, uint16_t state) {
 uint8_t do_command() {
     for (const Command& command : kCommands) {
         if (command.number != menunum) continue;
-        run_as_one_step(command.run);
+        if (command.run == undo_last_change || command.run == redo_last_change)
+            command.run();
+        else
+            run_as_one_step(command.run);
         return 0;
     }
     return 1;

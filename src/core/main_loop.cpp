@@ -2,11 +2,13 @@
 #include <initializer_list>
 #include "core/commands.h"
 #include "core/picture_commands.h"
+#include "core/startup.h"
 #include "editing/back_stitch_tool.h"
 #include "editing/magnifier.h"
 #include "editing/touchup.h"
 #include "editing/undo_steps.h"
 #include "model/shared_state.h"
+#include "model/unsaved_work.h"
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
 #include "toolkit/graphics_restore.h"
@@ -54,7 +56,7 @@ void touch_up_through_magnifier(Window* magnifier) {
 
 void route_to_window(Window* w, bool in_front) {
     if (PtInRect(&Pt, &w->close_box)) {
-        w->close(w);
+        if (may_discard(window_number(w))) w->close(w);
         // The press is used up: it must not reach the menu bar as well.
         evnt.eventState &= ~kButtonLeft;
         return;
@@ -107,6 +109,7 @@ void update_menu_items() {
 }
 
 void main_loop_turn() {
+    if (take_quit_request()) quit_program();
     if (restore_screen) restore_display(program_menus);
     update_menu_items();
     // Positions are read in the current port's coordinates: windows and the
@@ -114,7 +117,8 @@ void main_loop_turn() {
     change_port(theport, nullptr);
     wait_for_event();
     if (evnt.eventScan == kScanDropped) {
-        load_dropped_picture(DroppedFile(), (evnt.eventState & kShiftBits) != 0);
+        const bool as_source = (evnt.eventState & kShiftBits) != 0;
+        run_as_one_step([as_source] { load_dropped_picture(DroppedFile(), as_source); });
         return;
     }
     if (evnt.eventState & kButtonLeft) {

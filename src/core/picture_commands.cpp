@@ -18,6 +18,7 @@
 #include "imagefiles/image_saving.h"
 #include "model/back_stitches.h"
 #include "model/shared_state.h"
+#include "model/unsaved_work.h"
 #include "toolkit/file_requester.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"
@@ -73,7 +74,10 @@ void import_loaded() {
 // load_name as the gridded source: an OXS file or a picture.
 void load_source_named(PictureFormat format) {
     if (is_oxs_path(load_name)) {
-        if (load_oxs_source(load_name) == 0) remember_loaded_name();
+        if (load_oxs_source(load_name) == 0) {
+            remember_loaded_name();
+            note_saved(kSourceWindow);
+        }
         return;
     }
     if (load_picture(&windowarray[kSourceWindow], load_name, format, output_palette) == 0) source_loaded();
@@ -83,6 +87,8 @@ void load_source_named(PictureFormat format) {
 
 // An OXS file carries its grid; a picture's is deduced and shown for correcting.
 void load_gridded_source_command() {
+    // A load closes every window.
+    if (!may_discard_all()) return;
     filereq_filter = gridded_source_file_filter;
     Window* source = &windowarray[kSourceWindow];
     source->title = "Source";
@@ -91,6 +97,7 @@ void load_gridded_source_command() {
 }
 
 void load_ungridded_import_command() {
+    if (!may_discard_all()) return;
     filereq_filter = graphics_file_filter;
     windowarray[kSourceWindow].title = "Reduced";
     if (load_image(&windowarray[kImportWindow], load_name, load_palette) != 0) return;
@@ -98,6 +105,7 @@ void load_ungridded_import_command() {
 }
 
 void load_dropped_picture(const char* path, bool as_source) {
+    if (!may_discard_all()) return;
     if (std::strlen(path) >= sizeof load_name) {
         std::snprintf(msg, kMsgSize, "File name too long: %.60s...", path);
         show_err(msg);
@@ -115,7 +123,10 @@ void load_dropped_picture(const char* path, bool as_source) {
     if (load_picture(&windowarray[kImportWindow], load_name, format, load_palette) == 0) import_loaded();
 }
 
+// A new gridded source closes the chart; what was touched up by hand is
+// not lost without asking.
 void process_import_command() {
+    if (!may_discard(kSourceWindow, Unsaved::kEdited) || !may_discard(kOutputWindow, Unsaved::kEdited)) return;
     if (set_impconfig() != 0) return;
     if (set_stitch_size(&import) != 0) return;
     process_with_grid_remembered();

@@ -1,12 +1,14 @@
 #include "core/startup.h"
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include "chart/vekfont.h"
 #include "core/commands.h"
 #include "core/remembered_settings.h"
 #include "core/window_operations.h"
 #include "imagefiles/iff.h"
 #include "model/shared_state.h"
+#include "model/unsaved_work.h"
 #include "platform/graphics/kit.h"
 #include "startup/metainit.h"
 #include "toolkit/local_bits.h"
@@ -39,6 +41,9 @@ void show_title_picture() {
     }
 }
 
+bool quit_requested = false;
+void request_quit() { quit_requested = true; }
+
 }  // namespace
 
 void start_up(int argc, char** argv) {
@@ -48,7 +53,7 @@ void start_up(int argc, char** argv) {
         result = meta_stop();
         std::exit(status);
     }
-    SetCloseRequestHandler(quit_program);
+    SetCloseRequestHandler(request_quit);
     bind_window_operations();
     show_title_picture();
     graphics_defaults(nullptr);
@@ -86,7 +91,10 @@ void set_output_defaults() {
 
 void show_about() { show_err(kAboutText); }
 
+bool take_quit_request() { return std::exchange(quit_requested, false); }
+
 void quit_program() {
+    if (!may_discard_all()) return;
     write_remembered_settings();
     menu_cleanup();
     free_glyph_fonts();

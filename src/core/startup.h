@@ -19,7 +19,12 @@ void set_output_defaults();
 // The About command: the program's own panel, dismissed with a click.
 void show_about();
 
-// The Quit command: removes the menu bar, frees the glyph fonts, closes the
-// windows, shuts graphics down, writes the exit line on standard error and
-// ends the process with the graphics kit's error class.
-[[noreturn]] void quit_program();
+// The Quit command: first asks about each window's unsaved work (and returns
+// when the user keeps it); then removes the menu bar, frees the glyph fonts,
+// closes the windows, shuts graphics down, writes the exit line on standard
+// error and ends the process with the graphics kit's error class.
+void quit_program();
+// Whether the desktop asked to close the program since the last call. The
+// request waits for the main loop, so that its question never comes up
+// inside another dialog or question.
+bool take_quit_request();

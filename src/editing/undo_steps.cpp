@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "model/unsaved_work.h"
 #include "toolkit/graphics_restore.h"
 #include "toolkit/metastuf.h"
 
@@ -16,12 +17,6 @@ _bitmap* own_bitmap(int window) {
     const Window& w = windowarray[window];
     if (!(w.flags & WIN_OPEN) || !w.port || !w.port->portBMap || w.port->portBMap == thebitmap) return nullptr;
     return w.port->portBMap;
-}
-
-int window_index(const Window* w) {
-    for (int i = 0; i < kWindowCount; ++i)
-        if (w == &windowarray[i]) return i;
-    return -1;
 }
 
 // The pixels of area (bitmap coordinates, cut to the bitmap) of an open window.
@@ -127,6 +122,15 @@ void put_picture(int window, const PictureState& state) {
         std::copy(from, from + width, bits->rowTable[0][y] + state.area.Xmin);
 }
 
+// After Undo or Redo the windows no longer hold what a file holds.
+void note_edited_windows(const UndoStep& step) {
+    for (const PixelChange& change : step.pixels) note_edited(change.window);
+    for (const PaletteChange& change : step.palettes)
+        for (int window : kPictureWindows)
+            if (windowarray[window].palette == change.palette) note_edited(window);
+    forget_closed_windows();
+}
+
 void apply(const UndoStep& step, bool forward) {
     for (const RecordChange& change : step.records) change.restore(forward ? change.after : change.before);
     for (const PaletteChange& change : step.palettes) {
@@ -139,6 +143,7 @@ void apply(const UndoStep& step, bool forward) {
     else
         for (auto change = step.pixels.rbegin(); change != step.pixels.rend(); ++change)
             put_picture(change->window, change->before);
+    note_edited_windows(step);
     set_common_colors();
     restore_screen = 1;
 }
@@ -183,11 +188,7 @@ UndoStep changes_since(const WorkState& before) {
     return step;
 }
 
-void run_as_one_step(void (*command)()) {
-    if (command == undo_last_change || command == redo_last_change) {
-        command();
-        return;
-    }
+void run_as_one_step(const std::function<void()>& command) {
     finish_stroke();
     const WorkState before = capture_work();
     command();
@@ -201,7 +202,7 @@ void run_as_one_step(void (*command)()) {
 void keep_in_step(RecordChange change) { pending.records.push_back(std::move(change)); }
 
 void stroke_square_before(const Window* w, const _rect& square) {
-    const int window = window_index(w);
+    const int window = window_number(w);
     if (window < 0) return;
     for (const PixelChange& change : pending.pixels)
         if (change.window == window && std::memcmp(&change.before.area, &square, sizeof square) == 0) return;
@@ -209,14 +210,17 @@ void stroke_square_before(const Window* w, const _rect& square) {
 }
 
 void stroke_square_after(const Window* w, const _rect& square) {
-    const int window = window_index(w);
+    const int window = window_number(w);
     if (window < 0 || pending.pixels.empty()) return;
     PixelChange& last = pending.pixels.back();
     // A stitch painted again in the same stroke keeps its first before and after.
     if (last.window != window || !last.after.pixels.empty()) return;
     last.after = area_of(window, square);
     // A stitch that already had the colour is no change.
-    if (last.after.pixels == last.before.pixels) pending.pixels.pop_back();
+    if (last.after.pixels == last.before.pixels)
+        pending.pixels.pop_back();
+    else
+        note_edited(window);
 }
 
 void finish_stroke() {

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "chart/vekfont.h"
@@ -36,9 +37,9 @@ WorkState capture_work();
 // What changed since before, as a step (empty when nothing did).
 UndoStep changes_since(const WorkState& before);
 // Runs a command as one step: what it changed of the work, with whatever it
-// kept through keep_in_step, is recorded in undo_history. Undo and Redo run
-// as they are.
-void run_as_one_step(void (*command)());
+// kept through keep_in_step, is recorded in undo_history. (Undo and Redo
+// are no steps: they run by themselves.)
+void run_as_one_step(const std::function<void()>& command);
 // Adds a change of something capture_work does not hold (a list of the
 // chart's, say) to the step being made: the running command's or the stroke's.
 void keep_in_step(RecordChange change);

@@ -13,6 +13,7 @@
 #include "model/min_max.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
+#include "model/unsaved_work.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"
@@ -218,6 +219,7 @@ uint8_t make_gridded_source() {
 
     SetPort(theport);
     source.refresh(&source);
+    note_made(kSourceWindow);
     set_pointer(kArrowPointer);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "imagefiles/picture_load.h"
 #include "model/full_colors.h"
 #include "model/shared_state.h"
+#include "model/unsaved_work.h"
 #include "toolkit/file_requester.h"
 #include "toolkit/local_bits.h"
 #include "toolkit/message.h"
@@ -97,7 +98,10 @@ uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData
         w->flags |= own;
         if (!failed) w->refresh(w);
     }
-    if (!failed) return 0;
+    if (!failed) {
+        note_saved(window_number(w));
+        return 0;
+    }
     if (w->port && w->port != port_before) release_port(w);
     // An empty message: the reason has been shown already.
     if (msg[0]) show_err(msg);

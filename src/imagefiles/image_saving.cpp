@@ -15,6 +15,7 @@
 #include "imagefiles/pcx.h"
 #include "imagefiles/png_write.h"
 #include "model/shared_state.h"
+#include "model/unsaved_work.h"
 #include "toolkit/file_requester.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"
@@ -102,7 +103,9 @@ uint8_t save_picture(Window* w, const _palData* palette, const char* path, Pictu
                                     w == &windowarray[kSourceWindow] ? &grid : nullptr);
         SetPort(previous);
     }
-    if (failed) {
+    if (!failed) {
+        note_saved(window_number(w));
+    } else {
         // The writer's reason, when it left one, under the message.
         const std::string reason = msg[0] ? std::string("\n") + msg : "";
         show_err(("Error! " + std::string(title_of(w)) + " Save Failed" + reason).c_str());

@@ -10,7 +10,8 @@ namespace {
 
 // A rectangle no point lies in: titles and items that were not drawn.
 constexpr _rect kNowhere = {0, 0, -1, -1};
-constexpr uint8_t kScanEsc = 1;
+constexpr uint8_t kScanEsc = 1, kScanEnter = 28;
+constexpr uint8_t kScanUp = 72, kScanLeft = 75, kScanRight = 77, kScanDown = 80;
 
 Menu bar = {nullptr, nullptr, nullptr, {-1, 0, -1, 0}, {0, 0, 0, 0}, nullptr, 0, 0,
             MENU_BAR | MENU_NO_SAVE};
@@ -195,10 +196,59 @@ void wait_for_buttons_up() {
     while (evnt.eventState & kButtonsAll) get_event_pt();
 }
 
+_point centre_of(const _rect& r) {
+    return {static_cast<int16_t>((r.Xmin + r.Xmax) / 2), static_cast<int16_t>((r.Ymin + r.Ymax) / 2)};
+}
+
+// Up and Down: the highlight to the next enabled item shown above or below
+// (round the end), as if the pointer stood on it.
+void step_items(int direction) {
+    int count = 0;
+    for (const MenuItem* item = open_menu->items; item; item = item->next) ++count;
+    // With none lit, Down starts at the first item and Up at the last.
+    int number = open_item ? open_item : direction > 0 ? 0 : count + 1;
+    for (int tries = 0; tries < count; ++tries) {
+        number += direction;
+        if (number < 1) number = count;
+        if (number > count) number = 1;
+        MenuItem* item = open_menu->items;
+        for (int n = 1; n < number; ++n) item = item->next;
+        if ((item->flags & ITEM_DISABLED) || item->rect.Xmax < item->rect.Xmin) continue;
+        const _point pointer = Pt;
+        Pt = centre_of(item->rect);
+        track_items(open_menu);
+        Pt = pointer;
+        return;
+    }
+}
+
+// Left and Right: the neighbouring menu on the bar pulled down instead.
+void step_menus(int direction) {
+    int count = 0;
+    for (const Menu* m = bar.next; m; m = m->next) ++count;
+    int number = open_number;
+    for (int tries = 0; tries < count; ++tries) {
+        number = (number - 1 + direction + count) % count + 1;
+        Menu* m = bar.next;
+        for (int n = 1; n < number; ++n) m = m->next;
+        if (m->title_rect.Xmax < m->title_rect.Xmin) continue;  // not on the bar
+        const _point pointer = Pt;
+        close_box(open_menu);
+        draw_box(m);
+        open_menu = m;
+        open_number = static_cast<int16_t>(number);
+        Pt = pointer;
+        return;
+    }
+}
+
+enum class OpenMenuAnswer { kPress, kClose, kChoose };
+
 // With the menu left open after a click on its title: the highlight follows
-// the pointer until a press on another title or in the menu (true), or Esc,
-// a press elsewhere or on its own title again, which close it (false).
-bool wait_for_click() {
+// the pointer, or the arrow keys, until a press on another title or in the
+// menu (kPress), Enter on a highlighted item (kChoose), or Esc, a press
+// elsewhere or on its own title again, which close it (kClose).
+OpenMenuAnswer wait_for_click() {
     _point last = Pt;
     for (;;) {
         const bool taken = get_event_pt();
@@ -206,12 +256,25 @@ bool wait_for_click() {
             last = Pt;
             track_items(open_menu);
         }
-        if (taken && evnt.eventScan == kScanEsc) return false;
+        if (taken && !(evnt.eventState & kButtonsAll)) {
+            switch (evnt.eventScan) {
+            case kScanEsc: return OpenMenuAnswer::kClose;
+            case kScanUp: step_items(-1); break;
+            case kScanDown: step_items(1); break;
+            case kScanLeft: step_menus(-1); break;
+            case kScanRight: step_menus(1); break;
+            case kScanEnter:
+                if (open_item) return OpenMenuAnswer::kChoose;
+                break;
+            default: break;
+            }
+            continue;
+        }
         if (!(evnt.eventState & kButtonsAll)) continue;
         const bool on_bar = PtInRect(&Pt, &bar.pull_rect) && !PtInRect(&Pt, &open_menu->title_rect);
-        if (on_bar || PtInRect(&Pt, &open_menu->pull_rect)) return true;
+        if (on_bar || PtInRect(&Pt, &open_menu->pull_rect)) return OpenMenuAnswer::kPress;
         wait_for_buttons_up();
-        return false;
+        return OpenMenuAnswer::kClose;
     }
 }
 
@@ -252,10 +315,10 @@ int16_t do_menu() {
     for (;;) {
         follow_held_button();
         if (!open_menu || !PtInRect(&Pt, &open_menu->title_rect)) break;
-        if (!wait_for_click()) {
-            closed = true;
-            break;
-        }
+        const OpenMenuAnswer answer = wait_for_click();
+        if (answer == OpenMenuAnswer::kPress) continue;
+        closed = answer == OpenMenuAnswer::kClose;
+        break;
     }
 
     const int16_t command = closed ? 0 : static_cast<int16_t>(open_number * 256 + open_item);

@@ -64,7 +64,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(support::make_blocks_source(dir_)); }
     support::RunResult run(const std::string& script) {
         support::RunOptions options;
-        options.script = "wait 100\n" + script + "key q\n";
+        options.script = "wait 100\n" + script + quit_discarding();
         options.workingDir = dir_.path().string();
         return support::RunProgram(options);
     }
@@ -168,7 +168,7 @@ TEST_F(ChartRoad, ChosenSymbolsAndMixedColoursShowInTheNextChartWhichLoadsBackAs
     // (numbering 1 -> 2 -> 3 -> 0).
     const std::string form = "key o\nkey r\nwait 5\nkey r\nwait 5\nkey r\nwait 5\nkey enter\nwait 100\n";
     const support::RunResult result = run(load_source("source.pcx") + symbols + mixing + "key g\nwait 50\n" + form +
-                                          "key s\n" + choose_file("chart.pcx") + "key l\n" + choose_file("chart.pcx") +
+                                          "key s\n" + choose_file("chart.pcx") + "key l\n" + discard_changes() + choose_file("chart.pcx") +
                                           shot("deduced.png") + "key enter\nwait 50\n");
     ASSERT_EQ(result.status, 0) << result.err;
 

@@ -144,7 +144,7 @@ TEST_F(PictureRoad, TypedValuesTakeEffectAtOnce) {
         "wait 100\nkey L\nwait 50\nkey p\nwait 5\ntype " + (dir_.path() / "photos").string() +
         "\nkey enter\nwait 50\n" + first_line + first_line + "wait 100\nkey enter\nwait 100\n" +
         "click 290 227\nwait 5\ntype 4\nclick 258 251\nwait 5\ntype 2\nclick 266 267\nwait 100\n" +
-        shot("usage.png") + click(506, 17) + "wait 30\nkey q\n";
+        shot("usage.png") + click(506, 17) + "wait 30\n" + quit_discarding();
     const support::RunResult result = run(script);
     ASSERT_EQ(result.status, 0) << result.err;
     // G left to the analysis goes with A: three stitches ((300 + 5) / 8 = 38

@@ -88,7 +88,7 @@ protected:
     }
     support::RunResult run(const std::string& script) {
         support::RunOptions options;
-        options.script = "wait 100\n" + script + "key q\n";
+        options.script = "wait 100\n" + script + quit_discarding();
         options.workingDir = dir_.path().string();
         return support::RunProgram(options);
     }

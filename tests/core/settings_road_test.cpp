@@ -37,7 +37,7 @@ protected:
                            const std::string& working = "") {
         support::RunOptions options;
         options.env = {{"METAPARM", display}, {"XDG_CONFIG_HOME", dir_.file("config")}};
-        options.script = "wait 100\n" + script + "key q\n";
+        options.script = "wait 100\n" + script + quit_discarding();
         options.workingDir = working.empty() ? dir_.path().string() : working;
         return support::RunProgram(options);
     }

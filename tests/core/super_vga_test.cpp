@@ -21,6 +21,7 @@ namespace {
 using support::Rgb;
 using support::RgbImage;
 using support::user::choose_file;
+using support::user::quit_discarding;
 
 constexpr Rgb kBlack{0, 0, 0}, kWhite{0xFF, 0xFF, 0xFF};
 
@@ -83,7 +84,8 @@ TEST_P(SuperVga, TheMainDialogsStandInTheMiddleAndTheChartFillsTheScreen) {
                                shot("gridding.png") + "key enter\nwait 100\n" + corner + shot("usage.png") +
                                usage_close + "key g\nwait 100\n" + centre + shot("form.png") +
                                "key enter\nwait 200\n" + corner + shot("chart.png") + "key a\nwait 50\n" +
-                               shot("about.png") + "click 0 " + std::to_string(bottom) + "\nwait 30\nkey q\n";
+                               shot("about.png") + "click 0 " + std::to_string(bottom) + "\nwait 30\n" +
+                               quit_discarding(mode.width, mode.height);
     support::RunOptions options;
     options.env = {{"METAPARM", mode.switches}};
     options.script = script;
@@ -143,7 +145,7 @@ TEST(SmallScreen, TitlesAndMessageTextStayReadableOn256Colours) {
     options.workingDir = dir.path().string();
     options.script = "wait 100\nkey L\n" + choose_file("sailboat.pcx") + "key enter\nwait 100\nkey enter\nwait 1000\n" +
                      "move 0 199\nshot " + dir.file("usage.png") + "\nclick 186 17\nwait 30\nkey a\nwait 50\nshot " +
-                     dir.file("about.png") + "\nclick 0 199\nwait 30\nkey q\n";
+                     dir.file("about.png") + "\nclick 0 199\nwait 30\n" + quit_discarding(320, 200);
     const support::RunResult result = support::RunProgram(options);
     ASSERT_EQ(result.status, 0) << result.err;
     RgbImage usage, about;

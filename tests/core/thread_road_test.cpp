@@ -66,7 +66,7 @@ TEST_F(ThreadRoad, TheUsageReportsThreadKeyNamesThreadsThatTheOxsSaveCarries) {
     options.script = "wait 100\nkey L\n" + choose_file("blocks.pcx") + "key enter\nwait 100\n" + set_stitches("4", "2") +
                      "key enter\nwait 100\nkey t\nwait 50\nmove 300 400\nshot " + dir_.file("usage.png") +
                      "\nwait 5\n" + click(close_x, 17) + "wait 30\nkey g\nwait 50\nkey enter\nwait 100\nkey s\n" +
-                     choose_file("blocks.oxs") + "key q\n";
+                     choose_file("blocks.oxs") + quit_discarding();
     const support::RunResult result = run(options);
     ASSERT_EQ(result.status, 0) << result.err;
 
@@ -99,12 +99,13 @@ TEST_F(ThreadRoad, TheUsageReportsThreadKeyNamesThreadsThatTheOxsSaveCarries) {
 
 TEST_F(ThreadRoad, AnOxsSaveWithoutTheGriddedSourceWindowIsRefusedWithItsReason) {
     // The chart made, then the gridded source window (at 20, 12) closed by
-    // its close box: the chart alone is not read back as stitches.
+    // its close box, its unsaved work discarded: the chart alone is not read back as stitches.
     support::RunOptions options;
     options.script = "wait 100\nkey L\n" + choose_file("blocks.pcx") + "key enter\nwait 100\n" + set_stitches("4", "2") +
                      "key enter\nwait 100\n" + click(506, 17) + "wait 30\nkey g\nwait 50\nkey enter\nwait 100\n" +
-                     click(25, 17) + "wait 30\nkey s\n" + choose_file("blocks.oxs") + "move 630 470\nshot " +
-                     dir_.file("refused.png") + "\nwait 5\n" + click(300, 300) + "wait 30\nkey q\n";
+                     click(25, 17) + discard_changes() + "wait 30\nkey s\n" + choose_file("blocks.oxs") +
+                     "move 630 470\nshot " + dir_.file("refused.png") + "\nwait 5\n" + click(300, 300) + "wait 30\n" +
+                     quit_discarding();
     const support::RunResult result = run(options);
     ASSERT_EQ(result.status, 0) << result.err;
     support::RgbImage refused;

@@ -1,7 +1,10 @@
-// Undo and Redo through the whole program, by mouse and keys on the headless
-// display: touch-up strokes on the gridded source and the chart, Change
-// Colors and Generate Output undone and redone, and the history keeping
-// the newest hundred steps. Screen pixels are compared between shots.
+// Undo and Redo and the questions before unsaved work is lost, through the
+// whole program by mouse and keys on the headless display: touch-up strokes
+// on the gridded source and the chart, Change Colors and Generate Output
+// undone and redone, the history keeping the newest hundred steps; Quit,
+// Generate Output, Load and a close box asking first, and only when work
+// would be lost; a stitch touched up on the Reduced window kept by the
+// chart. Screen pixels are compared between shots.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +12,9 @@
 
 #include "support/blocks_picture.h"
 #include "support/png_reader.h"
+#include "support/ppm_reader.h"
 #include "support/run_program.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/user_script.h"
 
@@ -45,13 +50,15 @@ std::vector<Rgb> area(const RgbImage& shot, _rect box) {
 class UndoRoad : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(support::make_blocks_source(dir_)); }
-    // Runs the editor on the loaded source with script, ending by Quit.
-    void run(const std::string& script) {
+    // Runs the editor on the loaded source with script, ending by Quit
+    // (which discards unsaved work unless told it is all saved).
+    void run(const std::string& script, bool all_saved = false) {
         support::RunOptions options;
-        options.script = "wait 100\n" + load_source("source.pcx") + script + "key q\n";
+        options.script = "wait 100\n" + load_source("source.pcx") + script + (all_saved ? "key q\n" : quit_discarding());
         options.workingDir = dir_.path().string();
         const support::RunResult result = support::RunProgram(options);
         ASSERT_EQ(result.status, 0) << result.err;
+        EXPECT_NE(result.err.find("End of Tessivar Stitch Editor"), std::string::npos);
     }
     std::string shot(const std::string& name) { return "move 600 470\nshot " + dir_.file(name) + "\n"; }
     RgbImage image(const std::string& name) {
@@ -127,6 +134,78 @@ TEST_F(UndoRoad, TheHistoryKeepsTheNewestHundredSteps) {
     EXPECT_EQ(stitch(hundred, 0, 0), rgb(A)) << "back before step 2";
     EXPECT_EQ(stitch(hundred, 3, 0), rgb(F)) << "step 1 was dropped from the history";
     EXPECT_TRUE(area(image("more.png"), kSourceBox) == area(hundred, kSourceBox)) << "nothing more to undo";
+}
+
+// Whether a shot shows the question about the window's unsaved work.
+bool asks_about(const RgbImage& shot, const std::string& title) {
+    return support::shows_text(shot, Rgb{0xFF, 0xFF, 0xFF}, {40, 220, 600, 240},
+                               "The " + title + " window has changes that were not saved.  Discard them?");
+}
+
+TEST_F(UndoRoad, QuitAsksAboutUnsavedWorkAndKeepingItGoesOnWorking) {
+    // A touched-up stitch, then Quit: "No, keep them" leaves the editor
+    // running (Undo still works); the second Quit is answered "Yes, discard".
+    run(kOpenPalette + swatch(1) + "click " + on_stitch(0, 0) + "\nwait 20\nkey q\nwait 20\n" + shot("asked.png") +
+        keep_changes() + shot("kept.png") + kUndo + shot("undone.png"));
+
+    const RgbImage asked = image("asked.png"), kept = image("kept.png");
+    EXPECT_TRUE(asks_about(asked, "Source"));
+    EXPECT_TRUE(support::shows_text(asked, Rgb{0xFF, 0xFF, 0xFF}, {40, 238, 600, 258}, "No, keep them"));
+    EXPECT_TRUE(support::shows_text(asked, Rgb{0xFF, 0xFF, 0xFF}, {40, 238, 600, 258}, "Yes, discard"));
+    EXPECT_FALSE(asks_about(kept, "Source"));
+    EXPECT_EQ(stitch(kept, 0, 0), rgb(B)) << "the work is still there";
+    EXPECT_EQ(stitch(image("undone.png"), 0, 0), rgb(A)) << "and the editor still works";
+}
+
+TEST_F(UndoRoad, NothingIsAskedWhenAllIsSaved) {
+    // The loaded source untouched, a chart touched up and saved: Quit's key
+    // alone ends the editor (run fails on a question nobody answers).
+    run(kGenerate + kOpenPalette + swatch(2) + "click " + on_square(0, 0) + "\nwait 20\nkey s\n" +
+            choose_file("chart.pcx"),
+        true);
+    EXPECT_EQ(support::DecodeWithNetpbm("pcxtoppm", dir_.file("chart.pcx")).at(179 - 161, 25 - 23), rgb(F))
+        << "touched up (the window's content from (161, 23))";
+}
+
+TEST_F(UndoRoad, GenerateOutputLoadAndACloseBoxAskBeforeATouchedUpChartIsLost) {
+    // A new chart is drawn again without a question; once touched up,
+    // Generate Output asks: kept, the touch stays; discarded, a new chart.
+    // Then a Load and the chart's close box (at 164, 18) ask the same.
+    const std::string touch = kOpenPalette + swatch(2) + "click " + on_square(0, 0) + "\nwait 20\n";
+    run(kGenerate + kGenerate + touch + "key g\nwait 20\n" + shot("generate-asks.png") + keep_changes() +
+        shot("kept.png") + "key g\nwait 20\n" + discard_changes() + "wait 50\nkey enter\nwait 100\n" +
+        shot("new-chart.png") + touch + "key l\nwait 20\n" + shot("load-asks.png") + keep_changes() +
+        click(164, 18) + shot("close-asks.png") + keep_changes() + shot("still-open.png"));
+
+    EXPECT_TRUE(asks_about(image("generate-asks.png"), "Output"));
+    EXPECT_EQ(square(image("kept.png"), 0, 0), rgb(F));
+    EXPECT_EQ(square(image("new-chart.png"), 0, 0), rgb(A)) << "drawn again from the source";
+    EXPECT_TRUE(asks_about(image("load-asks.png"), "Output"));
+    EXPECT_TRUE(asks_about(image("close-asks.png"), "Output"));
+    EXPECT_EQ(square(image("still-open.png"), 0, 0), rgb(F));
+}
+
+TEST_F(UndoRoad, AStitchTouchedUpOnTheReducedWindowIsKeptByTheChart) {
+    // Load Ungridded Import of the blocks picture, 4 x 2 stitches, the
+    // Usage window closed; a click near the corner of stitch (3, 0) (C)
+    // paints the whole 10 x 10 stitch in F, and the chart shows it.
+    support::RunOptions options;
+    options.script = "wait 100\nkey L\n" + choose_file("blocks.pcx") + "key enter\nwait 100\n" +
+                     set_stitches("4", "2") + "key enter\nwait 100\n" + click(506, 17) + "wait 30\n" + kOpenPalette +
+                     swatch(2) + "click 52 24\nwait 20\n" + shot("touched.png") + kGenerate + shot("chart.png") +
+                     "key s\n" + choose_file("chart.pcx") + quit_discarding();
+    options.workingDir = dir_.path().string();
+    const support::RunResult result = support::RunProgram(options);
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const RgbImage touched = image("touched.png");
+    for (int y = 23; y <= 32; ++y)
+        for (int x = 51; x <= 60; ++x) ASSERT_EQ(touched.at(x, y), rgb(F)) << x << "," << y;
+    EXPECT_EQ(touched.at(50, 23), rgb(B)) << "stitch (2, 0) untouched";
+    EXPECT_EQ(touched.at(51, 33), rgb(A)) << "stitch (3, 1), G become A, untouched";
+    EXPECT_EQ(square(image("chart.png"), 3, 0), rgb(F));
+    // The saved chart, read by netpbm: the window's content from (161, 23).
+    EXPECT_EQ(support::DecodeWithNetpbm("pcxtoppm", dir_.file("chart.pcx")).at(179 + 24 - 161, 25 - 23), rgb(F));
 }
 
 }  // namespace

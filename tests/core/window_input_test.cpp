@@ -13,11 +13,13 @@
 #include "support/run_program.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
+#include "support/user_script.h"
 
 namespace {
 
 using support::Rgb;
 using support::RgbImage;
+using support::user::quit_discarding;
 
 constexpr Rgb kBlack{0, 0, 0}, kWhite{0xFF, 0xFF, 0xFF};
 // Menu items and the file requester's lines are light grey.
@@ -33,7 +35,7 @@ protected:
     support::RunResult run(const std::string& script) {
         support::RunOptions options;
         options.env = {{"METAPARM", "-v:1;"}};
-        options.script = "wait 100\n" + script + "wait 30\nkey q\n";
+        options.script = "wait 100\n" + script + "wait 30\n" + quit_discarding();
         options.workingDir = dir_.path().string();
         return support::RunProgram(options);
     }

@@ -36,7 +36,7 @@ constexpr int kBarHeight = 10;  // the menu bar's rows; presses there open menus
 struct MenuPlace {
     int left, right, items;
 };
-constexpr std::array<MenuPlace, 3> kMenus = {{{2, 56, 11}, {64, 116, 2}, {124, 160, 5}}};
+constexpr std::array<MenuPlace, 4> kMenus = {{{2, 56, 11}, {64, 116, 2}, {124, 160, 5}, {168, 200, 2}}};
 constexpr int kQuitMenu = 0, kQuitItem = 10;
 
 // Rough boxes around the gadgets of the dialogs, requesters and questions,
@@ -70,6 +70,8 @@ constexpr std::array<std::array<int, 2>, 6> kCloseBoxes = {{{506, 17}, {4, 15}, 
 
 // The main loop's hot keys, Quit's "q" left out.
 constexpr std::string_view kHotKeys = "lLsSGcpmCagiIboMP";
+// Undo and Redo.
+constexpr std::array<std::string_view, 3> kEditKeys = {"ctrl+z", "ctrl+y", "ctrl+shift+z"};
 // Keys the dialogs, requesters and scrolling take.
 constexpr std::array<std::string_view, 44> kDialogKeys = {
     "Enter", "Enter", "Esc", "Esc", "c", "o", "n", "x", "y", "X", "Y", "f", "p", "s", "d", "P", "F", "Space",
@@ -215,6 +217,7 @@ private:
     // A command by its key; loading and saving are mostly followed by a name
     // for the requester, as a user goes on.
     void hot_key() {
+        if (random_.chance(15)) return key(random_.pick(kEditKeys));
         const char k = kHotKeys[random_.next() % kHotKeys.size()];
         key(std::string(1, k));
         if (std::string_view("lLsS").find(k) != std::string_view::npos && random_.chance(60))
@@ -264,16 +267,19 @@ Script generate(uint64_t seed, uint64_t events, const FileNames& files, const Sc
 
 std::string closing_lines(const Screen& screen) {
     // Esc and Enter end fields, lists and questions that take them; the right
-    // button ends colour mixing; a sweep answers a one-line question, another
-    // closes the usage report; a click in the screen's last corner dismisses
-    // a message panel; "c" cancels the requesters and dialogs (in the main
-    // loop the first opens the symbol selection and the second cancels it);
-    // then Quit's key.
+    // button ends colour mixing; a sweep answers a question with its right
+    // answer (a one-line question's row, and that of one of three lines on a
+    // narrow screen), so that Quit's question about unsaved work is answered
+    // "Yes, discard" in the next round; another closes the usage report; a
+    // click in the screen's last corner dismisses a message panel; "c"
+    // cancels the requesters and dialogs (in the main loop the first opens
+    // the symbol selection and the second cancels it); then Quit's key.
     uint64_t ignored = 0;
     std::string lines = "# closing\n";
     for (int i = 0; i < 12; ++i)
         lines += "wait 50\nkey Esc\nwait 50\nkey Enter\nwait 50\npress right\nrelease right\nwait 50\n" +
-                 sweep_lines(screen, 247, true, ignored) + "wait 50\n" + sweep_lines(screen, 17, true, ignored) +
+                 sweep_lines(screen, 247, true, ignored) + "wait 50\n" + sweep_lines(screen, 255, true, ignored) +
+                 "wait 50\n" + sweep_lines(screen, 17, true, ignored) +
                  "wait 50\nclick " + on_screen(screen, kWidth - 1, kHeight - 1) + "\nwait 50\nkey c\nwait 50\nkey c\nwait 50\nkey q\n";
     return lines;
 }

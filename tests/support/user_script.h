@@ -25,6 +25,20 @@ inline std::string click(int x, int y) {
     return "click " + std::to_string(x) + " " + std::to_string(y) + "\nwait 20\nmove 600 470\n";
 }
 
+// The answers to "The %s window has changes that were not saved.  Discard
+// them?", centred on a screen of width x height: one line, or two on a
+// screen narrower than the question.
+inline std::string discard_changes(int width = 640, int height = 480) {
+    const bool two_lines = width < 560;
+    return click(two_lines ? width - 70 : width / 2 + 208, height / 2 + (two_lines ? 11 : 7));
+}
+inline std::string keep_changes() { return click(110, 247); }
+// Quit, answering "Yes, discard" for each window with unsaved work (lines
+// after the program ended are never read).
+inline std::string quit_discarding(int width = 640, int height = 480) {
+    return "key q\n" + discard_changes(width, height) + discard_changes(width, height) + discard_changes(width, height);
+}
+
 // The Gridding requester's four fields, as it centres itself on the screen,
 // and a point inside each of the two stitch fields.
 constexpr _rect kStitchesX{270, 220, 312, 235}, kStitchesY{238, 244, 280, 259};

@@ -186,6 +186,26 @@ TEST_F(Menus, AClickOnATitleLeavesTheMenuOpenForAClickOnAnItem) {
     EXPECT_EQ(run_menu(20, "move 60 5\nmove 100 5\nrelease left\nclick 110 " + std::to_string(item_y(0)) + "\n"), 0x0301);
 }
 
+// In a menu left open the arrow keys move the highlight over the enabled
+// items (round the end) and to the neighbouring menus, and Enter chooses.
+TEST_F(Menus, ArrowKeysAndEnterChooseInAMenuLeftOpen) {
+    ASSERT_EQ(init_menus(t.menus), 0);
+    const struct {
+        const char* keys;
+        int16_t command;
+    } cases[] = {
+        {"key Down\nkey Down\nkey Enter\n", 0x0103},  // One, then Three past the disabled Two
+        {"key Up\nkey Enter\n", 0x0104},               // round to the last
+        {"key Right\nkey Down\nkey Down\nkey Enter\n", 0x0202},
+        {"key Left\nkey Down\nkey Enter\n", 0x0301},  // round to the last menu
+        {"key Enter\nkey Esc\n", 0},                   // nothing lit: Enter chooses nothing
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run_menu(20, std::string("release left\n") + c.keys), c.command) << c.keys;
+        for (const Menu& m : t.menus) EXPECT_EQ(m.save_area, nullptr) << c.keys << ": the menu is closed";
+    }
+}
+
 TEST_F(Menus, DisabledItemsAreDimmedAndNeverLit) {
     ASSERT_EQ(init_menus(t.menus), 0);
     const int16_t command =

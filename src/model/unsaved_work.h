@@ -1,0 +1,30 @@
+// Which windows hold work that no file has: a picture the program made (a
+// new chart, a new gridded source) or one the user changed (a touch-up, a
+// colour change). What would lose it asks first.
+#pragma once
+#include <cstdint>
+
+#include "model/shared_state.h"
+
+enum class Unsaved : uint8_t { kNone, kMade, kEdited };
+
+// By window index; a closed window holds nothing.
+extern Unsaved unsaved_work[kWindowCount];
+
+// The window holds a new picture the program made.
+void note_made(int window);
+// The user changed the window's picture or colours.
+void note_edited(int window);
+// The window's picture is that of a file, saved or loaded.
+void note_saved(int window);
+// Forgets the work of windows that are no longer open.
+void forget_closed_windows();
+// The index of w in windowarray, or -1.
+int window_number(const Window* w);
+
+// Whether the work of window at least as much as least may be lost: true
+// when it holds none, or when the user answers "Yes, discard" to the
+// question naming the window; false for "No, keep them".
+bool may_discard(int window, Unsaved least = Unsaved::kMade);
+// may_discard for every open window, stopping at the first kept.
+bool may_discard_all(Unsaved least = Unsaved::kMade);
