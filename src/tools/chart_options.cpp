@@ -10,6 +10,7 @@
 #include "gridding/stitch_touches.h"
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
+#include "model/knit_rows.h"
 #include "model/page_limit.h"
 #include "model/pattern_repeat.h"
 #include "printing/printer_choice.h"
@@ -26,7 +27,7 @@ const char* const kChartUsage =
     "                      [--print [--pdt FILE] [--port lpt1|lpt2] [--network]]\n"
     "                      [--pdf OUT [--cloth N] [--page-stitches WxH]] [--max-pages N] (with --pdf or --print)\n"
     "                      [--strands N] [--skein-metres M] [--waste PERCENT] (with --pdf or --usage)\n"
-    "                      [--gauge S/R] [--repeat NxM] [--stitch-png OUT]";
+    "                      [--gauge S/R] [--repeat NxM] [--stitch-png OUT] [--knit-rows]";
 
 namespace {
 
@@ -160,6 +161,7 @@ const OptionRow kOptions[] = {
          o.repeat = {r->x, r->y};
          return std::string();
      }},
+    {"--knit-rows", false, [](ChartOptions& o, const char*) { o.knit_rows = true; return std::string(); }},
     {"--gauge", true,
      [](ChartOptions& o, const char* v) {
          o.gauge = gauge_from_text(v);
@@ -286,5 +288,6 @@ void apply_chart_options(const ChartOptions& options) {
     stitch_dither = options.stitch_dither;
     clean_stitches = options.clean;
     pattern_repeat = options.repeat;
+    knit_row_numbers = options.knit_rows;
     if (options.max_pages) max_output_pages = *options.max_pages;
 }
