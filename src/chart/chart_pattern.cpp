@@ -9,6 +9,7 @@
 #include "gridding/thread_colors.h"
 #include "model/back_stitches.h"
 #include "model/chart_colors.h"
+#include "model/knit_rows.h"
 #include "model/out_config.h"
 #include "model/pattern_repeat.h"
 #include "model/shared_state.h"
@@ -36,6 +37,7 @@ PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& 
     chart.title = title;
     chart.stitches_x = piece_stitches_x();
     chart.stitches_y = piece_stitches_y();
+    chart.knit_rows = knit_row_numbers;
     if (pattern_repeat.repeats()) {
         chart.repeat_x = reduced.stitches_x;
         chart.repeat_y = reduced.stitches_y;

@@ -8,6 +8,7 @@
 #include "chart/stitch_colors.h"
 #include "chart/vekfont.h"
 #include "gridding/color_difference.h"
+#include "model/knit_rows.h"
 #include "model/out_config.h"
 #include "model/pattern_repeat.h"
 #include "model/shared_state.h"
@@ -66,7 +67,8 @@ ChartLayout chart_layout() {
     c.x0 = c.row_margin + c.bars;
     c.x1 = c.x0 + c.width + c.g;
     c.y1 = c.height - 1 + c.g;
-    c.bitmap_w = c.width + c.row_margin + c.bars + c.g;
+    // Knitting rows: the odd rows' numbers in a margin on the right.
+    c.bitmap_w = c.width + c.row_margin + c.bars + c.g + (knit_row_numbers ? c.row_margin : 0);
     c.bitmap_h = c.height + c.number_margin + c.g;
     return c;
 }
@@ -275,8 +277,9 @@ void draw_numbers(const ChartLayout& c) {
     for (int r = 0; r < c.stitches_y; ++r) {
         const int n = c.stitches_y - r;
         if (!(dh < c.sy || n % 5 == 0)) continue;
-        MoveTo(3, i16((r + 1) * c.sy - dy));
-        write_number(n, true);
+        const bool right = knit_row_numbers && n % 2 == 1;
+        MoveTo(i16(right ? c.x1 + 2 : 3), i16((r + 1) * c.sy - dy));
+        write_number(n, !right);
     }
     PenMode(kReplace);
 }

@@ -133,7 +133,9 @@ public:
         const int down = std::min(layout.page_stitches_y, chart.stitches_y);
         // The cell's longer side at most kMostSquare, its shape the chart's.
         const double aspect = layout.cell_aspect;
-        cell_h_ = std::min({kMostSquare / std::max(aspect, 1.0), (kWidth - kMargin - kGridLeft) / (across * aspect),
+        const double right_numbers = chart.knit_rows ? kNumbers + kBand : 0;
+        cell_h_ = std::min({kMostSquare / std::max(aspect, 1.0),
+                            (kWidth - kMargin - kGridLeft - right_numbers) / (across * aspect),
                             (kHeight - kMargin - kGridTop) / down});
         cell_w_ = cell_h_ * aspect;
     }
@@ -255,7 +257,10 @@ private:
         text_at(kMargin, y += 16, 10, line);
         text_at(kMargin, y += 16, 10,
                 "Shaded bands beside the numbers mark the rows and columns repeated from the page before.");
-        text_at(kMargin, y += 16, 10, "Rows are numbered from the bottom, columns from the left.");
+        text_at(kMargin, y += 16, 10,
+                chart_.knit_rows ? "Rows are numbered from the bottom, odd rows on the right, even rows on the left; "
+                                   "columns from the left."
+                                 : "Rows are numbered from the bottom, columns from the left.");
         cairo_show_page(cr_);
     }
 
@@ -430,9 +435,10 @@ private:
         }
         for (int i = 0; i < rows.count; ++i) {
             const int number = chart_.stitches_y - (rows.first + i);
-            if (number == 1 || number % step_y == 0)
-                aligned_text(kGridLeft - kBand - 2, top(i) + cell_h_ / 2 + kNumberSize * 0.36, kNumberSize,
-                             std::to_string(number), 1);
+            if (number != 1 && number % step_y != 0) continue;
+            const bool right = chart_.knit_rows && number % 2 == 1;
+            aligned_text(right ? left(columns.count) + kBand + 2 : kGridLeft - kBand - 2,
+                         top(i) + cell_h_ / 2 + kNumberSize * 0.36, kNumberSize, std::to_string(number), right ? 0 : 1);
         }
     }
 

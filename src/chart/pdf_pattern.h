@@ -35,6 +35,8 @@ struct PatternChart {
     int rule_x = 10, rule_y = 10;
     // A repeat's size in stitches, its borders drawn heavier; 0: no repeats.
     int repeat_x = 0, repeat_y = 0;
+    // Knitting rows: odd rows numbered on the right, even ones on the left.
+    bool knit_rows = false;
 };
 
 struct PatternLayout {

@@ -25,6 +25,7 @@ struct ChartOptions {
     bool dither = false;
     std::optional<int> colors;
     std::optional<bool> best_colors;  // --choose; unset: as the editor chooses for the picture
+    bool stitch_dither = false, clean = false;  // touches on Best colours (gridding/stitch_touches.h)
     std::optional<StitchPair> stitches;
     std::optional<StitchPair> stitch_size;
     const char* source = nullptr;
@@ -55,7 +56,8 @@ struct ChartOptions {
     // on the chart (unless --square), cells of it in the PDF.
     std::optional<KnittingGauge> gauge;
     // The chart, the PDF and the OXS file tile the gridded source.
-    PatternRepeat repeat;  // the cloth count and thread allowance, also for --usage
+    PatternRepeat repeat;
+    bool knit_rows = false;  // odd rows numbered on the right  // the cloth count and thread allowance, also for --usage
 };
 
 // Reads and checks the arguments into options; an empty text when they are

@@ -153,6 +153,47 @@ TEST(KnittingTool, TheStitchPngHasOnePixelPerStitch) {
     EXPECT_EQ(run_tool({picture, "--stitch-png", dir.file("stitches.pcx")}).status, 2);
 }
 
+// Knitting rows: row 1 (the bottom) numbered right of the chart, row 2 left
+// of it, in the chart and the PDF.
+TEST(KnittingTool, KnitRowsNumberOddRowsOnTheRightAndEvenOnTheLeft) {
+    support::TempDir dir;
+    const std::string picture = support::make_blocks_pcx(dir), chart = dir.file("chart.pcx"), pdf = dir.file("k.pdf");
+    const support::RunResult run = run_tool(
+        {picture, "--stitches", "4x2", "--knit-rows", "--chart", chart, "--numbering", "1", "--pdf", pdf, "--rules", "1x1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Row numbers L = 16 wide on both sides of 4 squares of 8 and the line.
+    const support::RgbImage image = support::DecodeWithNetpbm("pcxtoppm", chart);
+    ASSERT_EQ(image.width, 16 + 32 + 1 + 16);
+    auto inked = [&](int x0, int x1, int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (image.at(x, y) == support::Rgb{0, 0, 0}) return true;
+        return false;
+    };
+    EXPECT_FALSE(inked(0, 16, 9, 16)) << "row 1 has no number on the left";
+    EXPECT_TRUE(inked(49, 65, 9, 16)) << "row 1's number on the right";
+    EXPECT_TRUE(inked(0, 16, 1, 8)) << "row 2's number on the left";
+    EXPECT_FALSE(inked(49, 65, 1, 8)) << "row 2 has none on the right";
+
+    // pdftotext's boxes (every row numbered with rules every row): row 1's
+    // number right of the grid, row 2's left of it.
+    const std::string boxes = support::printed::run("/usr/bin/pdftotext", {"-bbox", "-f", "2", "-l", "2", pdf, "-"}).out;
+    auto row_number_x = [&](const std::string& n) {
+        for (size_t at = boxes.find(">" + n + "</word>"); at != std::string::npos;
+             at = boxes.find(">" + n + "</word>", at + 1)) {
+            const size_t open = boxes.rfind("<word", at);
+            const double x = std::stod(boxes.substr(boxes.find("xMin=\"", open) + 6));
+            const double y = std::stod(boxes.substr(boxes.find("yMin=\"", open) + 6));
+            if (y > page::kGridTop) return x;
+        }
+        return -1.0;
+    };
+    const double grid_right = page::kGridLeft + 4 * page::kMostSquare;
+    EXPECT_GT(row_number_x("1"), grid_right) << boxes;
+    EXPECT_GT(row_number_x("2"), 0) << boxes;
+    EXPECT_LT(row_number_x("2"), page::kGridLeft) << boxes;
+}
+
 TEST(KnittingTool, AGaugeIsTwoCountsOfStitchesAndRows) {
     support::TempDir dir;
     const std::string picture = two_halves(dir);

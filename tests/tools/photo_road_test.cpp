@@ -174,6 +174,9 @@ TEST(PhotoRoad, PhotosChartsAreAboutAsFaithfulAsTheWholePictures) {
 }
 
 TEST(PhotoRoad, A48MegapixelPhotoIsChartedWithinWhatItsWholeDecodeExceeds) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves its shadow memory beyond any such limit";
+#endif
     support::TempDir dir;
     const std::string jpeg = dir.file("big.jpg");
     write_jpeg(jpeg, 8000, 6000, [](int x, int y) {

@@ -185,6 +185,8 @@ TEST_F(PrintTool, KitErrorsEndWithTheirMessageAndWhy) {
         {"missing directory", table("gone.pdt", "file:" + dir_.file("gone/chart.pdf"), "cups:", "cups:"), "",
          "Print error 3 -- Printer IO error\nCannot write " + dir_.file("gone/chart.pdf") +
              ": No such file or directory\n"},
+        {"no device", table("device.pdt", "dev:" + dir_.file("gone/lp0"), "cups:", "cups:"), "",
+         "Print error 3 -- Printer IO error\nCannot write " + dir_.file("gone/lp0") + ": No such file or directory\n"},
         {"lp refuses", cups, refusing_path,
          "Print error 3 -- Printer IO error\nlp: The printer or class does not exist.\n"},
         {"no lp", cups, empty, "Print error 3 -- Printer IO error\nlp not found: is cups-client installed?\n"},

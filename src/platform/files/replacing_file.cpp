@@ -116,10 +116,14 @@ bool ReplacingFile::commit() {
 std::string ReplacingFile::failure(size_t most) const {
     if (error_ == 0) return {};
     const std::string reason = std::string(": ") + std::strerror(error_);
-    const std::string text = "Cannot write " + target_ + reason;
+    const std::string text = cannot_write(target_, error_);
     const size_t fixed = std::strlen("Cannot write ...") + reason.size();
     if (text.size() <= most || most <= fixed) return text;
     return "Cannot write ..." + target_.substr(target_.size() - (most - fixed)) + reason;
+}
+
+std::string cannot_write(const std::string& path, int error) {
+    return "Cannot write " + path + ": " + std::strerror(error);
 }
 
 void ignore_file_size_signal() { signal(SIGXFSZ, SIG_IGN); }

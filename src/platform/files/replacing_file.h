@@ -43,6 +43,9 @@ private:
     int error_ = 0;          // errno of the first step that failed
 };
 
+// "Cannot write PATH: REASON" for errno error.
+std::string cannot_write(const std::string& path, int error);
+
 // A file-size limit (ulimit -f) ends a process with SIGXFSZ unless it is
 // ignored; ignored, a write past it fails with EFBIG, which a ReplacingFile
 // handles like a full disk. Every program calls this first.

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/files/replacing_file.h"
 #include "platform/printer/kit_errors.h"
 
 extern char** environ;
@@ -59,13 +60,15 @@ bool ParseDestination(const std::string& text, std::tm when, Destination& destin
     return false;
 }
 
-int WriteToDevice(const std::string& file, const std::string& device) {
+int WriteToDevice(const std::string& file, const std::string& device, std::string& message) {
+    message.clear();
     const int in = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return kIoError;
     const int out = open(device.c_str(), O_WRONLY | O_CLOEXEC);
     if (out < 0) {
         const int error = errno;
         close(in);
+        message = cannot_write(device, error);
         return DeviceError(error);
     }
     int error = 0;
@@ -83,6 +86,7 @@ int WriteToDevice(const std::string& file, const std::string& device) {
     }
     if (close(out) != 0 && error == 0) error = errno;
     close(in);
+    if (error != 0) message = cannot_write(device, error);
     return error == 0 ? 0 : DeviceError(error);
 }
 

@@ -18,8 +18,9 @@ struct Destination {
 bool ParseDestination(const std::string& text, std::tm when, Destination& destination);
 
 // Copies the file to the device: 0, or 1 when it reports no space (out of
-// paper), 5 when busy, 3 for any other failure.
-int WriteToDevice(const std::string& file, const std::string& device);
+// paper), 5 when busy, 3 for any other failure; message then names the
+// device and the reason.
+int WriteToDevice(const std::string& file, const std::string& device, std::string& message);
 
 // Runs "lp [-d QUEUE] -t TITLE -- FILE" (no shell) and waits for it until the
 // deadline: 0, 2 when it outlived the deadline (it is killed), 3 when it could

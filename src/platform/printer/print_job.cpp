@@ -259,7 +259,7 @@ int PrintJob::Close(std::string& detail) {
     int result = 0;
     switch (destination_.kind) {
     case Destination::Kind::File: break;  // committed above
-    case Destination::Kind::Device: result = WriteToDevice(spool_, destination_.path); break;
+    case Destination::Kind::Device: result = WriteToDevice(spool_, destination_.path, detail); break;
     case Destination::Kind::Cups:
         result = SubmitToCups(destination_.path, title_.empty() ? "Tessivar" : title_, spool_, kLpDeadline, detail);
         break;

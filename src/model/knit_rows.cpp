@@ -1,0 +1,3 @@
+#include "model/knit_rows.h"
+
+bool knit_row_numbers = false;
