@@ -8,6 +8,7 @@
 #include "gridding/lab_clusters.h"
 #include "gridding/color_analysis.h"
 #include "gridding/stitch_areas.h"
+#include "gridding/stitch_touches.h"
 #include "model/full_colors.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
@@ -95,5 +96,9 @@ void choose_import_best_colors(int n, const std::vector<Thread>& threads) {
 std::vector<uint8_t> import_best_stitches() {
     std::vector<Rgb> colors;
     for (int i = 0; i < import_best_colors; ++i) colors.push_back(rgb_of(load_palette[i]));
-    return nearest_colors(stitch_means(import_full_colors, import_grid()), colors);
+    const std::vector<MeanColor> means = stitch_means(import_full_colors, import_grid());
+    std::vector<uint8_t> stitches =
+        stitch_dither ? diffused_colors(means, import.stitches_x, colors) : nearest_colors(means, colors);
+    if (clean_stitches) clean_confetti(stitches, import.stitches_x, means, colors);
+    return stitches;
 }

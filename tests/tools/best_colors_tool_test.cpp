@@ -39,6 +39,7 @@ struct Fidelity {
 struct Figures {
     Fidelity ours, reference;
     int uncovered = -1;
+    int isolated = -1;  // the chart's stitches whose colour no neighbour has
 };
 
 Figures measure(const std::string& ppm, const std::string& source, int across, int down, int k) {
@@ -49,7 +50,7 @@ Figures measure(const std::string& ppm, const std::string& source, int across, i
     std::string word;
     std::istringstream in(r.out);
     in >> word >> f.ours.mean >> f.ours.p95 >> f.ours.distinct >> word >> f.reference.mean >> f.reference.p95 >>
-        f.reference.distinct >> word >> f.uncovered;
+        f.reference.distinct >> word >> f.uncovered >> word >> f.isolated;
     return f;
 }
 
@@ -100,6 +101,19 @@ TEST_F(BestColorsTool, TheFrequencyRuleStaysOnRequestAndIsFarWorseOnAPhoto) {
     const support::RunResult wrong = run(kTool, {photo, "--choose", "most"});
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("--choose takes best or frequent"), std::string::npos) << wrong.err;
+}
+
+// Off by default, the touches are measured: the clean-up removes most lone
+// stitches for a little fidelity; error diffusion makes more of them.
+TEST_F(BestColorsTool, CleaningConfettiRemovesLoneStitchesForALittleFidelity) {
+    const Figures plain = measure(photo_ppm, chart("-e:8", 16, 99, 66, {}), 99, 66, 16);
+    const Figures cleaned = measure(photo_ppm, chart("-e:8", 16, 99, 66, {"--clean"}), 99, 66, 16);
+    const Figures dithered = measure(photo_ppm, chart("-e:8", 16, 99, 66, {"--stitch-dither"}), 99, 66, 16);
+    EXPECT_LT(cleaned.isolated * 3, plain.isolated);
+    EXPECT_LT(cleaned.ours.mean, plain.ours.mean + 0.25);
+    EXPECT_GT(dithered.isolated, plain.isolated);
+    const support::RunResult wrong = run(kTool, {photo, "--choose", "frequent", "--clean"});
+    EXPECT_EQ(wrong.status, 2);
 }
 
 }  // namespace
