@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "gridding/color_analysis.h"
 #include "gridding/grid_geometry.h"
 #include "gridding/import_best_colors.h"
 #include "gridding/thread_colors.h"
+#include "model/full_colors.h"
 #include "model/shared_state.h"
+#include "model/undo_history.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/gadget.h"
 #include "toolkit/graphics_restore.h"
@@ -19,7 +22,7 @@
 
 namespace {
 
-enum : int16_t { kMapping, kKeepRow, kFindRow, kPreview, kOk, kCancel, kBest };
+enum : int16_t { kMapping, kKeepRow, kFindRow, kPreview, kOk, kCancel, kBest, kUndo, kRedo };
 
 constexpr int kColumns = 20;  // ranks 0 to 19, the most frequent on the left
 constexpr int kCellWidth = 9, kCellHeight = 5;
@@ -57,15 +60,62 @@ constexpr Gadget button(char (&text)[N], char key, uint32_t flags, Gadget* next)
     return g;
 }
 
-Gadget gadgets[kBest + 1] = {
+// Undo and Redo have keys only: parked nowhere, never drawn.
+constexpr Gadget key_only(char key, Gadget* next) {
+    Gadget g{};
+    g.next = next;
+    g.key = key;
+    g.rect = {-1, -1, -1, -1};
+    g.flags = GAD_BUTTON | GAD_FIXED_RECT | GAD_NO_HIGHLIGHT;
+    return g;
+}
+constexpr char kCtrlY = 25, kCtrlZ = 26;
+
+Gadget gadgets[kRedo + 1] = {
     cells("", 0, kCellFlags, &gadgets[kKeepRow]),
     cells("Keep", 0, kCellFlags, &gadgets[kFindRow]),
     cells("Find", -1, kCellFlags | GAD_IMMEDIATE, &gadgets[kPreview]),
     button(preview_text, 0, kButtonFlags | GAD_NO_HIGHLIGHT | GAD_IMMEDIATE, &gadgets[kOk]),
     button(ok_text, '\r', kButtonFlags, &gadgets[kCancel]),
     button(cancel_text, 'c', kButtonFlags, &gadgets[kBest]),
-    button(best_text, 'b', kButtonFlags, nullptr),
+    button(best_text, 'b', kButtonFlags, &gadgets[kUndo]),
+    key_only(kCtrlZ, &gadgets[kRedo]),
+    key_only(kCtrlY, nullptr),
 };
+
+// What a choice in the dialog changes: the kept colours, their mapping and
+// the palettes made from them (BEST also the picture's own colours).
+struct Choices {
+    ColorMap colors;
+    _palData preview[kPreviewPaletteSize], output[kOutputPaletteSize], load[kLoadPaletteSize];
+    int best;
+};
+
+Choices choices_now() {
+    Choices c;
+    std::memcpy(&c.colors, &colormap, sizeof colormap);  // padding too, for the comparison
+    std::copy(std::begin(preview_palette), std::end(preview_palette), c.preview);
+    std::copy(std::begin(output_palette), std::end(output_palette), c.output);
+    std::copy(std::begin(load_palette), std::end(load_palette), c.load);
+    c.best = import_best_colors;
+    return c;
+}
+
+// The choices made since the dialog opened, for Ctrl+Z and Ctrl+Y (or
+// Shift+Ctrl+Z) until OK or CANCEL.
+UndoHistory choices_made;
+
+void remember_choice(const Choices& before) {
+    const Choices after = choices_now();
+    if (std::memcmp(&before, &after, sizeof before) == 0) return;
+    UndoStep step;
+    step.records.push_back(record_change(colormap, before.colors));
+    step.records.push_back(record_change(preview_palette, before.preview));
+    step.records.push_back(record_change(output_palette, before.output));
+    step.records.push_back(record_change(load_palette, before.load));
+    step.records.push_back(record_change(import_best_colors, before.best));
+    choices_made.record(std::move(step));
+}
 
 Window dialog = [] {
     Window w{};
@@ -204,13 +254,9 @@ Layout draw_dialog() {
     return l;
 }
 
-// The colours that make the chart look most like the picture, as many as
-// are kept (or proposed when none are), with the chosen maker's threads; the
-// dialog is drawn again on them.
-void choose_best(Layout& l) {
-    int n = colormap.count ? colormap.count : colormap.proposed;
-    if (n < 1) n = kProposedWithoutChoice;
-    choose_import_best_colors(n, load_threads(thread_maker, nullptr));
+// Everything drawn again on the choices as they now are.
+void redraw_dialog(Layout& l) {
+    write_palette(load_palette, 0, kLoadPaletteSize - 1);
     PenColor(darkColor);
     BackColor(lightColor);
     HideCursor();
@@ -219,11 +265,29 @@ void choose_best(Layout& l) {
     new_keepcolors(&l.grid, 0);
 }
 
+// The colours that make the chart look most like the picture, as many as
+// are kept (or proposed when none are), with the chosen maker's threads; the
+// dialog is drawn again on them.
+void choose_best(Layout& l) {
+    int n = colormap.count ? colormap.count : colormap.proposed;
+    if (n < 1) n = kProposedWithoutChoice;
+    choose_import_best_colors(n, load_threads(thread_maker, nullptr));
+    redraw_dialog(l);
+}
+
+void take_back_or_again(Layout& l, bool again) {
+    const UndoStep* step = again ? choices_made.redo() : choices_made.undo();
+    if (!step) return;
+    for (const RecordChange& change : step->records) change.restore(again ? change.after : change.before);
+    redraw_dialog(l);
+}
+
 // The dialog's events until OK or CANCEL; the answer.
 uint8_t run_dialog(Layout& l, const _palData (&output_before)[kOutputPaletteSize]) {
     for (;;) {
         wait_for_gadget(gadgets);
         int row = 0;
+        const Choices before = choices_now();
         switch (gadget_selected) {
         case kMapping:
             if (const int i = column_under_pointer(gadgets[kMapping], &row); i >= 0) map_by_hand(i, row, &l.grid);
@@ -241,6 +305,12 @@ uint8_t run_dialog(Layout& l, const _palData (&output_before)[kOutputPaletteSize
         case kBest:
             choose_best(l);
             break;
+        case kUndo:
+            take_back_or_again(l, (evnt.eventState & kShiftBits) != 0);
+            continue;
+        case kRedo:
+            take_back_or_again(l, true);
+            continue;
         case kOk:
             return kAnswerOk;
         case kCancel:
@@ -249,6 +319,7 @@ uint8_t run_dialog(Layout& l, const _palData (&output_before)[kOutputPaletteSize
         default:
             show_err("Unknown gadget selected");
         }
+        remember_choice(before);
     }
 }
 
@@ -276,6 +347,7 @@ uint8_t set_impconfig() {
         Layout l = draw_dialog();
         ShowCursor();
         new_keepcolors(&l.grid, 0);
+        choices_made.clear();
         answer = run_dialog(l, output_before);
         close_window(&dialog);
     }

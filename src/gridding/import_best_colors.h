@@ -20,5 +20,6 @@ bool best_colors_by_default();
 void choose_import_best_colors(int n, const std::vector<Thread>& threads);
 
 // By stitch of the import's grid, row by row, the colour index (one of the
-// Best colours) nearest its mean colour.
+// Best colours) nearest its mean colour; with stitch_dither or
+// clean_stitches (stitch_touches.h) touched as they say.
 std::vector<uint8_t> import_best_stitches();

@@ -4,6 +4,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <unordered_map>
@@ -106,23 +107,56 @@ Sample sample_pixels(const std::vector<uint8_t>& rgba, int width, int height) {
     return sample;
 }
 
-// The quantiser's colours given to the picture, strip by strip, and its
-// pixels' indices and the palette to out.
+// Each pixel the index of its nearest palette colour (squared RGB
+// distance, the first of equals), remembered for the colours last seen: a
+// photo repeats its colours closely, and libimagequant's own remap of a
+// 12 MP picture was half of its load.
+void remap_nearest(const std::vector<uint8_t>& rgba, const liq_palette* palette, std::vector<uint8_t>& indices) {
+    struct Remembered {
+        uint32_t key = UINT32_MAX;
+        uint8_t index = 0;
+    };
+    constexpr int kBits = 16;
+    std::vector<Remembered> cache(size_t{1} << kBits);
+    indices.resize(rgba.size() / 4);
+    for (size_t i = 0; i < indices.size(); ++i) {
+        const uint8_t* p = &rgba[4 * i];
+        const uint32_t key = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        Remembered& slot = cache[(key * 2654435761u) >> (32 - kBits)];
+        if (slot.key != key) {
+            int best = INT32_MAX;
+            for (unsigned k = 0; k < palette->count; ++k) {
+                const liq_color& c = palette->entries[k];
+                const int dr = c.r - p[0], dg = c.g - p[1], db = c.b - p[2];
+                const int d = dr * dr + dg * dg + db * db;
+                if (d < best) best = d, slot.index = uint8_t(k);
+            }
+            slot.key = key;
+        }
+        indices[i] = slot.index;
+    }
+}
+
+// The quantiser's colours given to the picture and its pixels' indices and
+// the palette to out: dithered by libimagequant strip by strip, else each
+// pixel to its nearest colour.
 bool remap(liq_result* result, liq_attr* attr, const std::vector<uint8_t>& rgba, int width, int height, bool dither,
            IndexedPicture& out) {
-    // Charts want flat areas: no dithering unless asked for.
-    liq_set_dithering_level(result, dither ? 1.0f : 0.0f);
     out.indices.resize(rgba.size() / 4);
-    const int strip_rows = std::max(1, static_cast<int>(kWholePixels / static_cast<size_t>(width)));
-    for (int top = 0; top < height; top += strip_rows) {
-        const size_t first = size_t(top) * size_t(width);
-        const int rows = std::min(strip_rows, height - top);
-        const Image strip(liq_image_create_rgba(attr, rgba.data() + first * 4, width, rows, 0));
-        if (!strip || liq_write_remapped_image(result, strip.get(), out.indices.data() + first,
-                                               size_t(width) * size_t(rows)) != LIQ_OK)
-            return false;
+    if (dither) {
+        liq_set_dithering_level(result, 1.0f);
+        const int strip_rows = std::max(1, static_cast<int>(kWholePixels / static_cast<size_t>(width)));
+        for (int top = 0; top < height; top += strip_rows) {
+            const size_t first = size_t(top) * size_t(width);
+            const int rows = std::min(strip_rows, height - top);
+            const Image strip(liq_image_create_rgba(attr, rgba.data() + first * 4, width, rows, 0));
+            if (!strip || liq_write_remapped_image(result, strip.get(), out.indices.data() + first,
+                                                   size_t(width) * size_t(rows)) != LIQ_OK)
+                return false;
+        }
     }
     const liq_palette* palette = liq_get_palette(result);
+    if (!dither) remap_nearest(rgba, palette, out.indices);
     for (unsigned i = 0; i < palette->count; ++i)
         out.palette.push_back({palette->entries[i].r, palette->entries[i].g, palette->entries[i].b});
     return true;

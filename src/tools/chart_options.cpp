@@ -7,6 +7,7 @@
 #include "chart/oxs_export.h"
 #include "gridding/color_analysis.h"
 #include "gridding/knitting_gauge.h"
+#include "gridding/stitch_touches.h"
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
 #include "model/knit_rows.h"
@@ -16,7 +17,7 @@
 #include "startup/device_tables.h"
 
 const char* const kChartUsage =
-    "usage: tessivar-chart [-e:N] IN [--dither] [--colors N] [--choose best|frequent]\n"
+    "usage: tessivar-chart [-e:N] IN [--dither] [--colors N] [--choose best|frequent] [--stitch-dither] [--clean]\n"
     "                      [--stitches WxH | --stitch-size WxH]\n"
     "                      [--source OUT] [--usage] [--gridded]\n"
     "                      [--threads dmc|anchor|madeira|none] [--snap-threads] [--oxs OUT]\n"
@@ -77,6 +78,8 @@ const OptionRow kOptions[] = {
          if (rule == "best" || rule == "frequent") o.best_colors = rule == "best";
          return std::string(o.best_colors ? "" : "--choose takes best or frequent");
      }},
+    {"--stitch-dither", false, [](ChartOptions& o, const char*) { o.stitch_dither = true; return std::string(); }},
+    {"--clean", false, [](ChartOptions& o, const char*) { o.clean = true; return std::string(); }},
     {"--stitches", true,
      [](ChartOptions& o, const char* v) {
          o.stitches = pair(v);
@@ -265,6 +268,7 @@ std::string check_options(const ChartOptions& o) {
     if (o.stitches && o.stitch_size) return "--stitches and --stitch-size exclude each other";
     if (o.gridded && (o.colors || o.usage || o.best_colors))
         return "--colors, --choose and --usage need an import picture, not --gridded";
+    if ((o.stitch_dither || o.clean) && o.best_colors == false) return "--stitch-dither and --clean need --choose best";
     return {};
 }
 
@@ -281,6 +285,8 @@ std::string read_chart_options(int argc, char** argv, ChartOptions& options) {
 void apply_chart_options(const ChartOptions& options) {
     thread_maker = options.threads;
     dither_pictures = options.dither;
+    stitch_dither = options.stitch_dither;
+    clean_stitches = options.clean;
     pattern_repeat = options.repeat;
     knit_row_numbers = options.knit_rows;
     if (options.max_pages) max_output_pages = *options.max_pages;

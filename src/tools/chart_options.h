@@ -25,6 +25,7 @@ struct ChartOptions {
     bool dither = false;
     std::optional<int> colors;
     std::optional<bool> best_colors;  // --choose; unset: as the editor chooses for the picture
+    bool stitch_dither = false, clean = false;  // touches on Best colours (gridding/stitch_touches.h)
     std::optional<StitchPair> stitches;
     std::optional<StitchPair> stitch_size;
     const char* source = nullptr;

@@ -133,7 +133,9 @@ int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
     guess_impconfig();
     set_grid(import, o, reduction);
     if (o.gauge) fit_rows_to_gauge(import, *o.gauge);
-    if (o.best_colors.value_or(best_colors_by_default())) choose_import_best_colors(colormap.count, threads);
+    // The touches work on Best colours: asking for them asks for those.
+    if (o.best_colors.value_or(best_colors_by_default() || o.stitch_dither || o.clean))
+        choose_import_best_colors(colormap.count, threads);
     if (make_gridded_source() != 0 || show_usage_report(false, threads) != 0) return kRefused;
     if (o.usage) print_usage_lines(threads, o.pattern);
     return 0;

@@ -86,10 +86,12 @@ protected:
                       .status,
                   0);
     }
-    support::RunResult run(const std::string& script) {
+    // config: the settings directory; empty, one of the run's own.
+    support::RunResult run(const std::string& script, const std::string& config = "") {
         support::RunOptions options;
         options.script = "wait 100\n" + script + quit_discarding();
         options.workingDir = dir_.path().string();
+        if (!config.empty()) options.env = {{"XDG_CONFIG_HOME", config}};
         return support::RunProgram(options);
     }
     std::vector<std::string> pdfs() const {
@@ -210,6 +212,28 @@ TEST_F(PrintRoad, AWideChartIsOfferedFittingToThePageWidth) {
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(pages(dir_.file("wide-lpt1.pdf")), c.pages);
     }
+}
+
+// The table chosen and the answers given come back in the next run: its
+// print goes where the last one did without a question (and without bd.pdt,
+// which would otherwise be looked for).
+TEST_F(PrintRoad, TheNextRunPrintsWhereTheLastOneDid) {
+    const std::string a4 = "A4", margins = "10mm", res = "25x25 50x50 100x100";
+    dir_.write("other.pdt", table(0, printer("Other first", "first", a4, margins, res) +
+                                         printer("Other A4 printer", "other", a4, margins, res)));
+    const std::string config = dir_.file("config");
+    const std::string chart = load_source("source.pcx") + "key g\nwait 50\nkey enter\nwait 100\n";
+    const support::RunResult first =
+        run(chart + "key P\n" + choose_file("other.pdt") + list_line(2, 16) + "key o\n" + connection(1, 1) +
+                "wait 50\n" + kDismiss,
+            config);
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(pdfs(), (std::vector<std::string>{"other-lpt2.pdf"}));
+    fs::remove(dir_.file("other-lpt2.pdf"));
+
+    const support::RunResult second = run(chart + "key o\nwait 50\n" + kDismiss, config);
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(pdfs(), (std::vector<std::string>{"other-lpt2.pdf"}));
 }
 
 }  // namespace

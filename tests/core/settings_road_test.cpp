@@ -59,14 +59,16 @@ std::string import_blocks(const std::string& grid) {
 }
 
 TEST_F(SettingsRoad, TheNextRunStartsWhereTheLastOneEnded) {
-    // First run, in pictures/: 4 x 2 stitches, a chart with symbols.
+    // First run, in pictures/: 4 x 2 stitches, a chart with symbols, an OXS file.
     const support::RunResult first =
-        run(import_blocks(set_stitches("4", "2")) + "key g\nwait 50\nkey o\nkey enter\nwait 100\n", "-e:7;",
-            dir_.file("pictures"));
+        run(import_blocks(set_stitches("4", "2")) + "key g\nwait 50\nkey o\nkey enter\nwait 100\n" +
+                "key x\nwait 50\nkey enter\nwait 100\n",  // Export OXS to the name proposed
+            "-e:7;", dir_.file("pictures"));
     ASSERT_EQ(first.status, 0) << first.err;
     const std::string written = settings();
     for (const std::string& line : std::vector<std::string>{"mode=-e:7", "pictures=" + dir_.file("pictures/"), "stitches=4x2",
-                                   "stitch size=10x10", "symbols=1", "kept=6", "maker=none"})
+                                   "stitch size=10x10", "symbols=1", "kept=6", "maker=none",
+                                                            "oxs=" + dir_.file("pictures/")})
         EXPECT_NE(written.find("\n" + line + "\n"), std::string::npos) << line << " in\n" << written;
 
     // Second run, elsewhere: the requester opens in pictures/ and the

@@ -208,4 +208,42 @@ TEST_F(UndoRoad, AStitchTouchedUpOnTheReducedWindowIsKeptByTheChart) {
     EXPECT_EQ(support::DecodeWithNetpbm("pcxtoppm", dir_.file("chart.pcx")).at(179 + 24 - 161, 25 - 23), rgb(F));
 }
 
+TEST_F(UndoRoad, KeptColourChangesAreUndoneAndRedoneBeforeOk) {
+    // The colour reduction dialog of the blocks picture: rank 2 (F) un-kept
+    // by its Keep cell at (75, 41), undone, redone, undone again; OK, then
+    // 4 x 2 stitches: F's stitch (2, 1) is F in the Reduced window.
+    const std::string keep_cell = click(53 + 9 * 2 + 4, 41);
+    support::RunOptions options;
+    options.script = "wait 100\nkey L\n" + choose_file("blocks.pcx") + shot("proposed.png") + keep_cell +
+                     shot("unkept.png") + kUndo + shot("undone.png") + "key shift+ctrl+z\nwait 20\n" +
+                     shot("redone.png") + kUndo + "key enter\nwait 100\n" + set_stitches("4", "2") +
+                     "key enter\nwait 100\n" + click(506, 17) + "wait 30\n" + shot("reduced.png") +
+                     quit_discarding();
+    options.workingDir = dir_.path().string();
+    const support::RunResult result = support::RunProgram(options);
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    // The bars, the Keep row and the mapping grid, right of the swatches.
+    constexpr _rect kDialog{52, 0, 251, 160};
+    const RgbImage proposed = image("proposed.png"), unkept = image("unkept.png");
+    EXPECT_FALSE(area(unkept, kDialog) == area(proposed, kDialog)) << "the Keep cell emptied";
+    EXPECT_TRUE(area(image("undone.png"), kDialog) == area(proposed, kDialog));
+    EXPECT_TRUE(area(image("redone.png"), kDialog) == area(unkept, kDialog));
+    EXPECT_EQ(stitch(image("reduced.png"), 2, 1), rgb(F)) << "F kept, as the last Undo left it";
+}
+
+TEST_F(UndoRoad, ALoadIsUndoneWithTheWindowsItClosed) {
+    // The chart saved, then loaded as the gridded source (every window
+    // closes, the Gridding dialog taken as deduced): Undo brings back the
+    // source and the chart as they were; Redo the loaded one.
+    run(kGenerate + "key s\n" + choose_file("chart.pcx") + shot("before.png") + "key l\n" + choose_file("chart.pcx") +
+        "key enter\nwait 50\n" + shot("loaded.png") + kUndo + shot("undone.png") + kRedo + shot("redone.png"));
+
+    const RgbImage before = image("before.png"), loaded = image("loaded.png");
+    constexpr _rect kScreen{0, 11, 639, 479};
+    EXPECT_FALSE(area(loaded, kScreen) == area(before, kScreen));
+    EXPECT_TRUE(area(image("undone.png"), kScreen) == area(before, kScreen));
+    EXPECT_TRUE(area(image("redone.png"), kScreen) == area(loaded, kScreen));
+}
+
 }  // namespace

@@ -9,7 +9,9 @@ gridded source is compared with that average by CIEDE2000 (scikit-image).
 The same is done for a reference: k-means in CIELAB over the stitch averages
 (k-means++ seeding, k = K), each centre snapped to its nearest thread of the
 scheme. Prints one line:
-  ours MEAN P95 DISTINCT reference MEAN P95 DISTINCT uncovered N
+  ours MEAN P95 DISTINCT reference MEAN P95 DISTINCT uncovered N isolated M
+where M counts the chart's stitches whose colour none of their four
+neighbours has.
 """
 import sys
 import xml.etree.ElementTree as ElementTree
@@ -96,6 +98,18 @@ def nearest_of(stitch_labs, colours):
     return d.min(axis=1)
 
 
+def isolated(chart, across, down):
+    grid = chart.reshape(down, across, 3)
+    alone = np.ones((down, across), dtype=bool)
+    for dy, dx in ((0, 1), (0, -1), (1, 0), (-1, 0)):
+        shifted = np.full_like(grid, -1)
+        ys, yd = (slice(dy, None), slice(0, down - dy)) if dy >= 0 else (slice(0, dy), slice(-dy, None))
+        xs, xd = (slice(dx, None), slice(0, across - dx)) if dx >= 0 else (slice(0, dx), slice(-dx, None))
+        shifted[yd, xd] = grid[ys, xs]
+        alone &= ~(shifted == grid).all(axis=2)
+    return int(alone.sum())
+
+
 def figures(errors):
     return np.mean(errors), np.percentile(errors, 95)
 
@@ -114,8 +128,9 @@ def main():
 
     reference = np.unique(snapped(kmeans_lab(stitch_labs, k), lab(thread_colours(scheme))), axis=0)
     theirs = nearest_of(stitch_labs, reference)
-    print("ours %.3f %.3f %d reference %.3f %.3f %d uncovered %d"
-          % (*figures(ours), distinct_ours, *figures(theirs), len(reference), 0 if covered else 1))
+    print("ours %.3f %.3f %d reference %.3f %.3f %d uncovered %d isolated %d"
+          % (*figures(ours), distinct_ours, *figures(theirs), len(reference), 0 if covered else 1,
+             isolated(chart, across, down)))
 
 
 main()

@@ -35,3 +35,33 @@ TEST(PictureColors, APictureLargerThanTheQuantisersWholeLimitIsReducedInStrips) 
 }
 
 }  // namespace
+
+namespace {
+
+// A smooth picture of many colours, reduced to 16 without dithering: each
+// pixel takes the palette colour nearest its own, whichever pixels the
+// palette was chosen from.
+TEST(PictureColors, EveryPixelTakesItsNearestPaletteColour) {
+    DecodedPicture picture;
+    picture.width = 640;
+    picture.height = 480;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.rgba.insert(picture.rgba.end(),
+                                {uint8_t(x * 255 / 639), uint8_t(y * 255 / 479), uint8_t((x + y) % 256), 255});
+    const DecodedPicture original = picture;
+    IndexedPicture reduced;
+    ASSERT_TRUE(reduce_picture_colors(picture, 16, false, reduced));
+    ASSERT_EQ(reduced.palette.size(), 16u);
+    const auto distance = [](const ReducedColor& c, const uint8_t* p) {
+        const int dr = c.r - p[0], dg = c.g - p[1], db = c.b - p[2];
+        return dr * dr + dg * dg + db * db;
+    };
+    for (size_t i = 0; i < reduced.indices.size(); ++i) {
+        const uint8_t* p = &original.rgba[4 * i];
+        const int got = distance(reduced.palette[reduced.indices[i]], p);
+        for (const ReducedColor& c : reduced.palette) ASSERT_LE(got, distance(c, p)) << "pixel " << i;
+    }
+}
+
+}  // namespace
