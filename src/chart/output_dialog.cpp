@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "chart/output_settings.h"
+#include "model/knit_rows.h"
+#include "model/pattern_repeat.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/gadget.h"
@@ -34,6 +38,9 @@ enum : int16_t {
     kSquareY,
     kRuleX,
     kRuleY,
+    kRepeatX,
+    kRepeatY,
+    kKnitRows,
     kGadgets
 };
 constexpr int kSwatches = 19;  // colours 0 to 18; the last toggle has none
@@ -80,6 +87,9 @@ constexpr std::array<Place, kGadgets> kPlaces = [] {
     p[kSquareY] = {174, 39, 209, 48, "Y", 'y', Kind::kField};
     p[kRuleX] = {16, 164, 51, 173, "X", 'X', Kind::kField};
     p[kRuleY] = {74, 164, 109, 173, "Y", 'Y', Kind::kField};
+    p[kRepeatX] = {232, 96, 249, 105, "X", 'e', Kind::kField};
+    p[kRepeatY] = {259, 96, 276, 105, "Y", 'E', Kind::kField};
+    p[kKnitRows] = toggle(228, 117, "Knit Rows", 'k');
     return p;
 }();
 
@@ -152,6 +162,7 @@ int16_t centring_rise(const _rect& r) {
 
 Gadget gadgets[kGadgets];
 char square_x_text[8], square_y_text[8], rule_x_text[8], rule_y_text[8];
+char repeat_x_text[8], repeat_y_text[8];
 constexpr int16_t kFieldChars = 3;
 
 char* field_buffer(int16_t i) {
@@ -159,6 +170,8 @@ char* field_buffer(int16_t i) {
     case kSquareX: return square_x_text;
     case kSquareY: return square_y_text;
     case kRuleX: return rule_x_text;
+    case kRepeatX: return repeat_x_text;
+    case kRepeatY: return repeat_y_text;
     default: return rule_y_text;
     }
 }
@@ -218,6 +231,9 @@ void load_gadgets(const OutputChoice& c, const Scaled& at) {
     gadgets[kColorbars].state = c.colorbars;
     gadgets[kDotted].state = c.dotted;
     gadgets[kGridLines].state = c.grid_lines;
+    gadgets[kKnitRows].state = knit_row_numbers;
+    std::snprintf(repeat_x_text, sizeof repeat_x_text, "%d", pattern_repeat.across);
+    std::snprintf(repeat_y_text, sizeof repeat_y_text, "%d", pattern_repeat.down);
     set_numbering(static_cast<int16_t>(c.numbering % kNumberingModes));
 }
 
@@ -262,7 +278,20 @@ void draw_form(const Scaled& at) {
     print_at(at.x(rule.left), at.baseline(rule.top - 4), "Rule Spacing");
     print_at(at.x(grid.left - 35), at.baseline(grid.top - 4), "Grid Size");
     print_at(at.x(fill.right + 5), at.baseline(fill.top + 11), "Colors");
+    const Place& repeat = kPlaces[kRepeatX];
+    print_at(at.x(repeat.left), at.baseline(repeat.top - 4), "Repeat");
     frame_rect(arrowbox(&gadgets[kSquareX]), 5);
+}
+
+// The repeat (a count from 1 to kMostRepeats each way; anything else is 1)
+// and the knitting rows, settings of the chart beside out_config.
+void store_knitting_choices() {
+    const auto count = [](const char* text) {
+        const int n = std::atoi(text);
+        return n >= 1 && n <= kMostRepeats ? n : 1;
+    };
+    pattern_repeat = {count(repeat_x_text), count(repeat_y_text)};
+    knit_row_numbers = gadgets[kKnitRows].state != 0;
 }
 
 }  // namespace
@@ -310,5 +339,6 @@ uint8_t set_outconfig() {
     SetPort(previous);
     if (!confirmed) return 1;
     store_out_config(chosen());
+    store_knitting_choices();
     return 0;
 }

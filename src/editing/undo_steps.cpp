@@ -96,6 +96,33 @@ RecordChange back_stitch_change(const std::vector<BackStitch>& before) {
             bytes(before), bytes(back_stitches)};
 }
 
+// The import's full colours as bytes: width, height, then the pixels.
+std::vector<uint8_t> full_color_bytes(const FullColorPicture& picture) {
+    std::vector<uint8_t> bytes(2 * sizeof(int) + picture.pixels.size() * sizeof(Rgb));
+    std::memcpy(bytes.data(), &picture.width, sizeof(int));
+    std::memcpy(bytes.data() + sizeof(int), &picture.height, sizeof(int));
+    if (!picture.pixels.empty())
+        std::memcpy(bytes.data() + 2 * sizeof(int), picture.pixels.data(), picture.pixels.size() * sizeof(Rgb));
+    return bytes;
+}
+
+void add_full_color_change(UndoStep& step, const FullColorPicture& before) {
+    const FullColorPicture& now = import_full_colors;
+    const bool same = now.width == before.width && now.height == before.height &&
+                      now.pixels.size() == before.pixels.size() &&
+                      (now.pixels.empty() ||
+                       std::memcmp(now.pixels.data(), before.pixels.data(), now.pixels.size() * sizeof(Rgb)) == 0);
+    if (same) return;
+    step.records.push_back({[](const std::vector<uint8_t>& side) {
+                                FullColorPicture& picture = import_full_colors;
+                                std::memcpy(&picture.width, side.data(), sizeof(int));
+                                std::memcpy(&picture.height, side.data() + sizeof(int), sizeof(int));
+                                const auto* pixels = reinterpret_cast<const Rgb*>(side.data() + 2 * sizeof(int));
+                                picture.pixels.assign(pixels, pixels + (side.size() - 2 * sizeof(int)) / sizeof(Rgb));
+                            },
+                            full_color_bytes(before), full_color_bytes(now)});
+}
+
 template <typename Record>
 void add_record_change(UndoStep& step, Record& now, const Record& before) {
     if (std::memcmp(&now, &before, sizeof now) != 0) step.records.push_back(record_change(now, before));
@@ -169,6 +196,8 @@ WorkState capture_work() {
     std::copy(symbol_map, symbol_map + kSymbolMapSize, work.symbols);
     work.source_title = windowarray[kSourceWindow].title;
     work.back_stitches = back_stitches;
+    work.full_colors = import_full_colors;
+    work.best_colors = import_best_colors;
     return work;
 }
 
@@ -182,6 +211,8 @@ UndoStep changes_since(const WorkState& before) {
     add_record_change(step, symbol_map, before.symbols);
     add_record_change(step, windowarray[kSourceWindow].title, before.source_title);
     if (back_stitches != before.back_stitches) step.records.push_back(back_stitch_change(before.back_stitches));
+    add_full_color_change(step, before.full_colors);
+    add_record_change(step, import_best_colors, before.best_colors);
     add_palette_change(step, output_palette, before.output_colors);
     add_palette_change(step, load_palette, before.load_colors);
     for (int window : kPictureWindows) add_picture_change(step, window, before.pictures[window]);

@@ -10,6 +10,7 @@
 
 #include "chart/vekfont.h"
 #include "model/back_stitches.h"
+#include "model/full_colors.h"
 #include "model/out_config.h"
 #include "model/shared_state.h"
 #include "model/undo_history.h"
@@ -29,6 +30,10 @@ struct WorkState {
     int8_t symbols[kSymbolMapSize];
     const char* source_title;
     std::vector<BackStitch> back_stitches;
+    // The import's own colours go with its picture: Best colours read them
+    // over the import's grid.
+    FullColorPicture full_colors;
+    int best_colors;
 };
 
 // The whole picture of windowarray[window], or a closed state (0 x 0).

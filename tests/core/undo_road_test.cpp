@@ -232,4 +232,18 @@ TEST_F(UndoRoad, KeptColourChangesAreUndoneAndRedoneBeforeOk) {
     EXPECT_EQ(stitch(image("reduced.png"), 2, 1), rgb(F)) << "F kept, as the last Undo left it";
 }
 
+TEST_F(UndoRoad, ALoadIsUndoneWithTheWindowsItClosed) {
+    // The chart saved, then loaded as the gridded source (every window
+    // closes, the Gridding dialog taken as deduced): Undo brings back the
+    // source and the chart as they were; Redo the loaded one.
+    run(kGenerate + "key s\n" + choose_file("chart.pcx") + shot("before.png") + "key l\n" + choose_file("chart.pcx") +
+        "key enter\nwait 50\n" + shot("loaded.png") + kUndo + shot("undone.png") + kRedo + shot("redone.png"));
+
+    const RgbImage before = image("before.png"), loaded = image("loaded.png");
+    constexpr _rect kScreen{0, 11, 639, 479};
+    EXPECT_FALSE(area(loaded, kScreen) == area(before, kScreen));
+    EXPECT_TRUE(area(image("undone.png"), kScreen) == area(before, kScreen));
+    EXPECT_TRUE(area(image("redone.png"), kScreen) == area(loaded, kScreen));
+}
+
 }  // namespace
