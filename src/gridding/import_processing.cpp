@@ -1,6 +1,7 @@
 #include "gridding/import_processing.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -191,7 +192,14 @@ uint8_t make_gridded_source() {
     const int16_t sx = reduced.stitch_size_x, sy = reduced.stitch_size_y;
     // Best colours give each stitch the colour nearest its mean; other
     // pictures the most frequent colour index of its block.
-    const std::vector<uint8_t> best = import_best_colors > 0 ? import_best_stitches() : std::vector<uint8_t>{};
+    std::vector<uint8_t> best;
+    try {
+        if (import_best_colors > 0) best = import_best_stitches();
+    } catch (const std::bad_alloc&) {
+        mem_err("the stitches' colours");
+        set_pointer(kArrowPointer);
+        return 1;
+    }
     BlockColors blocks(import.width, import.height, import.stitches_x, import.stitches_y, import.stitch_size_x,
                        import.stitch_size_y);
     for (int16_t i = 0; i < reduced.stitches_x; ++i) {

@@ -18,13 +18,20 @@ std::vector<StitchSpan> stitch_spans(int size, int n) {
 }
 
 std::vector<MeanColor> stitch_means(const FullColorPicture& picture, const StitchGrid& grid) {
-    std::vector<MeanColor> means(static_cast<size_t>(std::max(grid.stitches(), 0)));
+    return stitch_means(picture, grid, 0, grid.down);
+}
+
+std::vector<MeanColor> stitch_means(const FullColorPicture& picture, const StitchGrid& grid, int first_row,
+                                    int row_count) {
+    first_row = std::clamp(first_row, 0, std::max(grid.down, 0));
+    row_count = std::clamp(row_count, 0, std::max(grid.down, 0) - first_row);
+    std::vector<MeanColor> means(static_cast<size_t>(std::max(grid.across, 0)) * static_cast<size_t>(row_count));
     const std::vector<StitchSpan> columns = stitch_spans(grid.width, grid.across);
     const std::vector<StitchSpan> rows = stitch_spans(grid.height, grid.down);
     // Every stitch's shares add up to width x height.
     const double whole = double(grid.width) * double(grid.height);
-    for (int j = 0; j < grid.down; ++j) {
-        MeanColor* row_means = &means[static_cast<size_t>(j) * static_cast<size_t>(grid.across)];
+    for (int j = first_row; j < first_row + row_count; ++j) {
+        MeanColor* row_means = &means[static_cast<size_t>(j - first_row) * static_cast<size_t>(grid.across)];
         const StitchSpan& row = rows[static_cast<size_t>(j)];
         for (size_t dy = 0; dy < row.shares.size(); ++dy) {
             const int y = row.first + static_cast<int>(dy);

@@ -28,3 +28,7 @@ struct MeanColor {
 };
 // By stitch, row by row (stitch (i, j) at j * across + i).
 std::vector<MeanColor> stitch_means(const FullColorPicture& picture, const StitchGrid& grid);
+// Those of row_count stitch rows from first_row on (cut to the grid), for a
+// grid too large to hold every stitch's mean at once.
+std::vector<MeanColor> stitch_means(const FullColorPicture& picture, const StitchGrid& grid, int first_row,
+                                    int row_count);

@@ -112,7 +112,7 @@ FileNames prepare_workspace(const TempDir& dir) {
 const DisplayMode& display_mode(uint64_t seed) {
     static const DisplayMode kModes[] = {
         {"-e:7;", {640, 480}}, {"-e:8;", {320, 200}}, {"-e:7;", {640, 480}}, {"-e:4;", {640, 350}},
-        {"-e:5;", {640, 480}},
+        {"-e:5;", {640, 480}}, {"-v:1;", {640, 480}}, {"-v:3;", {1024, 768}},
     };
     return kModes[seed % std::size(kModes)];
 }

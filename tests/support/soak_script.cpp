@@ -224,6 +224,22 @@ private:
             choose_file(k == 's' || k == 'S');
     }
 
+    // The wheel turned somewhere, now and then with Shift.
+    void wheel() {
+        line("move " + somewhere());
+        const int notches = random_.between(1, 5) * (random_.chance(50) ? 1 : -1);
+        line(std::string("wheel ") + (random_.chance(25) ? "shift " : "") + std::to_string(notches));
+    }
+
+    // Mostly a file that is there, now and then with Shift (as a source).
+    void drop() {
+        const std::vector<std::string>& names = files_.existing;
+        const std::string name = !names.empty() && random_.chance(85) ? names[random_.next() % names.size()] : text();
+        if (name.empty()) return;
+        line(std::string("drop ") + (random_.chance(30) ? "shift " : "") + name);
+        pause(5, 30);
+    }
+
     void drag() {
         line("move " + somewhere());
         line("press left");
@@ -247,7 +263,9 @@ private:
             line("move " + somewhere());
             line("press right");
             line("release right");
-        } else if (roll <= 91) line("move " + somewhere());
+        } else if (roll <= 89) line("move " + somewhere());
+        else if (roll <= 90) wheel();
+        else if (roll <= 91) drop();
         else pause(1, 300);
         if (random_.chance(30)) pause(1, 40);
     }

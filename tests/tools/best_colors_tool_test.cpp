@@ -7,10 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "gridding/color_difference.h"
+#include "support/png_reader.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -101,6 +105,35 @@ TEST_F(BestColorsTool, TheFrequencyRuleStaysOnRequestAndIsFarWorseOnAPhoto) {
     const support::RunResult wrong = run(kTool, {photo, "--choose", "most"});
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("--choose takes best or frequent"), std::string::npos) << wrong.err;
+}
+
+// One stitch per pixel of a photo of more stitches than the colours are
+// chosen on: chosen on a coarser grid over the same picture, then every
+// stitch (found a band of rows at a time) takes the colour nearest its pixel.
+TEST_F(BestColorsTool, AStitchPerPixelOfALargePhotoTakesTheNearestOfItsColours) {
+    const std::string large = dir.file("large.png"), source = dir.file("large-source.png");
+    convert("rose:", "-resize 640x480!", large);
+    const support::RunResult r = run(kTool, {"-e:8", large, "--colors", "8", "--source", source});
+    ASSERT_EQ(r.status, 0) << r.err;
+    support::RgbImage photo_pixels, chart_pixels;
+    ASSERT_TRUE(support::ReadPng(large, photo_pixels));
+    ASSERT_TRUE(support::ReadPng(source, chart_pixels));
+    ASSERT_EQ(chart_pixels.width, 640);
+    ASSERT_EQ(chart_pixels.height, 480);
+    std::set<std::tuple<int, int, int>> colours;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const support::Rgb c = chart_pixels.at(x, y);
+            colours.insert({c.r, c.g, c.b});
+        }
+    ASSERT_EQ(colours.size(), 8u);
+    for (int i = 0; i < 640 * 480; i += 97) {
+        const support::Rgb p = photo_pixels.at(i % 640, i / 640), mine = chart_pixels.at(i % 640, i / 640);
+        const Lab lab = srgb_to_lab(p.r, p.g, p.b);
+        const double d = ciede2000(lab, srgb_to_lab(mine.r, mine.g, mine.b));
+        for (const auto& [cr, cg, cb] : colours)
+            EXPECT_LE(d, ciede2000(lab, srgb_to_lab(uint8_t(cr), uint8_t(cg), uint8_t(cb))) + 1e-9) << i;
+    }
 }
 
 // Off by default, the touches are measured: the clean-up removes most lone
