@@ -42,15 +42,17 @@ inline const char* input_file(const uint8_t* data, size_t size) {
 }
 
 // A picture of the libraries' formats read, reduced to the display's colours
-// (dithered every other time) and drawn into the port. The pixel limit is
-// small, so that a header's promise is no reason for the fuzzer's memory
-// limit to stop the run.
+// (dithered every other time) and drawn into the port, half the time with
+// a grid known (one stitch), so that the decoders' reductions run too. The
+// pixel limit is small, so that a header's promise is no reason for the
+// fuzzer's memory limit to stop the run.
 inline void read_library_picture(const uint8_t* data, size_t size, PictureFormat format) {
     constexpr uint64_t kFuzzPixels = uint64_t(1) << 20;
     const char* name = input_file(data, size);
     dither_pictures = size % 2 == 1;
     IndexedPicture picture;
-    if (read_picture_file(name, format, QueryColors() + 1, picture, kFuzzPixels)) put_indexed_picture(picture);
+    const PixelsNeeded need = size % 4 >= 2 ? PixelsNeeded{1, 1, 0, 0} : PixelsNeeded{};
+    if (read_picture_file(name, format, QueryColors() + 1, picture, kFuzzPixels, need)) put_indexed_picture(picture);
 }
 
 }  // namespace fuzz

@@ -41,6 +41,8 @@ void remember_loaded_name() { std::memcpy(save_name, load_name, sizeof save_name
 
 void process_with_grid_remembered() {
     remember_import_grid(import);
+    // Best colours chosen before the grid was set follow it.
+    follow_grid_with_best_colors(maker_threads());
     do_import();
 }
 

@@ -4,8 +4,8 @@
 
 #include "chart/back_stitch_drawing.h"
 #include "chart/chart_renderer.h"
-#include "editing/undo_steps.h"
 #include "editing/touchup.h"
+#include "editing/undo_steps.h"
 #include "model/back_stitches.h"
 #include "model/chart_colors.h"
 #include "model/pattern_repeat.h"

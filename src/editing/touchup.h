@@ -1,7 +1,8 @@
 // Touch-up: recolouring single stitches with a click. A small palette window
-// of colour swatches chooses the colour; while it is open, a left press on a
-// stitch of an image window paints that stitch's square in the window's image
-// and on the screen.
+// of colour swatches chooses the colour, and a row of two tools under them
+// the stitch or the back stitch (editing/back_stitch_tool.h); while it is
+// open with the stitch tool, a left press on a stitch of an image window
+// paints that stitch's square in the window's image and on the screen.
 #pragma once
 #include <cstdint>
 

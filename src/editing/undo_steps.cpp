@@ -196,6 +196,8 @@ WorkState capture_work() {
     std::copy(symbol_map, symbol_map + kSymbolMapSize, work.symbols);
     work.source_title = windowarray[kSourceWindow].title;
     work.back_stitches = back_stitches;
+    work.repeat = pattern_repeat;
+    work.knit_rows = knit_row_numbers;
     work.full_colors = import_full_colors;
     work.best_colors = import_best_colors;
     return work;
@@ -210,6 +212,8 @@ UndoStep changes_since(const WorkState& before) {
     add_record_change(step, out_config, before.chart_settings);
     add_record_change(step, symbol_map, before.symbols);
     add_record_change(step, windowarray[kSourceWindow].title, before.source_title);
+    add_record_change(step, pattern_repeat, before.repeat);
+    add_record_change(step, knit_row_numbers, before.knit_rows);
     if (back_stitches != before.back_stitches) step.records.push_back(back_stitch_change(before.back_stitches));
     add_full_color_change(step, before.full_colors);
     add_record_change(step, import_best_colors, before.best_colors);

@@ -11,7 +11,9 @@
 #include "chart/vekfont.h"
 #include "model/back_stitches.h"
 #include "model/full_colors.h"
+#include "model/knit_rows.h"
 #include "model/out_config.h"
+#include "model/pattern_repeat.h"
 #include "model/shared_state.h"
 #include "model/undo_history.h"
 #include "toolkit/window.h"
@@ -30,6 +32,8 @@ struct WorkState {
     int8_t symbols[kSymbolMapSize];
     const char* source_title;
     std::vector<BackStitch> back_stitches;
+    PatternRepeat repeat;
+    bool knit_rows;
     // The import's own colours go with its picture: Best colours read them
     // over the import's grid.
     FullColorPicture full_colors;

@@ -44,6 +44,21 @@ void keep_display_colors(const _bitmap& bitmap) {
 
 StitchGrid import_grid() { return {import.width, import.height, import.stitches_x, import.stitches_y}; }
 
+// The grid the Best colours were last chosen for.
+StitchGrid chosen_for = {0, 0, 0, 0};
+
+bool same(const StitchGrid& a, const StitchGrid& b) {
+    return a.width == b.width && a.height == b.height && a.across == b.across && a.down == b.down;
+}
+
+// Whether the kept colours are still all the Best colours, as chosen.
+bool best_colors_kept() {
+    if (import_best_colors < 1 || colormap.count != import_best_colors) return false;
+    for (int k = 0; k < colormap.count; ++k)
+        if (colormap.kept[k] != k) return false;
+    return true;
+}
+
 // The colours are chosen on no more stitches than this (the import's
 // stitches, or for a finer grid, such as one per pixel of a photo, a
 // coarser one over the same picture): their means are held at once.
@@ -99,6 +114,7 @@ void choose_import_best_colors(int n, const std::vector<Thread>& threads) {
             load_palette[i] = {static_cast<uint16_t>(colors[i].r << 8), static_cast<uint16_t>(colors[i].g << 8),
                                static_cast<uint16_t>(colors[i].b << 8)};
         import_best_colors = static_cast<int>(colors.size());
+        chosen_for = import_grid();
         write_palette(load_palette, 0, kLoadPaletteSize - 1);
         rank_import_colors();
         // All of them, also one that no single pixel is nearest to (chosen for
@@ -108,6 +124,10 @@ void choose_import_best_colors(int n, const std::vector<Thread>& threads) {
         new_keepcolors(nullptr, 1);
     }
     set_pointer(kArrowPointer);
+}
+
+void follow_grid_with_best_colors(const std::vector<Thread>& threads) {
+    if (best_colors_kept() && !same(chosen_for, import_grid())) choose_import_best_colors(import_best_colors, threads);
 }
 
 std::vector<uint8_t> import_best_stitches() {

@@ -19,6 +19,11 @@ bool best_colors_by_default();
 // load_palette and all are kept.
 void choose_import_best_colors(int n, const std::vector<Thread>& threads);
 
+// After the grid has changed: Best colours that are still the kept colours
+// as they were chosen (the user changed nothing in them) are chosen again
+// for the stitches of the new grid, as many of them.
+void follow_grid_with_best_colors(const std::vector<Thread>& threads);
+
 // By stitch of the import's grid, row by row, the colour index (one of the
 // Best colours) nearest its mean colour; with stitch_dither or
 // clean_stitches (stitch_touches.h) touched as they say.

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "chart/pdf_pattern.h"
-#include "model/pattern_repeat.h"
 #include "gridding/knitting_gauge.h"
 #include "gridding/thread_colors.h"
+#include "model/pattern_repeat.h"
 
 extern const char* const kChartUsage;
 

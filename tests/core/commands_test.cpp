@@ -8,6 +8,7 @@
 
 #include "core/main_loop.h"
 #include "core/startup.h"
+#include "model/undo_history.h"
 #include "support/screen_session.h"
 #include "support/shown_messages.h"
 #include "toolkit/message.h"
@@ -104,6 +105,21 @@ TEST_F(Commands, AtStartOnlyTheCommandsWithoutAnImageCanBeChosen) {
     EXPECT_EQ(available(),
               (std::vector<int16_t>{0x0101, 0x0102, 0x0109, 0x010A, 0x010C, 0x010D, 0x0305, 0x0306}));
     EXPECT_EQ(check_menu_hotkeys('s'), 0);
+}
+
+TEST_F(Commands, UndoAndRedoAreEnabledByWhatTheHistoryHolds) {
+    const auto edit_commands = [] {
+        update_menu_items();
+        return std::vector<int16_t>{check_menu_hotkeys(26), check_menu_hotkeys(25), check_menu_hotkeys(edit_key(26, 2))};
+    };
+    UndoStep step;
+    step.records.push_back({[](const std::vector<uint8_t>&) {}, {0}, {1}});
+    undo_history.record(std::move(step));
+    EXPECT_EQ(edit_commands(), (std::vector<int16_t>{0x0401, 0, 0})) << "Undo only";
+    undo_history.undo();
+    EXPECT_EQ(edit_commands(), (std::vector<int16_t>{0, 0x0402, 0x0402})) << "Redo only, also by Shift+Ctrl+Z";
+    undo_history.clear();
+    EXPECT_EQ(edit_commands(), (std::vector<int16_t>{0, 0, 0}));
 }
 
 TEST_F(Commands, EachImageWindowEnablesItsCommands) {

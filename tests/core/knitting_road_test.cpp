@@ -1,7 +1,7 @@
 // The output form's knitting items through the whole program on the headless
 // display: Repeat 3 x 2 and Knit Rows chosen by keyboard tile the chart with
 // heavier borders and put the odd rows' numbers on the right; Save Output
-// Brush writes it (netpbm reads it back).
+// Brush writes it (netpbm reads it back); undo takes the choices back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,8 +30,10 @@ TEST(KnittingRoad, TheOutputFormRepeatsTheChartAndNumbersKnittingRows) {
     const std::string form = "key g\nwait 50\nkey e\nwait 5\n" + retype("3") + "key E\nwait 5\n" + retype("2") +
                              "key k\nwait 5\nkey enter\nwait 100\n";
     support::RunOptions options;
+    // Undo takes the form's choices back with the chart: the next chart is 5 x 4, numbered on the left.
     options.script = "wait 100\nkey l\n" + choose_file("five.oxs") + form + "key s\n" + choose_file("chart.pcx") +
-                     "key q\n";
+                     "key ctrl+z\nwait 20\nkey g\nwait 50\nkey enter\nwait 100\nkey s\n" +
+                     choose_file("undone.pcx") + "key q\n";
     options.workingDir = dir.path().string();
     const support::RunResult run = support::RunProgram(options);
     ASSERT_EQ(run.status, 0) << run.err;
@@ -59,6 +61,8 @@ TEST(KnittingRoad, TheOutputFormRepeatsTheChartAndNumbersKnittingRows) {
     EXPECT_FALSE(inked(0, x0, 57, 64));
     EXPECT_TRUE(inked(0, x0, 1, 8));
     EXPECT_FALSE(inked(x0 + 121, chart.width, 1, 8));
+
+    EXPECT_EQ(support::DecodeWithNetpbm("pcxtoppm", dir.file("undone.pcx")).width, 16 + 5 * 8 + 1);
 }
 
 }  // namespace

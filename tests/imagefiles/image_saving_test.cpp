@@ -1,7 +1,9 @@
 // Saving a window as the user does it: the requester, the questions, the
 // three formats as other programs read them back, and saves that fail
 // without harming the file they were to replace.
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -199,6 +201,55 @@ TEST_F(SavingTest, AFullDiskLeavesTheOldFile) {
     }
     // Without the limit the same save is whole.
     EXPECT_EQ(save(file("CHART.PCX"), PictureFormat::Pcx), 0);
+}
+
+// Gives this process a user and mount namespace of its own, as `unshare -rm`
+// does, so that it may mount a small file system; false where that is not
+// allowed. For a forked child only: the namespace takes one thread.
+bool own_mount_namespace() {
+    const uid_t uid = geteuid();
+    const gid_t gid = getegid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    const auto put = [](const char* file, const std::string& text) {
+        FILE* f = std::fopen(file, "w");
+        const bool written = f && std::fputs(text.c_str(), f) >= 0;
+        return f && std::fclose(f) == 0 && written;
+    };
+    return put("/proc/self/setgroups", "deny") && put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+           put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1") &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+TEST_F(SavingTest, ANoSpaceLeftDiskLeavesTheOldFile) {
+    constexpr int kNoNamespace = 77;
+    open_chart(320, 200);
+    const fs::path full = dir_.path() / "full";
+    fs::create_directory(full);
+    for (const Format& f : kFormats) {
+        SCOPED_TRACE(f.ext);
+        const std::string path = (full / (std::string("CHART") + f.ext)).string();
+        const std::string after = file("after");
+        // A file system of one page, which the old file fills, in a child
+        // of its own; what the save left is copied out before it ends, and
+        // its messages go to the standard error the test reads.
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (!own_mount_namespace() || mount("tmpfs", full.c_str(), "tmpfs", 0, "size=4k") != 0) _exit(kNoNamespace);
+            write_file(path, kOldFile);
+            const uint8_t failed = save(path, f.format);
+            const std::vector<std::string> left = listing(full);
+            write_file(after, read_file(path));
+            _exit(failed == 1 && left == std::vector<std::string>{"CHART" + std::string(f.ext)} ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == kNoNamespace) GTEST_SKIP() << "no mount namespace for a small tmpfs";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the save failed and left no temporary file";
+        EXPECT_TRUE(read_file(after) == kOldFile);
+        EXPECT_EQ(shown(), failed_save(f, path, "No space left on device"));
+    }
 }
 
 TEST_F(SavingTest, AReadOnlyDirectoryLeavesTheOldFile) {

@@ -299,6 +299,11 @@ std::string closing_lines(const Screen& screen) {
                  sweep_lines(screen, 247, true, ignored) + "wait 50\n" + sweep_lines(screen, 255, true, ignored) +
                  "wait 50\n" + sweep_lines(screen, 17, true, ignored) +
                  "wait 50\nclick " + on_screen(screen, kWidth - 1, kHeight - 1) + "\nwait 50\nkey c\nwait 50\nkey c\nwait 50\nkey q\n";
+    // Quit may ask about each of three windows (and a close box swept above
+    // may have asked first).
+    for (int i = 0; i < 4; ++i)
+        lines += "wait 50\n" + sweep_lines(screen, 247, true, ignored) + "wait 50\n" +
+                 sweep_lines(screen, 255, true, ignored) + "wait 50\nkey q\n";
     return lines;
 }
 

@@ -70,8 +70,10 @@ ssize_t ReplacingFile::write_bytes(void* cookie, const char* bytes, size_t size)
         if (n > 0) {
             done += size_t(n);
         } else if (n < 0 && errno != EINTR) {
+            // A stream over a cookie takes a short count (never a negative
+            // one) as its error.
             self->fail(errno);
-            return done > 0 ? ssize_t(done) : -1;
+            return ssize_t(done);
         }
     }
     return ssize_t(done);
