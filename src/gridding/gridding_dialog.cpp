@@ -74,7 +74,9 @@ void show_coverage(const Window& w, Gadget* g, const Dimensions& d) {
     const _rect strip = {screenR.Xmin, static_cast<int16_t>(baseline - cY), screenR.Xmax, static_cast<int16_t>(baseline + 2)};
     EraseRect(&strip);
     PenColor(15);
-    print_at(static_cast<int16_t>(w.box.Xmin), baseline, line.c_str());
+    // Centred under the frame, as the heading is over it.
+    const int left = (w.frame.Xmin + w.frame.Xmax + 1) / 2 - StringWidth(line.c_str()) / 2;
+    print_at(static_cast<int16_t>(std::max<int>(screenR.Xmin, left)), baseline, line.c_str());
     ShowCursor();
     SetPort(previous);
 }

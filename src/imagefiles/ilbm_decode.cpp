@@ -94,7 +94,7 @@ DecodeStatus decode_body(std::span<const uint8_t> body, const Layout& l, Decoded
     const size_t width = h.w, rb = (width + 15) / 16 * 2;
     const size_t chunky_bytes = (width + 1) & ~size_t(1);
     const int row_planes = body_planes(h);
-    const bool true_color = is_true_color(h), ham = (l.camg & kCamgHam) != 0;
+    const bool true_color = is_true_color(h), ham = is_ham(h, l.camg);
     std::vector<uint8_t> planes(l.chunky ? chunky_bytes : rb * size_t(row_planes)), indices(width);
     if (true_color || ham)
         out.rgba.resize(width * h.h * 4);
@@ -129,7 +129,7 @@ bool readable(const Layout& l) {
     const BMHD& h = l.bmhd;
     if (h.compression > 1) return false;
     if (is_true_color(h)) return !l.chunky;
-    if (l.camg & kCamgHam) return !l.chunky && (h.nPlanes == 6 || h.nPlanes == 8);
+    if (is_ham(h, l.camg)) return !l.chunky;
     return h.nPlanes <= kMaxIndexPlanes;
 }
 
@@ -174,7 +174,7 @@ DecodeStatus decode_ilbm(std::span<const uint8_t> file, uint64_t max_pixels, Dec
             if (!bmhd_seen || (!cmap_seen && !is_true_color(l.bmhd))) return DecodeStatus::Damaged;
             out.damage = nullptr;
             if (!readable(l)) return DecodeStatus::Unsupported;
-            if ((l.camg & kCamgExtraHalfBrite) && !(l.camg & kCamgHam)) add_half_brite(out.palette);
+            if (is_half_brite(l.bmhd, l.camg)) add_half_brite(out.palette);
             return decode_body(data, l, out);
         }
         // Chunks of odd length are followed by a pad byte.

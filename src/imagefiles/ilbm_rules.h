@@ -29,9 +29,18 @@ inline int body_planes(const BMHD& bmhd) { return bmhd.nPlanes + (bmhd.masking =
 inline bool is_true_color(const BMHD& bmhd) {
     return bmhd.nPlanes == kTrueColorPlanes || bmhd.nPlanes == kTrueColorAlphaPlanes;
 }
+// The modes only mean what they say with the planes they are made for (HAM6
+// and HAM8, Extra Half-Brite in 6); a mode bit with other planes is taken
+// for junk in the chunk, as other readers take it.
+inline bool is_ham(const BMHD& bmhd, uint32_t camg) {
+    return (camg & kCamgHam) && (bmhd.nPlanes == 6 || bmhd.nPlanes == 8);
+}
+inline bool is_half_brite(const BMHD& bmhd, uint32_t camg) {
+    return (camg & kCamgExtraHalfBrite) && !(camg & kCamgHam) && bmhd.nPlanes == 6;
+}
 // Whether the pixels make colours of their own (true colour, HAM, Extra
 // Half-Brite) rather than indices of the colour map: such a picture is
 // decoded whole and reduced on every display.
 inline bool makes_own_colors(const BMHD& bmhd, uint32_t camg) {
-    return is_true_color(bmhd) || (camg & (kCamgHam | kCamgExtraHalfBrite)) != 0;
+    return is_true_color(bmhd) || is_ham(bmhd, camg) || is_half_brite(bmhd, camg);
 }

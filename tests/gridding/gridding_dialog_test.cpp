@@ -44,6 +44,10 @@ struct Layout {
         }
         remove_dual_xy(w);
     }
+    // Where a line of text centred under the dialog's frame starts.
+    int centred(const std::string& text) const {
+        return (box.Xmin - 1 + box.Xmax + 1 + 1) / 2 - static_cast<int>(text.size()) * cX / 2;
+    }
     // Script lines that edit field i: choose it, then type once its editor runs.
     std::string type_into(int i, const std::string& typed) const {
         return "click " + std::to_string(gadget[i].X) + " " + std::to_string(gadget[i].Y) + "\nwait 5\ntype " + typed +
@@ -146,7 +150,7 @@ TEST_F(GriddingDialog, SaysHowManyPicturePixelsOneStitchCovers) {
     const std::string wanted = "One stitch covers 4.51 x 4.55 pixels";
     bool shown = false;
     for (int y = layout.box.Ymax; y <= layout.box.Ymax + 3 * cY && !shown; ++y)
-        shown = support::read_text(lit, layout.box.Xmin, y, static_cast<int>(wanted.size())) == wanted;
+        shown = support::read_text(lit, layout.centred(wanted), y, static_cast<int>(wanted.size())) == wanted;
     EXPECT_TRUE(shown);
     EXPECT_EQ(stitch_coverage_text(d, 0, 5), "");
 }
@@ -176,10 +180,11 @@ TEST_F(GriddingDialog, ShowsItsTitleLabelsAndTheRecordsValues) {
     const char* values[] = {"64  ", "48  ", "10  ", "10  "};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(support::read_text(lit, layout.text_at[i].X, layout.text_at[i].Y, 4), values[i]) << i;
-    // Under the dialog: the pixels one stitch covers.
+    // Under the dialog, centred: the pixels one stitch covers.
+    const std::string coverage_line = "One stitch covers 10 x 10 pixels";
     bool coverage = false;
     for (int y = layout.box.Ymax; y <= layout.box.Ymax + 3 * cY && !coverage; ++y)
-        coverage = support::read_text(lit, layout.box.Xmin, y, 32) == "One stitch covers 10 x 10 pixels";
+        coverage = support::read_text(lit, layout.centred(coverage_line), y, 32) == coverage_line;
     EXPECT_TRUE(coverage);
     // Closed again on an erased screen.
     for (int y = layout.box.Ymin; y <= layout.box.Ymax; y += 7)

@@ -357,6 +357,13 @@ TEST(CrossTools, HamTrueColourHalfBriteAndMaskedIlbmReadAsIlbmtoppmReadsThem) {
         ASSERT_EQ(run(kTool + " " + c.display + " " + path + " " + stem + ".ours.ppm"), 0);
         expect_same(read_ppm(stem + ".ours.ppm"), read_ppm(stem + ".theirs.ppm"), c.name);
     }
+    // A HAM or Half-Brite bit beside planes those modes are not made for is
+    // junk in the chunk: the picture is the indices it holds.
+    auto chunks = chunks_of(netpbm("ppmtoilbm " + stem + "-12.ppm"));
+    chunks.insert(chunks.begin() + 1, {"CAMG", {0, 0, 0x08, 0x80}});
+    write_file(stem + ".lbm", ilbm_of(chunks));
+    ASSERT_EQ(run(kTool + " -e:7 " + stem + ".lbm " + stem + ".ours.ppm"), 0);
+    expect_same(read_ppm(stem + ".ours.ppm"), source_picture(12, 21, 9), "mode bits on 4 planes");
 }
 
 }  // namespace
