@@ -37,6 +37,21 @@ protected:
         for (int i = 0; i < count; ++i)
             set_gadget(&list[i], -1, -1);
     }
+    // A dialog of a text field at (100, 100) editing buffer and an OK button.
+    struct FieldAndOk {
+        Gadget list[2];
+        FieldAndOk(char* buffer, char field_key, char ok_key) : list{{}, button("OK", ok_key, 300, 100)}
+        {
+            list[0].text = buffer;
+            list[0].max_chars = 7;
+            list[0].pen = list[0].back = -1;
+            list[0].key = field_key;
+            list[0].flags = GAD_STRING | GAD_KEEP_BUFFER | GAD_BEVEL;
+            list[0].text_x = 100;
+            list[0].text_y = 100;
+            link(list, 2);
+        }
+    };
 };
 
 TEST_F(GadgetTest, SetGadgetPlacesTextAndMakesPrivateBuffers)
@@ -313,38 +328,15 @@ TEST_F(GadgetTest, NarrowFieldScrollsWithTheCursor)
 
 TEST_F(GadgetTest, ClickElsewhereEndsEditingAndChoosesTheField)
 {
-    char buffer[8] = "";
-    Gadget list[2] = {{}, button("OK", 0, 300, 100)};
-    list[0].text = buffer;
-    list[0].max_chars = 7;
-    list[0].pen = list[0].back = -1;
-    list[0].flags = GAD_STRING | GAD_KEEP_BUFFER | GAD_BEVEL;
-    list[0].text_x = 100;
-    list[0].text_y = 100;
-    link(list, 2);
-    script(click_on(list[0]) + "wait 5\ntype 42\n" + click_on(list[1]));
-    wait_for_gadget(list);
+    char buffer[8] = "10";
+    FieldAndOk dialog(buffer, 0, 0);
+    script(click_on(dialog.list[0]) + "wait 5\ntype 42\n" + click_on(dialog.list[1]));
+    wait_for_gadget(dialog.list);
     EXPECT_EQ(gadget_selected, 0);
     EXPECT_STREQ(buffer, "42");
-}
-
-TEST_F(GadgetTest, TheClickThatEndsEditingActsOnWhatItLandsOn)
-{
-    char buffer[8] = "10";
-    Gadget list[2] = {{}, button("OK", 0, 300, 100)};
-    list[0].text = buffer;
-    list[0].max_chars = 7;
-    list[0].pen = list[0].back = -1;
-    list[0].flags = GAD_STRING | GAD_KEEP_BUFFER | GAD_BEVEL;
-    list[0].text_x = 100;
-    list[0].text_y = 100;
-    link(list, 2);
-    script(click_on(list[0]) + "wait 5\ntype 5\n" + click_on(list[1]));
-    wait_for_gadget(list);
-    EXPECT_EQ(gadget_selected, 0);
-    wait_for_gadget(list);  // no further click
+    // The same click also acts on what it landed on.
+    wait_for_gadget(dialog.list);  // no further click
     EXPECT_EQ(gadget_selected, 1);
-    EXPECT_STREQ(buffer, "5");
 }
 
 TEST_F(GadgetTest, ReturnAfterTypingEndsTheFieldBeforeItAnswersTheDialog)
@@ -352,20 +344,12 @@ TEST_F(GadgetTest, ReturnAfterTypingEndsTheFieldBeforeItAnswersTheDialog)
     // Keys typed ahead of the program: the field's key, its value, then
     // Return twice. The first Return belongs to the field.
     char buffer[8] = "451";
-    Gadget list[2] = {{}, button("OK", '\r', 300, 100)};
-    list[0].text = buffer;
-    list[0].max_chars = 7;
-    list[0].pen = list[0].back = -1;
-    list[0].key = 'x';
-    list[0].flags = GAD_STRING | GAD_KEEP_BUFFER | GAD_BEVEL;
-    list[0].text_x = 100;
-    list[0].text_y = 100;
-    link(list, 2);
+    FieldAndOk dialog(buffer, 'x', '\r');
     script("type x100\nkey enter\nkey enter\n");
-    wait_for_gadget(list);
+    wait_for_gadget(dialog.list);
     EXPECT_EQ(gadget_selected, 0);
     EXPECT_STREQ(buffer, "100");
-    wait_for_gadget(list);
+    wait_for_gadget(dialog.list);
     EXPECT_EQ(gadget_selected, 1);
 }
 

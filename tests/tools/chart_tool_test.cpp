@@ -12,6 +12,7 @@
 
 #include "support/blocks_picture.h"
 #include "support/ppm_reader.h"
+#include "support/printed_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -24,12 +25,7 @@ using Rgb = Colour;
 
 std::string make_picture(const support::TempDir& dir) { return support::make_blocks_pcx(dir); }
 
-support::RunResult run_tool(std::vector<std::string> args) {
-    support::RunOptions options;
-    options.program = kTool;
-    options.args = std::move(args);
-    return support::RunProgram(options);
-}
+support::RunResult run_tool(std::vector<std::string> args) { return support::printed::run(kTool, std::move(args)); }
 
 std::string usage_line(int k, const Rgb& c, int count, int percent) {
     return std::to_string(k) + " " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " " +

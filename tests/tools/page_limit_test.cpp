@@ -19,12 +19,7 @@ namespace fs = std::filesystem;
 
 const std::string kTool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
 
-support::RunResult run_tool(std::vector<std::string> args) {
-    support::RunOptions options;
-    options.program = kTool;
-    options.args = std::move(args);
-    return support::RunProgram(options);
-}
+support::RunResult run_tool(std::vector<std::string> args) { return support::printed::run(kTool, std::move(args)); }
 
 // Pages a run of total stitches takes at per_page a page, each page after
 // the first repeating two of the one before.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/printed_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -16,12 +17,7 @@ namespace {
 
 const std::string kTool = std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart";
 
-support::RunResult run_tool(std::vector<std::string> args) {
-    support::RunOptions options;
-    options.program = kTool;
-    options.args = std::move(args);
-    return support::RunProgram(options);
-}
+support::RunResult run_tool(std::vector<std::string> args) { return support::printed::run(kTool, std::move(args)); }
 
 int shell(const std::string& command) { return std::system((command + " 2>/dev/null").c_str()); }
 

@@ -15,6 +15,7 @@
 #include "gridding/color_difference.h"
 #include "support/blocks_picture.h"
 #include "support/ppm_reader.h"
+#include "support/printed_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/xml_query.h"
@@ -31,12 +32,7 @@ const std::string kSchemes = "/usr/share/kxstitch/schemes/";
 // G's stitch became A.
 constexpr int kKept[2][4] = {{0, 0, 1, 4}, {5, 3, 2, 0}};
 
-support::RunResult run_tool(std::vector<std::string> args) {
-    support::RunOptions options;
-    options.program = kTool;
-    options.args = std::move(args);
-    return support::RunProgram(options);
-}
+support::RunResult run_tool(std::vector<std::string> args) { return support::printed::run(kTool, std::move(args)); }
 
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> result;
