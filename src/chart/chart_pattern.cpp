@@ -82,3 +82,9 @@ uint8_t save_pdf_pattern(const char* path, const char* title_path, const Pattern
     show_err(msg);
     return 1;
 }
+
+void shape_pattern_cells(PatternLayout& layout, const KnittingGauge& gauge) {
+    layout.cell_aspect = gauge.aspect();
+    layout.gauge_stitches = gauge.stitches;
+    layout.gauge_rows = gauge.rows;
+}

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chart/pdf_pattern.h"
+#include "gridding/knitting_gauge.h"
 #include "gridding/thread_colors.h"
 
 // From the open gridded source window, output_palette, out_config and
@@ -17,6 +18,8 @@
 // caller; none for no maker), as the OXS export does. The pattern always
 // carries symbols, whether or not the chart shows them.
 PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& threads);
+// The pattern's cells in the gauge's shape, and its finished size in the key.
+void shape_pattern_cells(PatternLayout& layout, const KnittingGauge& gauge);
 // Writes the pattern of the gridded source with the chart's settings to
 // path, titled by the file name of title_path (the picture it was made
 // from), naming the given threads; 0 written, 1 not (shown).

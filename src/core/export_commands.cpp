@@ -7,6 +7,7 @@
 
 #include "chart/chart_pattern.h"
 #include "chart/oxs_export.h"
+#include "gridding/gauge_dialog.h"
 #include "gridding/thread_colors.h"
 #include "imagefiles/image_saving.h"
 #include "model/shared_state.h"
@@ -62,7 +63,9 @@ void export_pdf_pattern_command() {
     if (!choose_export("Export PDF Pattern", "PDF pattern", pdf_file_filter, "pdf", pattern_export_dir, path) ||
         !read_maker_threads(threads))
         return;
-    save_pdf_pattern(path, load_name, PatternLayout{}, threads);
+    PatternLayout layout;
+    if (editor_gauge) shape_pattern_cells(layout, *editor_gauge);
+    save_pdf_pattern(path, load_name, layout, threads);
 }
 
 void export_oxs_command() {

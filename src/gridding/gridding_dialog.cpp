@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "gridding/gauge_dialog.h"
+#include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/gadget.h"
 #include "toolkit/graphics_restore.h"
@@ -16,6 +18,10 @@
 namespace {
 
 constexpr int kFields = 4;
+constexpr int16_t kGauge = XY_NO_GRID + 1;  // after the requester's own gadgets
+constexpr int kDefaultSquare = 8;
+
+Gadget gauge_button;
 
 void erase_screen() {
     SetPort(theport);
@@ -66,7 +72,9 @@ std::string pixels_per_stitch(int size, long stitches) {
 // Under the dialog, how much of the picture one stitch of the stitches the
 // fields hold covers.
 void show_coverage(const Window& w, Gadget* g, const Dimensions& d) {
-    const std::string line = stitch_coverage_text(d, std::atol(g[XY_FIRST_X].text), std::atol(g[XY_FIRST_Y].text));
+    std::string line = stitch_coverage_text(d, std::atol(g[XY_FIRST_X].text), std::atol(g[XY_FIRST_Y].text));
+    if (editor_gauge)
+        line += ", gauge " + std::to_string(editor_gauge->stitches) + "/" + std::to_string(editor_gauge->rows);
     _metaPort* previous;
     change_port(theport, &previous);
     HideCursor();
@@ -97,6 +105,41 @@ uint8_t edit_dim(int value, const char* name) {
     return 1;
 }
 
+// With a gauge, the stitches down and both stitch sizes follow the
+// stitches across, so that stitches have the gauge's shape.
+void follow_gauge(Gadget* g, const Dimensions& d) {
+    if (!editor_gauge) return;
+    Dimensions shaped = d;
+    shaped.stitches_x = static_cast<int16_t>(edited_value(&g[XY_FIRST_X]));
+    fit_rows_to_gauge(shaped, *editor_gauge);
+    show_number(&g[XY_FIRST_Y], shaped.stitches_y);
+    show_number(&g[XY_SECOND_X], shaped.stitch_size_x);
+    show_number(&g[XY_SECOND_Y], shaped.stitch_size_y);
+}
+
+// The chart's squares take the gauge's shape, or square ones again when the
+// gauge is taken away.
+void shape_chart_squares(bool had_gauge) {
+    if (editor_gauge) {
+        int x, y;
+        gauge_square(*editor_gauge, x, y);
+        output.stitch_size_x = static_cast<int16_t>(x);
+        output.stitch_size_y = static_cast<int16_t>(y);
+    } else if (had_gauge) {
+        output.stitch_size_x = output.stitch_size_y = kDefaultSquare;
+    }
+}
+
+// The Gauge button beside the requester's own: on the bottom row, left.
+void add_gauge_button(Window* w) {
+    text_button(&gauge_button, "Gauge", 'g', nullptr);
+    w->gadgets[XY_NO_GRID].next = &gauge_button;
+    _metaPort* previous;
+    change_port(theport, &previous);
+    set_gadget(&gauge_button, w->box.Xmin + cX, w->box.Ymax - 3);
+    SetPort(previous);
+}
+
 uint8_t set_stitch_size(Dimensions* d) {
     graphics_defaults(nullptr);
     erase_screen();
@@ -112,6 +155,8 @@ uint8_t set_stitch_size(Dimensions* d) {
     g[XY_FIRST_X].key = g[XY_SECOND_X].key = 'x';
     g[XY_FIRST_Y].key = g[XY_SECOND_Y].key = 'y';
     for (int i = 0; i < kFields; ++i) set_gadget(&g[i], -1, -1);
+    add_gauge_button(w);
+    const bool had_gauge = editor_gauge.has_value();
 
     uint8_t answer = 0;
     for (;;) {
@@ -120,18 +165,21 @@ uint8_t set_stitch_size(Dimensions* d) {
         switch (gadget_selected) {
         case XY_FIRST_X:
             show_number(&g[XY_SECOND_X], d->width / edited_value(&g[XY_FIRST_X]));
+            follow_gauge(g, *d);
             break;
         case XY_FIRST_Y:
             show_number(&g[XY_SECOND_Y], d->height / edited_value(&g[XY_FIRST_Y]));
             break;
         case XY_SECOND_X:
             show_number(&g[XY_FIRST_X], d->width / edited_value(&g[XY_SECOND_X]));
+            follow_gauge(g, *d);
             break;
         case XY_SECOND_Y:
             show_number(&g[XY_FIRST_Y], d->height / edited_value(&g[XY_SECOND_Y]));
             break;
         case XY_OK:
             store_fields(g, d);
+            if (last_gad == &g[XY_OK]) shape_chart_squares(had_gauge);
             break;
         case XY_CANCEL:
             answer = 1;
@@ -142,6 +190,9 @@ uint8_t set_stitch_size(Dimensions* d) {
             show_number(&g[XY_SECOND_Y], 1);
             show_number(&g[XY_FIRST_Y], d->height);
             show_number(&g[XY_FIRST_X], d->width);
+            break;
+        case kGauge:
+            if (ask_gauge(editor_gauge)) follow_gauge(g, *d);
             break;
         default:
             show_err("Unknown XY gadget selection");

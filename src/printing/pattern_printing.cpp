@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/chart_pattern.h"
+#include "gridding/gauge_dialog.h"
 #include "gridding/thread_colors.h"
 #include "model/shared_state.h"
 #include "platform/dos/paths.h"
@@ -47,7 +48,9 @@ bool print_pattern_pages(const std::vector<Thread>& threads, const std::string& 
         return false;
     }
     const PatternFormat format = std::strcmp(pqry_language(), "ps") == 0 ? PatternFormat::postscript : PatternFormat::pdf;
-    if (save_pdf_pattern(pages.path().c_str(), load_name, PatternLayout{}, threads, format) != 0) return false;
+    PatternLayout layout;
+    if (editor_gauge) shape_pattern_cells(layout, *editor_gauge);
+    if (save_pdf_pattern(pages.path().c_str(), load_name, layout, threads, format) != 0) return false;
     return prt_doc(pages.path().c_str(), title.c_str()) == 0 && pr_close() == 0;
 }
 

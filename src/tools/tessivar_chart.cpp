@@ -194,11 +194,7 @@ int make_chart(const ChartOptions& o, const std::vector<Thread>& threads) {
                     save_chart_window(&windowarray[kOutputWindow], o.chart, picture_format_of_path(o.chart)) != 0))
         return kRefused;
     PatternLayout layout = o.pattern;
-    if (o.gauge) {
-        layout.cell_aspect = o.gauge->aspect();
-        layout.gauge_stitches = o.gauge->stitches;
-        layout.gauge_rows = o.gauge->rows;
-    }
+    if (o.gauge) shape_pattern_cells(layout, *o.gauge);
     return o.pdf && save_pdf_pattern(o.pdf, o.in, layout, threads) != 0 ? kRefused : 0;
 }
 

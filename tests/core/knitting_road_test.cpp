@@ -1,13 +1,19 @@
 // The output form's knitting items through the whole program on the headless
 // display: Repeat 3 x 2 and Knit Rows chosen by keyboard tile the chart with
 // heavier borders and put the odd rows' numbers on the right; Save Output
-// Brush writes it (netpbm reads it back); undo takes the choices back.
+// Brush writes it (netpbm reads it back); undo takes the choices back. The
+// Gridding dialog's Gauge shapes the stitches, the chart's squares and the
+// PDF pattern's cells.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "support/blocks_picture.h"
+#include "support/png_reader.h"
+#include "support/printed_files.h"
 #include "support/ppm_reader.h"
 #include "support/run_program.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/user_script.h"
 
@@ -63,6 +69,45 @@ TEST(KnittingRoad, TheOutputFormRepeatsTheChartAndNumbersKnittingRows) {
     EXPECT_FALSE(inked(x0 + 121, chart.width, 1, 8));
 
     EXPECT_EQ(support::DecodeWithNetpbm("pcxtoppm", dir.file("undone.pcx")).width, 16 + 5 * 8 + 1);
+}
+
+// The blocks picture, 40 x 20, at a gauge of 22 stitches and 30 rows to 10
+// cm: 4 stitches across make 3 rows (4 x 20 / 40 x 30 / 22 = 2.7), of 10 x
+// 6 pixels; the chart's squares are 15 x 11 and the pattern gives the
+// knitted size.
+TEST(KnittingRoad, TheGriddingDialogsGaugeShapesTheStitchesTheSquaresAndThePattern) {
+    support::TempDir dir;
+    support::make_blocks_pcx(dir);
+    const std::string gauge = "key g\nwait 20\ntype 22/30\nkey enter\nkey enter\nwait 20\n";
+    const std::string across = "click 290 227\nwait 5\ntype 4\nkey enter\nwait 5\nmove 600 470\n";
+    support::RunOptions options;
+    options.script = "wait 100\nkey L\n" + choose_file("blocks.pcx") + "key enter\nwait 100\n" + gauge + across +
+                     "shot " + dir.file("gridding.png") + "\nkey enter\nwait 100\n" + click(506, 17) +
+                     "key g\nwait 50\nkey enter\nwait 100\nkey s\n" + choose_file("chart.pcx") + "key e\n" +
+                     choose_file("pattern.pdf") + quit_discarding();
+    options.workingDir = dir.path().string();
+    const support::RunResult run = support::RunProgram(options);
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    support::RgbImage gridding;
+    ASSERT_TRUE(support::ReadPng(dir.file("gridding.png"), gridding));
+    const Rgb white{255, 255, 255};
+    EXPECT_TRUE(support::shows_text(gridding, white, kStitchesX, "4"));
+    EXPECT_TRUE(support::shows_text(gridding, white, kStitchesY, "3"));
+    EXPECT_TRUE(support::shows_text(gridding, white, kSizeX, "10"));
+    EXPECT_TRUE(support::shows_text(gridding, white, kSizeY, "6"));
+
+    // Row numbers take 16 pixels on the left, column numbers the rows under the squares.
+    const support::RgbImage chart = support::DecodeWithNetpbm("pcxtoppm", dir.file("chart.pcx"));
+    EXPECT_EQ(chart.width, 16 + 4 * 15 + 1);
+    const Rgb black{0, 0, 0};
+    EXPECT_EQ(chart.at(16 + 15, 5), black) << "a grid line 15 pixels across";
+    EXPECT_EQ(chart.at(16 + 7, 11), black) << "and 11 down";
+    EXPECT_NE(chart.at(16 + 7, 5), black) << "none between";
+    EXPECT_NE(chart.at(16 + 8, 8), black) << "nor where 8-pixel squares would have one";
+
+    EXPECT_NE(support::printed::text(dir.file("pattern.pdf")).find("Knitted at 22 stitches and 30 rows to 10 cm: 1.8 x 1.0 cm"),
+              std::string::npos);
 }
 
 }  // namespace

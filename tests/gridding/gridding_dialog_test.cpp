@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "gridding/gauge_dialog.h"
+#include "model/shared_state.h"
 #include "support/shown_messages.h"
 #include "support/png_reader.h"
 #include "support/screen_session.h"
@@ -189,6 +191,33 @@ TEST_F(GriddingDialog, ShowsItsTitleLabelsAndTheRecordsValues) {
     // Closed again on an erased screen.
     for (int y = layout.box.Ymin; y <= layout.box.Ymax; y += 7)
         for (int x = layout.box.Xmin; x <= layout.box.Xmax; x += 7) ASSERT_EQ(support::screen_pixel(x, y), 0);
+}
+
+TEST_F(GriddingDialog, AGaugeShapesTheStitchesAndTheChartsSquares) {
+    // 4 stitches across 40 x 20 pixels at 22 stitches and 30 rows to 10 cm
+    // make 3 rows (4 x 20 / 40 x 30 / 22 = 2.7) of 10 x 6 pixels, and chart
+    // squares of 15 x 11. A gauge that is not S/R is refused and asked again.
+    const Layout layout;
+    support::ShownMessages messages;
+    Dimensions d = {40, 20, 1, 1, 40, 20, 0, 0, 0};
+    const Dimensions output_before = output;
+    script("key g\nwait 5\ntype 22\nkey enter\nkey enter\nwait 5\nkey g\nwait 5\ntype 22/30\nkey enter\nkey enter\n"
+           "wait 5\n" +
+           layout.type_into(XY_FIRST_X, "4") + "wait 5\nkey enter\n");
+    EXPECT_EQ(set_stitch_size(&d), 0);
+    EXPECT_EQ(messages.shown(), "A gauge is written S/R: stitches and rows in 10 cm, each 1 to 999\n");
+    EXPECT_EQ(text(d), "4 x 3 stitches of 10 x 6");
+    EXPECT_EQ(output.stitch_size_x, 15);
+    EXPECT_EQ(output.stitch_size_y, 11);
+
+    // None takes the gauge away and the squares are square again (the
+    // dialog opens editing its field: Enter ends that first).
+    script("key g\nwait 5\nkey enter\nkey n\nwait 5\nkey enter\n");
+    EXPECT_EQ(set_stitch_size(&d), 0);
+    EXPECT_FALSE(editor_gauge.has_value());
+    EXPECT_EQ(output.stitch_size_x, 8);
+    EXPECT_EQ(output.stitch_size_y, 8);
+    output = output_before;
 }
 
 }  // namespace
