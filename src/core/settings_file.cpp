@@ -27,7 +27,7 @@ std::string taken(gchar* text) {
 std::string settings_path() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::filesystem::path base;
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // A relative XDG_CONFIG_HOME is to be ignored, as desktops do.
     if (config && *config == '/') {
         base = config;
     } else if (const char* home = std::getenv("HOME"); home && *home) {

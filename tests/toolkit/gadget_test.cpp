@@ -37,6 +37,28 @@ protected:
         for (int i = 0; i < count; ++i)
             set_gadget(&list[i], -1, -1);
     }
+    // A field's look drawn by hand: text in white on black at (x, baseline),
+    // count cells from the first inverted (its cursor or selection).
+    static void draw_field_reference(int x, int baseline, const char* text, int first, int count)
+    {
+        PenColor(15);
+        BackColor(0);
+        print_at(x, baseline, text);
+        _rect cells;
+        SetRect(&cells, x + first * cX, baseline - cY + 1, x + (first + count) * cX - 1, baseline);
+        InvertRect(&cells);
+    }
+    // The field line at (x, y), width wide, of the shots a and b looks as the
+    // references drawn at ref_y and ref_y + 40.
+    void expect_like_references(const std::string& a, const std::string& b, int x, int y, int ref_y, int width)
+    {
+        const std::string reference = file("reference.png");
+        shoot(reference);
+        const auto expected = read_png(reference);
+        const int top = y - cY + 1;
+        EXPECT_TRUE(same_area(read_png(a), x, top, expected, x, ref_y - cY + 1, width, cY));
+        EXPECT_TRUE(same_area(read_png(b), x, top, expected, x, ref_y + 40 - cY + 1, width, cY));
+    }
     // A dialog of a text field at (100, 100) editing buffer and an OK button.
     struct FieldAndOk {
         Gadget list[2];
@@ -307,23 +329,10 @@ TEST_F(GadgetTest, NarrowFieldScrollsWithTheCursor)
 
     // How the field should have looked: after twelve characters the cursor
     // stands in column 4 behind "IJKL"; Home shows the start again.
-    PenColor(15);
-    BackColor(0);
     const int ref_y = 200;
-    print_at(x, ref_y, "IJKL ");
-    _rect cell;
-    SetRect(&cell, x + 4 * cX, ref_y - cY + 1, x + 5 * cX - 1, ref_y);
-    InvertRect(&cell);
-    print_at(x, ref_y + 40, "ABCDE");
-    SetRect(&cell, x, ref_y + 40 - cY + 1, x + cX - 1, ref_y + 40);
-    InvertRect(&cell);
-    const std::string reference = file("reference.png");
-    shoot(reference);
-
-    const auto expected = read_png(reference);
-    const int top = y - cY + 1;
-    EXPECT_TRUE(same_area(read_png(typed), x, top, expected, x, ref_y - cY + 1, 5 * cX, cY));
-    EXPECT_TRUE(same_area(read_png(home), x, top, expected, x, ref_y + 40 - cY + 1, 5 * cX, cY));
+    draw_field_reference(x, ref_y, "IJKL ", 4, 1);
+    draw_field_reference(x, ref_y + 40, "ABCDE", 0, 1);
+    expect_like_references(typed, home, x, y, ref_y, 5 * cX);
 }
 
 TEST_F(GadgetTest, ClickElsewhereEndsEditingAndChoosesTheField)
@@ -382,22 +391,10 @@ TEST_F(GadgetTest, TheWholeTextIsShownSelectedWhenEditingStarts)
     get_string(&field);
 
     // Both characters inverted, then only the cursor cell on "A".
-    PenColor(15);
-    BackColor(0);
     const int ref_y = 200;
-    print_at(100, ref_y, "AB");
-    _rect cells;
-    SetRect(&cells, 100, ref_y - cY + 1, 100 + 2 * cX - 1, ref_y);
-    InvertRect(&cells);
-    print_at(100, ref_y + 40, "AB");
-    SetRect(&cells, 100, ref_y + 40 - cY + 1, 100 + cX - 1, ref_y + 40);
-    InvertRect(&cells);
-    const std::string reference = file("reference.png");
-    shoot(reference);
-    const auto expected = read_png(reference);
-    const int top = 100 - cY + 1;
-    EXPECT_TRUE(same_area(read_png(selected), 100, top, expected, 100, ref_y - cY + 1, 3 * cX, cY));
-    EXPECT_TRUE(same_area(read_png(cursor), 100, top, expected, 100, ref_y + 40 - cY + 1, 3 * cX, cY));
+    draw_field_reference(100, ref_y, "AB", 0, 2);
+    draw_field_reference(100, ref_y + 40, "AB", 0, 1);
+    expect_like_references(selected, cursor, 100, 100, ref_y, 3 * cX);
 }
 
 TEST_F(GadgetTest, WithoutAWorkBufferTheTextIsNotEdited)
