@@ -2,16 +2,33 @@
 // that may be smaller is scaled by libwebp as it decodes, each pixel the
 // mean of the block it stands for.
 #include <webp/decode.h>
+#include <webp/demux.h>
 
 #include <cstring>
 
 #include "imagefiles/decoded_picture.h"
+#include "imagefiles/picture_orientation.h"
 
 namespace {
 
 // The most a WebP picture is divided by: past it the stitches' blocks have
 // more than enough pixels and the decode costs no less.
 constexpr int kMostReduction = 16;
+
+// The orientation of the file's EXIF chunk, found by libwebp's demuxer.
+int webp_orientation(std::span<const uint8_t> file) {
+    const WebPData data{file.data(), file.size()};
+    WebPDemuxer* demux = WebPDemux(&data);
+    if (!demux) return kUpright;
+    int orientation = kUpright;
+    WebPChunkIterator chunk;
+    if (WebPDemuxGetChunk(demux, "EXIF", 1, &chunk)) {
+        orientation = exif_orientation({chunk.chunk.bytes, chunk.chunk.size});
+        WebPDemuxReleaseChunkIterator(&chunk);
+    }
+    WebPDemuxDelete(demux);
+    return orientation;
+}
 
 }  // namespace
 
@@ -27,7 +44,8 @@ DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, Dec
     out.height = config.input.height;
     if (out.width <= 0 || out.height <= 0) return DecodeStatus::Damaged;
     if (!picture_fits(uint64_t(out.width), uint64_t(out.height), max_pixels)) return DecodeStatus::TooLarge;
-    out.reduction = largest_reduction(need, out.width, out.height, kMostReduction);
+    const int orientation = webp_orientation(file);
+    out.reduction = largest_reduction(stored_need(need, orientation), out.width, out.height, kMostReduction);
     if (out.reduction > 1) {
         out.width = (out.width + out.reduction - 1) / out.reduction;
         out.height = (out.height + out.reduction - 1) / out.reduction;
@@ -44,5 +62,7 @@ DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, Dec
     config.output.u.RGBA.size = out.rgba.size();
     const VP8StatusCode status = WebPDecode(file.data(), file.size(), &config);
     WebPFreeDecBuffer(&config.output);
-    return status == VP8_STATUS_OK ? DecodeStatus::Done : DecodeStatus::Damaged;
+    if (status != VP8_STATUS_OK) return DecodeStatus::Damaged;
+    orient_picture(out, orientation);
+    return DecodeStatus::Done;
 }

@@ -67,7 +67,7 @@ TEST_F(LibraryPicturesTest, EveryFormatImageMagickWritesLoadsAndFlatColoursStayE
         {"pic24.bmp", "-type TrueColor", true}, {"pic.webp", "-define webp:lossless=true", true},
         {"rle8.bmp", "-type Palette -compress RLE", true},
         {"PIC.JPG", "-quality 90", false},      {"pic.jpeg", "", false},
-        {"lossy.WEBP", "", false},
+        {"lossy.WEBP", "", false},              {"cmyk.jpg", "-colorspace CMYK -quality 95", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,6 +155,49 @@ TEST_F(LibraryPicturesTest, TransparentPixelsBecomeWhite) {
         ASSERT_EQ(run("convert " + pam + " -define webp:lossless=true " + path), 0);
         EXPECT_TRUE(load(path) == expected) << name << shown();
     }
+}
+
+// A photo whose camera was turned or mirrored stands as Exif's Orientation
+// says, as ImageMagick turns it: JPEG in all eight ways, against its
+// -auto-orient; a PNG's eXIf and a WebP's EXIF chunk, lossless, against the
+// same turn by ImageMagick's own operator. Four flat quarters tell every
+// way from every other.
+TEST_F(LibraryPicturesTest, ExifOrientationStandsThePictureAsPhotoViewersShowIt) {
+    const std::string stored = file("stored.png");
+    const Bytes original = magick("-size 18x12 xc:red -size 18x12 xc:'#3366cc' +append \\( -size 18x12 xc:'#22aa44' "
+                                  "-size 18x12 xc:yellow +append \\) -append",
+                                  stored);
+    ASSERT_EQ(colours_of(original).size(), 4u);
+    const char* const turns[] = {"", "-flop", "-rotate 180", "-flip", "-transpose", "-rotate 90", "-transverse",
+                                 "-rotate 270"};
+    auto tagged = [&](const std::string& name, const std::string& options, int orientation) {
+        const std::string path = file(name);
+        EXPECT_EQ(run("convert " + stored + " " + options + " " + path), 0);
+        EXPECT_EQ(run("exiftool -q -overwrite_original -n -Orientation=" + std::to_string(orientation) + " " + path), 0);
+        return path;
+    };
+    auto expect_shown = [&](const std::string& path, const Bytes& reference, bool exact) {
+        const Bytes loaded = load(path);
+        EXPECT_EQ(shown(), "");
+        const _bitmap* b = import_window().port->portBMap;
+        EXPECT_EQ(b->pixWidth * b->pixHeight * 3, int(reference.size()));
+        ASSERT_EQ(loaded.size(), reference.size());
+        if (exact)
+            EXPECT_TRUE(loaded == reference);
+        else
+            EXPECT_LT(rms_error(loaded, reference), 8.0);
+    };
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const std::string jpeg = tagged("turned" + std::to_string(orientation) + ".jpg", "-quality 95", orientation);
+        expect_shown(jpeg, magick(jpeg + " -auto-orient", file("viewer.png")), false);
+        const bool quarter = orientation >= 5;
+        EXPECT_EQ(import_window().port->portBMap->pixWidth, quarter ? 24 : 36);
+        const std::string png = tagged("turned" + std::to_string(orientation) + ".png", "", orientation);
+        expect_shown(png, magick(stored + " " + turns[orientation - 1], file("turn.png")), true);
+    }
+    const std::string webp = tagged("turned.webp", "-define webp:lossless=true", 6);
+    expect_shown(webp, magick(stored + " -rotate 90", file("turn.png")), true);
 }
 
 // Files whose header promises more than the kit's 16-bit sizes or the pixel
