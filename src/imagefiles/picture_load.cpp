@@ -80,10 +80,21 @@ uint8_t load_pcx(const char* path, int colors, _palData* palette, const NewPictu
 
 }  // namespace
 
+PictureFormat picture_format_of_file(const char* path, PictureFormat named) {
+    uint8_t start[kSignatureBytes];
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return named;
+    const size_t got = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+    const PictureFormat found = picture_format_of_signature({start, got});
+    return found == PictureFormat::Unknown ? named : found;
+}
+
 uint8_t load_picture_file(const char* path, PictureFormat format, int colors, _palData* palette,
                           const NewPicturePort& new_port, FullColorPicture* full_colors, const PixelsNeeded& need,
                           int* reduction) {
     if (reduction) *reduction = 1;
+    format = picture_format_of_file(path, format);
     if (format == PictureFormat::Ilbm) return load_ilbm(path, colors, palette, new_port, full_colors);
     if (format == PictureFormat::Pcx) return load_pcx(path, colors, palette, new_port, full_colors);
     return load_reduced(path, format, colors, palette, new_port, full_colors, need, reduction);
