@@ -316,11 +316,13 @@ TEST_F(LibraryPicturesTest, APictureNamedForAnotherFormatLoadsAsWhatItIs) {
 }
 
 TEST_F(LibraryPicturesTest, UnknownBytesOversizedHeadersAndDamageAreRefused) {
-    const std::string png = file("good.png"), jpeg = file("good.jpg"), gif = file("good.gif");
+    const std::string png = file("good.png"), jpeg = file("good.jpg"), gif = file("good.gif"), webp = file("good.webp");
     magick(kFlatPicture, png);
     magick(png, jpeg);
     magick(png, gif);
-    const Bytes png_bytes = read_file(png), jpeg_bytes = read_file(jpeg);
+    magick(png + " -define webp:lossless=true", webp);
+    const Bytes png_bytes = read_file(png), jpeg_bytes = read_file(jpeg), gif_bytes = read_file(gif),
+                webp_bytes = read_file(webp);
     const std::string words = "Not a picture at all\n";
     const Bytes text(words.begin(), words.end());
     // Bytes that are no code between the last of the picture data and its
@@ -343,7 +345,13 @@ TEST_F(LibraryPicturesTest, UnknownBytesOversizedHeadersAndDamageAreRefused) {
         {"wide.gif", with_gif_size(read_file(gif), 33000, 2), " is too large: 33000 x 2 pixels"},
         {"wide.bmp", bmp_of_size(32768, 1), " is too large: 32768 x 1 pixels"},
         {"many.bmp", bmp_of_size(20000, -20000), " is too large: 20000 x 20000 pixels"},
-        {"short.png", Bytes(png_bytes.begin(), png_bytes.begin() + 60), ""},
+        {"short.png", Bytes(png_bytes.begin(), png_bytes.begin() + 60), ": the picture data ends early"},
+        {"cut.png", Bytes(png_bytes.begin(), png_bytes.end() - 20), ": the picture data ends early"},
+        {"cut.gif", Bytes(gif_bytes.begin(), gif_bytes.begin() + long(gif_bytes.size() / 2)),
+         ": the picture data ends early"},
+        {"cut.webp", Bytes(webp_bytes.begin(), webp_bytes.begin() + long(webp_bytes.size() / 2)),
+         ": the picture data ends early"},
+        {"empty.jpg", {}, " is empty"},
         {"masks.bmp", bmp_with_short_masks_header(), " has a damaged BMP header"},
         {"upside.bmp", bmp_of_size(16, INT32_MIN), " has a damaged BMP header"},
         {"long-run.bmp", rle4_bmp({9, 0x12, 0, 1}), ": the picture data is corrupt"},  // 8 fill the row and its padding
@@ -362,6 +370,10 @@ TEST_F(LibraryPicturesTest, UnknownBytesOversizedHeadersAndDamageAreRefused) {
         EXPECT_FALSE(import_window().flags & WIN_OPEN);
         EXPECT_EQ(import_window().port, nullptr);
     }
+    const std::string folder = file("folder.png");
+    std::filesystem::create_directory(folder);
+    EXPECT_TRUE(load(folder).empty());
+    EXPECT_EQ(shown(), folder + " is a folder, not a picture\n");
 }
 
 }  // namespace
