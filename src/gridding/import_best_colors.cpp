@@ -93,7 +93,16 @@ void repaint(_bitmap& bitmap, const std::vector<Rgb>& colors) {
 
 }  // namespace
 
-bool best_colors_by_default() { return !import_full_colors.empty(); }
+ImportColorRule import_color_rule = ImportColorRule::automatic;
+
+bool best_colors_by_default() {
+    switch (import_color_rule) {
+    case ImportColorRule::best: return true;
+    case ImportColorRule::frequent: return false;
+    case ImportColorRule::automatic: break;
+    }
+    return !import_full_colors.empty();
+}
 
 void choose_import_best_colors(int n, const std::vector<Thread>& threads) {
     _bitmap* bitmap = import_bitmap();
