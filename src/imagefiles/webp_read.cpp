@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "imagefiles/decoded_picture.h"
+#include "imagefiles/picture_damage.h"
 #include "imagefiles/picture_orientation.h"
 
 namespace {
@@ -14,6 +15,11 @@ namespace {
 // The most a WebP picture is divided by: past it the stitches' blocks have
 // more than enough pixels and the decode costs no less.
 constexpr int kMostReduction = 16;
+
+DecodeStatus damaged(VP8StatusCode status, DecodedPicture& out) {
+    if (status == VP8_STATUS_NOT_ENOUGH_DATA) out.damage = kDataEndsEarly;
+    return DecodeStatus::Damaged;
+}
 
 // The orientation of the file's EXIF chunk, found by libwebp's demuxer.
 int webp_orientation(std::span<const uint8_t> file) {
@@ -38,7 +44,9 @@ DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, Dec
         return DecodeStatus::NotThisFormat;
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) return DecodeStatus::Damaged;
-    if (WebPGetFeatures(file.data(), file.size(), &config.input) != VP8_STATUS_OK) return DecodeStatus::Damaged;
+    if (const VP8StatusCode features = WebPGetFeatures(file.data(), file.size(), &config.input);
+        features != VP8_STATUS_OK)
+        return damaged(features, out);
     if (config.input.has_animation) return DecodeStatus::Unsupported;
     out.width = config.input.width;
     out.height = config.input.height;
@@ -62,7 +70,7 @@ DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, Dec
     config.output.u.RGBA.size = out.rgba.size();
     const VP8StatusCode status = WebPDecode(file.data(), file.size(), &config);
     WebPFreeDecBuffer(&config.output);
-    if (status != VP8_STATUS_OK) return DecodeStatus::Damaged;
+    if (status != VP8_STATUS_OK) return damaged(status, out);
     orient_picture(out, orientation);
     return DecodeStatus::Done;
 }
