@@ -76,6 +76,8 @@ uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData
         import_best_colors = 0;
     }
     set_pointer(0);
+    // Only a file whose bytes say nothing needs the question.
+    format = picture_format_of_file(path, format);
     if (!is_loadable(format)) format = ask_picture_format("Which kind of graphics file is %s%s?", path);
 
     _metaPort* previous = CurrentPort();
