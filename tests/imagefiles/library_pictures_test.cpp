@@ -158,6 +158,22 @@ TEST_F(LibraryPicturesTest, TransparentPixelsBecomeWhite) {
     }
 }
 
+// Of an animated GIF or WebP the first frame is charted, as ImageMagick
+// reads it ([0]).
+TEST_F(LibraryPicturesTest, AnAnimationLoadsAsItsFirstFrame) {
+    for (const char* name : {"anim.gif", "anim.webp"}) {
+        SCOPED_TRACE(name);
+        const std::string path = file(name);
+        ASSERT_EQ(run("convert " + std::string(kFlatPicture) +
+                      " -size 37x23 xc:blue -loop 0 -define webp:lossless=true " + path),
+                  0);
+        ASSERT_EQ(run("identify " + path + " | wc -l | grep -qx 2"), 0) << "two frames";
+        const Bytes first = magick(path + "[0]", file("first.png"));
+        ASSERT_EQ(colours_of(first).size(), 5u);
+        EXPECT_TRUE(load(path) == first) << shown();
+    }
+}
+
 // A photo whose camera was turned or mirrored stands as Exif's Orientation
 // says, as ImageMagick turns it: JPEG in all eight ways, against its
 // -auto-orient; a PNG's eXIf and a WebP's EXIF chunk, lossless, against the
