@@ -60,8 +60,8 @@ void reduce_grid_and_process(bool best_colors_first = false) {
 // What follows a loaded gridded source picture: its grid (the one its file
 // carries, or deduced) shown.
 void source_loaded() {
+    if (take_loaded_source(load_name) != 0) return;
     remember_loaded_name();
-    guess_inconfig(read_grid_record(load_name));
     set_stitch_size(&reduced);
 }
 

@@ -13,16 +13,10 @@ namespace {
 // The step being made: a stroke's stitches, or what a command kept itself.
 UndoStep pending;
 
-_bitmap* own_bitmap(int window) {
-    const Window& w = windowarray[window];
-    if (!(w.flags & WIN_OPEN) || !w.port || !w.port->portBMap || w.port->portBMap == thebitmap) return nullptr;
-    return w.port->portBMap;
-}
-
 // The pixels of area (bitmap coordinates, cut to the bitmap) of an open window.
 PictureState area_of(int window, _rect area) {
     PictureState state;
-    const _bitmap* bits = own_bitmap(window);
+    const _bitmap* bits = picture_bitmap(window);
     if (!bits) return state;
     state.width = bits->pixWidth;
     state.height = bits->pixHeight;
@@ -131,30 +125,31 @@ void add_record_change(UndoStep& step, Record& now, const Record& before) {
 // Brings an image window to the size a picture state has: closed for 0 x 0.
 bool fit_window(int window, const PictureState& state) {
     Window& w = windowarray[window];
-    const _bitmap* bits = own_bitmap(window);
+    const _bitmap* bits = picture_bitmap(window);
     if (bits && bits->pixWidth == state.width && bits->pixHeight == state.height) return true;
     close_window(&w);
     if (state.width == 0) return false;
     w.width = w.bitmap_width = state.width;
     w.height = w.bitmap_height = state.height;
-    return open_window(&w) == 0 && own_bitmap(window);
+    return open_window(&w) == 0 && picture_bitmap(window);
 }
 
 void put_picture(int window, const PictureState& state) {
     if (!fit_window(window, state)) return;
-    _bitmap* bits = own_bitmap(window);
+    _bitmap* bits = picture_bitmap(window);
     const int width = state.area.Xmax - state.area.Xmin + 1;
     auto from = state.pixels.begin();
     for (int y = state.area.Ymin; y <= state.area.Ymax; ++y, from += width)
         std::copy(from, from + width, bits->rowTable[0][y] + state.area.Xmin);
 }
 
-// After Undo or Redo the windows no longer hold what a file holds.
-void note_edited_windows(const UndoStep& step) {
-    for (const PixelChange& change : step.pixels) note_edited(change.window);
+// After Undo or Redo a window the step changed holds what a file holds only
+// when it is back to its last save or load.
+void note_returned_windows(const UndoStep& step) {
+    for (const PixelChange& change : step.pixels) note_returned(change.window);
     for (const PaletteChange& change : step.palettes)
         for (int window : kPictureWindows)
-            if (windowarray[window].palette == change.palette) note_edited(window);
+            if (windowarray[window].palette == change.palette) note_returned(window);
     forget_closed_windows();
 }
 
@@ -170,7 +165,7 @@ void apply(const UndoStep& step, bool forward) {
     else
         for (auto change = step.pixels.rbegin(); change != step.pixels.rend(); ++change)
             put_picture(change->window, change->before);
-    note_edited_windows(step);
+    note_returned_windows(step);
     set_common_colors();
     restore_screen = 1;
 }
@@ -178,7 +173,7 @@ void apply(const UndoStep& step, bool forward) {
 }  // namespace
 
 PictureState picture_of(int window) {
-    const _bitmap* bits = own_bitmap(window);
+    const _bitmap* bits = picture_bitmap(window);
     if (!bits) return {};
     return area_of(window, {0, 0, static_cast<int16_t>(bits->pixWidth - 1), static_cast<int16_t>(bits->pixHeight - 1)});
 }
