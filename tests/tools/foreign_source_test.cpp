@@ -106,15 +106,22 @@ TEST(ForeignSource, CopiesMadeByOtherProgramsGiveOurSourcesChart) {
 }
 
 // Black grid lines around black stitches: the lines are lines and the
-// stitches stitches, as in our source of the same stitches without lines;
-// our own copy of it (which carries the grid) and netpbm's copy of that
-// agree.
+// stitches stitches, as in our source of the same stitches without lines,
+// and every stitch is read inside its lines, down to one pixel between
+// them; our own copy of it (which carries the grid) and netpbm's copy of
+// that agree.
 TEST(ForeignSource, GridLinesDrawnByHandAreTakenWhereTheyLie) {
     support::TempDir dir;
     const std::string plain = dir.file("plain.png");
     ASSERT_EQ(run_tool({stitches_png(dir, "picture.png", 5, false), "--stitches", "8x4", "--source", plain}).status, 0);
     const support::RgbImage want = chart_of(dir, plain, "plain");
     std::string grid;
+    for (const int size : {2, 3}) {
+        SCOPED_TRACE(size);
+        const std::string name = "lined" + std::to_string(size) + ".png";
+        expect_same_chart(chart_of(dir, stitches_png(dir, name, size, true), name, &grid), want);
+        EXPECT_EQ(grid, "stitches 8 4 size " + std::to_string(size) + " " + std::to_string(size) + " lines 1\n");
+    }
     const std::string lined = stitches_png(dir, "lined.png", 6, true), own = dir.file("own.png");
     expect_same_chart(chart_of(dir, lined, "lined", &grid), want);
     EXPECT_EQ(grid, "stitches 8 4 size 6 6 lines 1\n");
