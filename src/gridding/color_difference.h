@@ -1,6 +1,7 @@
 // How different two colours look: sRGB colours in CIELAB (D65 white) and
 // the CIEDE2000 colour difference between two CIELAB colours.
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 struct Lab {
@@ -22,10 +23,12 @@ SrgbColor lab_to_srgb(const Lab& lab);
 double ciede2000(const Lab& first, const Lab& second);
 // A lower bound of ciede2000(first, second) from the lightness alone, for
 // searches that skip colours which cannot be nearer than one found: the
-// difference is never below the lightness term, whose weight S_L is at most
-// 1 + 0.015 * 2500 / sqrt(2520).
+// difference is never below its lightness term |dL| / S_L (the chroma, hue
+// and rotation terms together are never negative, as the rotation factor is
+// at most 2 in size). Held a little below that against rounding.
 inline double ciede2000_lower_bound(const Lab& first, const Lab& second) {
-    constexpr double kLargestLightnessWeight = 1.7471;
     const double dL = first.L - second.L;
-    return (dL < 0 ? -dL : dL) / kLargestLightnessWeight;
+    const double l50 = (first.L + second.L) / 2 - 50;
+    const double sl = 1 + 0.015 * l50 * l50 / std::sqrt(20 + l50 * l50);
+    return (dL < 0 ? -dL : dL) / sl * (1 - 1e-12);
 }
