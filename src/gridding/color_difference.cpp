@@ -63,7 +63,7 @@ SrgbColor lab_to_srgb(const Lab& lab) {
             gamma_encoded(0.0556434 * x - 0.2040259 * y + 1.0572252 * z)};
 }
 
-double ciede2000(const Lab& first, const Lab& second) {
+double ciede2000_squared(const Lab& first, const Lab& second) {
     constexpr double k25_7 = 6103515625.0;  // 25^7
     // Best colours take this hundreds of thousands of times: the hue
     // difference and the mean hue come from the a'b' vectors (the chord
@@ -79,23 +79,22 @@ double ciede2000(const Lab& first, const Lab& second) {
 
     const double dL = second.L - first.L;
     const double dC = cp2 - cp1;
-    // dH = 2 sqrt(C'1 C'2) sin(dh / 2), whose square is 2 (C'1 C'2 - a'1 a'2 - b1 b2);
-    // its sign is that of the hue angle from the first to the second.
-    double dH = 0;
-    // The mean hue's direction: the sum of the two unit hue vectors (the
-    // bisector of the shorter arc), or the one hue when the other colour is grey.
+    // dH^2 = (2 sqrt(C'1 C'2) sin(dh / 2))^2 = 2 (C'1 C'2 - a'1 a'2 - b1 b2).
+    double dH2 = 0;
+    // The mean hue's direction: the sum of the two hue vectors scaled to one
+    // length (the bisector of the shorter arc), or the one hue when the other
+    // colour is grey.
     double x = a1 + a2, y = first.b + second.b;
-    if (cp1 * cp2 != 0) {
-        const double chord2 = 2 * (cp1 * cp2 - a1 * a2 - first.b * second.b);
-        dH = std::sqrt(std::max(chord2, 0.0));
-        if (a1 * second.b - first.b * a2 < 0) dH = -dH;
-        x = a1 / cp1 + a2 / cp2;
-        y = first.b / cp1 + second.b / cp2;
+    const bool both_hued = cp1 * cp2 != 0;
+    if (both_hued) {
+        dH2 = std::max(2 * (cp1 * cp2 - a1 * a2 - first.b * second.b), 0.0);
+        x = a1 * cp2 + a2 * cp1;
+        y = first.b * cp2 + second.b * cp1;
     }
     double c = 1, s = 0;  // cos and sin of the mean hue
     const double length = std::sqrt(x * x + y * y);
     constexpr double kOpposite = 1e-6;  // hues this near opposite: the angle rule decides
-    if (cp1 * cp2 != 0 && length < kOpposite) {
+    if (both_hued && length < kOpposite * cp1 * cp2) {
         const double hp1 = hue_degrees(first.b, a1), hp2 = hue_degrees(second.b, a2);
         const double hp_mean = std::fabs(hp1 - hp2) <= 180 ? (hp1 + hp2) / 2
                                : hp1 + hp2 < 360         ? (hp1 + hp2 + 360) / 2
@@ -103,8 +102,9 @@ double ciede2000(const Lab& first, const Lab& second) {
         c = cosd(hp_mean);
         s = sind(hp_mean);
     } else if (length > 0) {
-        c = x / length;
-        s = y / length;
+        const double inverse = 1 / length;
+        c = x * inverse;
+        s = y * inverse;
     }
 
     const double L_mean = (first.L + second.L) / 2;
@@ -120,8 +120,8 @@ double ciede2000(const Lab& first, const Lab& second) {
     const double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50);
     const double sc = 1 + 0.045 * cp_mean;
     const double sh = 1 + 0.015 * cp_mean * t;
-    const double l = dL / sl, cc = dC / sc, h = dH / sh;
-    double sum = l * l + cc * cc + h * h;
+    const double l = dL / sl, cc = dC / sc;
+    double sum = l * l + cc * cc + dH2 / (sh * sh);
     // The rotation term, 30 exp(-((h - 275) / 25)^2) degrees, is below any
     // rounding of the sum for mean hues of 0 to 115 degrees.
     if (s < 0 || c < kRotationFreeCos) {
@@ -129,7 +129,11 @@ double ciede2000(const Lab& first, const Lab& second) {
         const double d_theta = 30 * std::exp(-((hp_mean - 275) / 25) * ((hp_mean - 275) / 25));
         const double cp_mean7 = pow7(cp_mean);
         const double rc = 2 * std::sqrt(cp_mean7 / (cp_mean7 + k25_7));
-        sum += -sind(2 * d_theta) * rc * cc * h;
+        // dH takes the sign of the hue angle from the first to the second.
+        const double dH = a1 * second.b - first.b * a2 < 0 ? -std::sqrt(dH2) : std::sqrt(dH2);
+        sum += -sind(2 * d_theta) * rc * cc * (dH / sh);
     }
-    return std::sqrt(sum);
+    return sum;
 }
+
+double ciede2000(const Lab& first, const Lab& second) { return std::sqrt(ciede2000_squared(first, second)); }

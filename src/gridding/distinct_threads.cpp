@@ -17,16 +17,38 @@ constexpr int kExchangeRounds = 2;
 double cost(double difference) { return difference * std::sqrt(difference); }
 
 constexpr double kNotMeasured = -1;
+constexpr double kFar = std::numeric_limits<double>::max();
+constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
-// The costs of points at threads, each measured once, and every point's
-// nearest and second nearest of the chosen threads. Threads that lightness
-// alone shows to be farther than a point's second are not measured.
+// A point's nearest and second nearest of the chosen colours (slots), by
+// their differences; of equals the first slot is the nearest.
+struct Ranked {
+    size_t nearest = kNone, second = kNone;
+    double nearest_d = kFar, second_d = kFar;
+
+    void consider(size_t k, double d) {
+        if (d < nearest_d || (d == nearest_d && k < nearest)) {
+            second = nearest;
+            second_d = nearest_d;
+            nearest = k;
+            nearest_d = d;
+        } else if (d < second_d) {
+            second = k;
+            second_d = d;
+        }
+    }
+};
+
+// The differences of points to threads, each measured once, and every
+// point's nearest and second nearest of the chosen threads. A thread that
+// the lower bound shows to be farther than what a point has is not measured.
 class Differences {
 public:
     Differences(const std::vector<WeightedLab>& points, const std::vector<Lab>& thread_labs,
                 const std::vector<int>& chosen)
-        : points_(points), labs_(thread_labs), chosen_(chosen), costs_(thread_labs.size()) {
-        rank();
+        : points_(points), labs_(thread_labs), chosen_(chosen), differences_(thread_labs.size()),
+          ranked_(points.size()) {
+        for (size_t p = 0; p < points_.size(); ++p) rank(p);
     }
 
     // The total cost with colour k's thread exchanged for thread t; a
@@ -35,27 +57,36 @@ public:
     double total_with(size_t k, int t) {
         double total = 0;
         for (size_t p = 0; p < points_.size(); ++p) {
-            double cheapest = nearest_[p] == k ? second_cost_[p] : nearest_cost_[p];
-            if (lower_cost(p, t) < cheapest) cheapest = std::min(cheapest, cost_at(p, t));
-            total += points_[p].weight * cheapest;
+            const Ranked& r = ranked_[p];
+            double nearest = r.nearest == k ? r.second_d : r.nearest_d;
+            if (could_be_nearer(p, t, nearest)) nearest = std::min(nearest, difference(p, t));
+            total += points_[p].weight * cost(nearest);
         }
         return total;
     }
     double total() const {
         double total = 0;
-        for (size_t p = 0; p < points_.size(); ++p) total += points_[p].weight * nearest_cost_[p];
+        for (size_t p = 0; p < points_.size(); ++p) total += points_[p].weight * cost(ranked_[p].nearest_d);
         return total;
     }
+    // Only the points that had colour k's thread nearest or second are
+    // ranked anew; the others keep theirs or take t.
     void exchange(size_t k, int t) {
         chosen_[k] = t;
-        rank();
+        for (size_t p = 0; p < points_.size(); ++p) {
+            Ranked& r = ranked_[p];
+            if (r.nearest == k || r.second == k)
+                rank(p);
+            else if (could_be_nearer(p, t, r.second_d))
+                r.consider(k, difference(p, t));
+        }
     }
     // The weighted mean of the points nearest to colour k; false without any.
     bool centre_of(size_t k, Lab& centre) const {
         double w = 0;
         centre = {0, 0, 0};
         for (size_t p = 0; p < points_.size(); ++p)
-            if (nearest_[p] == k) {
+            if (ranked_[p].nearest == k) {
                 w += points_[p].weight;
                 centre.L += points_[p].weight * points_[p].lab.L;
                 centre.a += points_[p].weight * points_[p].lab.a;
@@ -68,50 +99,54 @@ public:
     const std::vector<int>& chosen() const { return chosen_; }
 
 private:
-    double cost_at(size_t p, int t) {
-        std::vector<double>& row = costs_[static_cast<size_t>(t)];
+    const Lab& lab_of(int t) const { return labs_[static_cast<size_t>(t)]; }
+    double difference(size_t p, int t) {
+        std::vector<double>& row = differences_[static_cast<size_t>(t)];
         if (row.empty()) row.assign(points_.size(), kNotMeasured);
-        if (row[p] == kNotMeasured) row[p] = cost(ciede2000(points_[p].lab, labs_[static_cast<size_t>(t)]));
+        if (row[p] == kNotMeasured) row[p] = ciede2000(points_[p].lab, lab_of(t));
         return row[p];
     }
-    double lower_cost(size_t p, int t) const {
-        return cost(ciede2000_lower_bound(points_[p].lab, labs_[static_cast<size_t>(t)]));
+    // Whether thread t may be nearer to point p than the difference d; the
+    // lightness with the largest S_L decides most points at no cost.
+    bool could_be_nearer(size_t p, int t, double d) const {
+        if (d == kFar) return true;
+        const double dL = std::fabs(points_[p].lab.L - lab_of(t).L);
+        if (dL > d * kLargestLightnessWeight) return false;
+        return ciede2000_lower_bound_squared(points_[p].lab, lab_of(t)) < d * d;
     }
-
-    // Per point, the chosen colours by their lower bounds, measured until
-    // the bound passes the second nearest so far; of equals the first
-    // colour is the nearest.
-    void rank() {
-        const size_t n = chosen_.size();
-        nearest_.assign(points_.size(), 0);
-        second_cost_.assign(points_.size(), std::numeric_limits<double>::max());
-        nearest_cost_.assign(points_.size(), std::numeric_limits<double>::max());
-        std::vector<std::pair<double, size_t>> bounds(n);
-        for (size_t p = 0; p < points_.size(); ++p) {
-            for (size_t k = 0; k < n; ++k) bounds[k] = {lower_cost(p, chosen_[k]), k};
-            std::sort(bounds.begin(), bounds.end());
-            size_t& nearest = nearest_[p];
-            double &first = nearest_cost_[p], &second = second_cost_[p];
-            for (const auto& [bound, k] : bounds) {
-                if (bound > second) break;
-                const double c = cost_at(p, chosen_[k]);
-                if (c < first || (c == first && k < nearest)) {
-                    second = first;
-                    first = c;
-                    nearest = k;
-                } else if (c < second) {
-                    second = c;
-                }
+    // The two chosen threads nearest in CIELAB are measured first; they set
+    // what the others must be below to be measured.
+    void rank(size_t p) {
+        Ranked r;
+        size_t first = kNone, second = kNone;
+        double first_e = kFar, second_e = kFar;
+        for (size_t k = 0; k < chosen_.size(); ++k) {
+            const Lab& q = lab_of(chosen_[k]);
+            const Lab& lab = points_[p].lab;
+            const double e = (q.L - lab.L) * (q.L - lab.L) + (q.a - lab.a) * (q.a - lab.a) + (q.b - lab.b) * (q.b - lab.b);
+            if (e < first_e) {
+                second = first;
+                second_e = first_e;
+                first = k;
+                first_e = e;
+            } else if (e < second_e) {
+                second = k;
+                second_e = e;
             }
         }
+        for (size_t k : {first, second})
+            if (k != kNone) r.consider(k, difference(p, chosen_[k]));
+        for (size_t k = 0; k < chosen_.size(); ++k)
+            if (k != first && k != second && could_be_nearer(p, chosen_[k], r.second_d))
+                r.consider(k, difference(p, chosen_[k]));
+        ranked_[p] = r;
     }
 
     const std::vector<WeightedLab>& points_;
     const std::vector<Lab>& labs_;
     std::vector<int> chosen_;
-    std::vector<std::vector<double>> costs_;  // by thread, by point; empty until one is measured
-    std::vector<size_t> nearest_;             // by point, the colour
-    std::vector<double> nearest_cost_, second_cost_;  // by point; the second's is the largest double with one colour
+    std::vector<std::vector<double>> differences_;  // by thread, by point; empty until one is measured
+    std::vector<Ranked> ranked_;                    // by point
 };
 
 // The threads by their difference to lab, nearest first (the first of

@@ -105,13 +105,18 @@ std::vector<Lab> lloyd(const std::vector<WeightedLab>& points, int n, uint32_t s
 int nearest_centre(const Lab& lab, const std::vector<Lab>& centres) {
     if (centres.empty()) return 0;
     // The nearest in CIELAB is most often the nearest by CIEDE2000 too: from
-    // its difference on, most centres are ruled out by their lightness alone.
-    // The others are taken as a scan in order would (the first of equals).
+    // its difference on, most centres are ruled out by the lower bound. The
+    // others are taken as a scan in order would (the first of equals).
     int best = nearest_euclidean(lab, centres);
-    double best_d = ciede2000(lab, centres[static_cast<size_t>(best)]);
+    double best_d = ciede2000_squared(lab, centres[static_cast<size_t>(best)]);
     for (size_t k = 0; k < centres.size(); ++k) {
-        if (static_cast<int>(k) == best || ciede2000_lower_bound(lab, centres[k]) > best_d) continue;
-        const double d = ciede2000(lab, centres[k]);
+        if (static_cast<int>(k) == best) continue;
+        // The lightness with the largest S_L rules out most at no cost.
+        const double dL = lab.L - centres[k].L;
+        if (dL * dL > best_d * (kLargestLightnessWeight * kLargestLightnessWeight) ||
+            ciede2000_lower_bound_squared(lab, centres[k]) > best_d)
+            continue;
+        const double d = ciede2000_squared(lab, centres[k]);
         if (d < best_d || (d == best_d && static_cast<int>(k) < best)) {
             best_d = d;
             best = static_cast<int>(k);
