@@ -79,26 +79,31 @@ double ciede2000_squared(const Lab& first, const Lab& second) {
 
     const double dL = second.L - first.L;
     const double dC = cp2 - cp1;
-    // dH^2 = (2 sqrt(C'1 C'2) sin(dh / 2))^2 = 2 (C'1 C'2 - a'1 a'2 - b1 b2).
-    double dH2 = 0;
-    // The mean hue's direction: the sum of the two hue vectors scaled to one
-    // length (the bisector of the shorter arc), or the one hue when the other
-    // colour is grey.
+    // With the unit hue vectors u1, u2: dH = 2 sqrt(C'1 C'2) sin(dh / 2) =
+    // sqrt(C'1 C'2) |u1 - u2|, its sign that of the angle from u1 to u2;
+    // the mean hue is the direction of u1 + u2 (the bisector of the shorter
+    // arc), or the one hue when the other colour is grey.
+    double dH2 = 0, sign = 1;
     double x = a1 + a2, y = first.b + second.b;
     const bool both_hued = cp1 * cp2 != 0;
     if (both_hued) {
-        dH2 = std::max(2 * (cp1 * cp2 - a1 * a2 - first.b * second.b), 0.0);
-        x = a1 * cp2 + a2 * cp1;
-        y = first.b * cp2 + second.b * cp1;
+        const double r1 = 1 / cp1, r2 = 1 / cp2;
+        const double ux1 = a1 * r1, uy1 = first.b * r1, ux2 = a2 * r2, uy2 = second.b * r2;
+        dH2 = cp1 * cp2 * ((ux1 - ux2) * (ux1 - ux2) + (uy1 - uy2) * (uy1 - uy2));
+        sign = ux1 * uy2 - uy1 * ux2 < 0 ? -1 : 1;
+        x = ux1 + ux2;
+        y = uy1 + uy2;
     }
     double c = 1, s = 0;  // cos and sin of the mean hue
     const double length = std::sqrt(x * x + y * y);
-    constexpr double kOpposite = 1e-6;  // hues this near opposite: the angle rule decides
-    if (both_hued && length < kOpposite * cp1 * cp2) {
+    constexpr double kOpposite = 1e-6;  // hues this near opposite: the angle rules decide
+    if (both_hued && length < kOpposite) {
         const double hp1 = hue_degrees(first.b, a1), hp2 = hue_degrees(second.b, a2);
-        const double hp_mean = std::fabs(hp1 - hp2) <= 180 ? (hp1 + hp2) / 2
-                               : hp1 + hp2 < 360         ? (hp1 + hp2 + 360) / 2
-                                                         : (hp1 + hp2 - 360) / 2;
+        const double dh = hp2 - hp1;
+        sign = dh > 180 || (dh < 0 && dh >= -180) ? -1 : 1;
+        const double hp_mean = std::fabs(dh) <= 180 ? (hp1 + hp2) / 2
+                               : hp1 + hp2 < 360   ? (hp1 + hp2 + 360) / 2
+                                                   : (hp1 + hp2 - 360) / 2;
         c = cosd(hp_mean);
         s = sind(hp_mean);
     } else if (length > 0) {
@@ -129,8 +134,7 @@ double ciede2000_squared(const Lab& first, const Lab& second) {
         const double d_theta = 30 * std::exp(-((hp_mean - 275) / 25) * ((hp_mean - 275) / 25));
         const double cp_mean7 = pow7(cp_mean);
         const double rc = 2 * std::sqrt(cp_mean7 / (cp_mean7 + k25_7));
-        // dH takes the sign of the hue angle from the first to the second.
-        const double dH = a1 * second.b - first.b * a2 < 0 ? -std::sqrt(dH2) : std::sqrt(dH2);
+        const double dH = sign * std::sqrt(dH2);
         sum += -sind(2 * d_theta) * rc * cc * (dH / sh);
     }
     return sum;
