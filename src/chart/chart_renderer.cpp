@@ -306,8 +306,11 @@ uint8_t do_process() {
     determine_intensity();
 
     const ChartLayout c = chart_layout();
+    // A chart past the kit's coordinates is no shortage of memory: the user
+    // can make it fit.
     if (!c.fits()) {
-        mem_err(kWindowName);
+        std::snprintf(msg, kMsgSize, kChartTooLarge, c.bitmap_w, c.bitmap_h, int{INT16_MAX});
+        show_err(msg);
         return 1;
     }
     output.stitches_x = i16(c.stitches_x);

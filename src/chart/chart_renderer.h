@@ -15,3 +15,8 @@ int16_t symbol_ink(int32_t colour);
 // row, and leaves the screen port current. 0 drawn, 1 abandoned with Esc or
 // refused (the reason has been shown).
 uint8_t do_process();
+
+// What do_process shows for a chart wider or taller than the kit's
+// coordinates: its width and height in pixels, and the most it can have.
+inline constexpr const char* kChartTooLarge =
+    "The chart would be %d x %d pixels, more than %d across or down: choose smaller squares or fewer stitches";

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "chart/oxs_export.h"
@@ -48,9 +49,9 @@ void process_with_grid_remembered() {
 
 // Colour reduction, then gridding, until the Gridding dialog says OK;
 // cancelling the colour reduction ends it.
-void reduce_grid_and_process() {
+void reduce_grid_and_process(bool best_colors_first = false) {
     do {
-        if (set_impconfig() != 0) return;
+        if (set_impconfig(std::exchange(best_colors_first, false)) != 0) return;
         result = set_stitch_size(&import);
         if (result == 0) process_with_grid_remembered();
     } while (result != 0);
@@ -59,8 +60,8 @@ void reduce_grid_and_process() {
 // What follows a loaded gridded source picture: its grid (the one its file
 // carries, or deduced) shown.
 void source_loaded() {
+    if (take_loaded_source(load_name) != 0) return;
     remember_loaded_name();
-    guess_inconfig(read_grid_record(load_name));
     set_stitch_size(&reduced);
 }
 
@@ -69,8 +70,7 @@ void import_loaded() {
     remember_loaded_name();
     guess_impconfig();
     propose_import_grid(import);
-    if (best_colors_by_default()) choose_import_best_colors(colormap.count, maker_threads());
-    reduce_grid_and_process();
+    reduce_grid_and_process(best_colors_by_default());
 }
 
 // load_name as the gridded source: an OXS file or a picture.

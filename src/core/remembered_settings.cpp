@@ -8,6 +8,8 @@
 
 #include "core/export_commands.h"
 #include "core/settings_file.h"
+#include "gridding/gauge_dialog.h"
+#include "gridding/import_best_colors.h"
 #include "gridding/last_grid.h"
 #include "gridding/thread_colors.h"
 #include "model/out_config.h"
@@ -26,6 +28,9 @@ SettingsGroups remembered;
 std::string problem;  // what to tell about the file once the screen is up
 bool damaged = false;  // the file read at start was not a settings file
 LastGrid last_grid;
+// The kept-colour rule of imports; none written while the editor chooses by itself.
+constexpr const char* kBestRule = "best";
+constexpr const char* kFrequentRule = "frequent";
 
 // A flag of the chart settings and its key.
 struct FlagKey {
@@ -100,6 +105,15 @@ void apply_picture_settings(Values& values) {
     long x = 0, y = 0, sx = 0, sy = 0;
     if (values.pair("grid", "stitches", 1, 32767, x, y) && values.pair("grid", "stitch size", 1, 32767, sx, sy))
         last_grid = {int16_t(x), int16_t(y), int16_t(sx), int16_t(sy)};
+    if (const std::string* gauge = values.text("grid", "gauge")) {
+        if (const auto known = gauge_from_text(*gauge)) editor_gauge = known;
+        else values.refuse("grid", "gauge");
+    }
+    if (const std::string* rule = values.text("colours", "rule")) {
+        if (*rule == kBestRule) import_color_rule = ImportColorRule::best;
+        else if (*rule == kFrequentRule) import_color_rule = ImportColorRule::frequent;
+        else values.refuse("colours", "rule");
+    }
     long kept = 0;
     if (values.number("colours", "kept", 0, kMaxKeptColors, kept))
         colormap.count = static_cast<uint8_t>(std::min<long>(kept, max_kept_colors()));
@@ -175,7 +189,11 @@ SettingsGroups gathered() {
         groups["grid"]["stitches"] = pair_text(last_grid.stitches_x, last_grid.stitches_y);
         groups["grid"]["stitch size"] = pair_text(last_grid.stitch_size_x, last_grid.stitch_size_y);
     }
+    if (editor_gauge)
+        groups["grid"]["gauge"] = std::to_string(editor_gauge->stitches) + "/" + std::to_string(editor_gauge->rows);
     groups["colours"]["kept"] = std::to_string(colormap.count);
+    if (import_color_rule != ImportColorRule::automatic)
+        groups["colours"]["rule"] = import_color_rule == ImportColorRule::best ? kBestRule : kFrequentRule;
     std::string maker = thread_maker == ThreadMaker::none ? "none" : thread_maker_title(thread_maker);
     for (char& c : maker) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     groups["threads"]["maker"] = maker;

@@ -1,7 +1,7 @@
 // What the editor remembers from one run to the next (settings_file.h holds
 // the file): the last directory of each file requester, the display mode for
-// when no switch names one, the last import grid and kept-colour count, the
-// chart settings, the thread maker, and the printer table with the answers
+// when no switch names one, the last import grid, knitting gauge, kept-colour
+// count and the rule that chose them, the chart settings, the thread maker, and the printer table with the answers
 // for its printer. Switches and METAPARM always win; a missing file is the
 // first run, a damaged one is ignored with a message naming it.
 #pragma once

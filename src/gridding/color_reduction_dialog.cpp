@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "gridding/color_analysis.h"
 #include "gridding/grid_geometry.h"
@@ -105,10 +106,34 @@ Choices choices_now() {
 // Shift+Ctrl+Z) until OK or CANCEL.
 UndoHistory choices_made;
 
-void remember_choice(const Choices& before) {
+// The import picture's pixels, row by row; BEST repaints them.
+std::vector<uint8_t> picture_pixels() {
+    std::vector<uint8_t> pixels;
+    const _metaPort* port = windowarray[kImportWindow].port;
+    if (!port || !port->portBMap) return pixels;
+    const _bitmap& b = *port->portBMap;
+    pixels.reserve(static_cast<size_t>(b.pixWidth) * static_cast<size_t>(b.pixHeight));
+    for (int y = 0; y < b.pixHeight; ++y) pixels.insert(pixels.end(), b.rowTable[0][y], b.rowTable[0][y] + b.pixWidth);
+    return pixels;
+}
+
+void put_picture_pixels(const std::vector<uint8_t>& pixels) {
+    const _metaPort* port = windowarray[kImportWindow].port;
+    if (!port || !port->portBMap) return;
+    const _bitmap& b = *port->portBMap;
+    if (pixels.size() != static_cast<size_t>(b.pixWidth) * static_cast<size_t>(b.pixHeight)) return;
+    for (int y = 0; y < b.pixHeight; ++y)
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * b.pixWidth, b.pixWidth, b.rowTable[0][y]);
+}
+
+// pixels_before: the picture before the choice, when it may have repainted it.
+void remember_choice(const Choices& before, const std::vector<uint8_t>* pixels_before = nullptr) {
     const Choices after = choices_now();
-    if (std::memcmp(&before, &after, sizeof before) == 0) return;
+    std::vector<uint8_t> pixels_after = pixels_before ? picture_pixels() : std::vector<uint8_t>{};
+    const bool repainted = pixels_before && pixels_after != *pixels_before;
+    if (!repainted && std::memcmp(&before, &after, sizeof before) == 0) return;
     UndoStep step;
+    if (repainted) step.records.push_back({put_picture_pixels, *pixels_before, std::move(pixels_after)});
     step.records.push_back(record_change(colormap, before.colors));
     step.records.push_back(record_change(preview_palette, before.preview));
     step.records.push_back(record_change(output_palette, before.output));
@@ -302,9 +327,12 @@ uint8_t run_dialog(Layout& l, const _palData (&output_before)[kOutputPaletteSize
         case kPreview:
             preview();
             break;
-        case kBest:
+        case kBest: {
+            const std::vector<uint8_t> pixels = picture_pixels();
             choose_best(l);
-            break;
+            remember_choice(before, &pixels);
+            continue;
+        }
         case kUndo:
             take_back_or_again(l, (evnt.eventState & kShiftBits) != 0);
             continue;
@@ -325,7 +353,14 @@ uint8_t run_dialog(Layout& l, const _palData (&output_before)[kOutputPaletteSize
 
 }  // namespace
 
-uint8_t set_impconfig() {
+// BEST pressed, or the Best colours taken back, and kept by OK: the rule the
+// next imports follow.
+void remember_rule(bool opened_with_best) {
+    const bool best_now = import_best_colors > 0;
+    if (best_now != opened_with_best) import_color_rule = best_now ? ImportColorRule::best : ImportColorRule::frequent;
+}
+
+uint8_t set_impconfig(bool best_colors_first) {
     write_palette(load_palette, 0, kLoadPaletteSize - 1);
     _palData output_before[kOutputPaletteSize];
     std::copy(std::begin(output_palette), std::end(output_palette), output_before);
@@ -348,7 +383,15 @@ uint8_t set_impconfig() {
         ShowCursor();
         new_keepcolors(&l.grid, 0);
         choices_made.clear();
+        if (best_colors_first) {
+            const Choices before = choices_now();
+            const std::vector<uint8_t> pixels = picture_pixels();
+            choose_best(l);
+            remember_choice(before, &pixels);
+        }
+        const bool opened_with_best = import_best_colors > 0;
         answer = run_dialog(l, output_before);
+        if (answer == kAnswerOk) remember_rule(opened_with_best);
         close_window(&dialog);
     }
     SetPort(theport);

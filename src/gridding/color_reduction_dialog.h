@@ -5,4 +5,8 @@
 #include <cstdint>
 
 // Runs the dialog; 0 OK, 1 CANCEL or the dialog could not be opened.
-uint8_t set_impconfig();
+// best_colors_first: Best colours are its first choice, taken back like
+// any other (Ctrl+Z). Ending it by OK with the other rule than it opened
+// with (BEST pressed, or Best colours taken back) makes that rule
+// import_color_rule.
+uint8_t set_impconfig(bool best_colors_first = false);

@@ -3,12 +3,14 @@
 #include <utility>
 #include <vector>
 
-#include "model/back_stitches.h"
+#include "gridding/source_layout.h"
 #include "model/back_stitches.h"
 #include "model/min_max.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
+#include "toolkit/message.h"
 #include "toolkit/metastuf.h"
+#include "toolkit/window.h"
 
 namespace {
 
@@ -109,15 +111,6 @@ void deduce_without_lines() {
                 reduced.stitches_y);
 }
 
-// A grid a file carries fits when its stitches (and closing line) cover the
-// picture exactly.
-bool fits_picture(const GridRecord& g) {
-    const int lines = g.grid_lines ? 1 : 0;
-    return g.stitches_x >= 1 && g.stitches_y >= 1 && g.stitch_size_x >= 1 && g.stitch_size_y >= 1 &&
-           int64_t{g.stitches_x} * g.stitch_size_x + lines == reduced.width &&
-           int64_t{g.stitches_y} * g.stitch_size_y + lines == reduced.height;
-}
-
 }  // namespace
 
 void set_source_color_mapping() {
@@ -141,7 +134,7 @@ void guess_inconfig(const std::optional<GridRecord>& carried) {
     reduced.stitch_size_x = reduced.stitch_size_y = 1;
     reduced.origin_x = reduced.origin_y = 0;
 
-    if (carried && fits_picture(*carried)) {
+    if (carried && grid_fits(*carried, reduced.width, reduced.height)) {
         reduced.stitches_x = static_cast<int16_t>(carried->stitches_x);
         reduced.stitches_y = static_cast<int16_t>(carried->stitches_y);
         reduced.stitch_size_x = static_cast<int16_t>(carried->stitch_size_x);
@@ -163,4 +156,15 @@ void guess_inconfig(const std::optional<GridRecord>& carried) {
 
     set_fixed_chart_entries(output_palette);
     write_palette(output_palette, 0, last_chart_index());
+}
+
+uint8_t take_loaded_source(const char* path) {
+    const std::optional<GridRecord> carried = read_grid_record(path);
+    if (!fit_source_to_chart_layout(path, carried)) {
+        close_window(&windowarray[kSourceWindow]);
+        show_err(msg);
+        return 1;
+    }
+    guess_inconfig(carried);
+    return 0;
 }

@@ -9,9 +9,14 @@
 
 #include "gridding/thread_colors.h"
 
-// Whether the import takes Best colours unless told otherwise: its colours
-// were reduced to the display's at loading (a photo, not a designer's own
-// few flat colours).
+// How a loaded import's colours are first chosen: by itself, Best colours
+// for a picture whose colours were reduced to the display's at loading (a
+// photo, not a designer's own few flat colours) and the most frequent
+// colours for others; or always the one the user last chose instead.
+enum class ImportColorRule { automatic, best, frequent };
+extern ImportColorRule import_color_rule;
+
+// Whether the import takes Best colours unless told otherwise, by the rule.
 bool best_colors_by_default();
 
 // n colours (no more than can be kept), threads' when threads are given:

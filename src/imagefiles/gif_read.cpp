@@ -10,17 +10,21 @@
 #include <memory>
 
 #include "imagefiles/decoded_picture.h"
+#include "imagefiles/picture_damage.h"
 
 namespace {
 
 struct ByteReader {
     std::span<const uint8_t> file;
     size_t at = 0;
+    bool ran_out = false;  // giflib asked for more than the file holds
 };
 
 int read_bytes(GifFileType* gif, GifByteType* buffer, int wanted) {
     auto* reader = static_cast<ByteReader*>(gif->UserData);
-    const size_t n = std::min(size_t(std::max(wanted, 0)), reader->file.size() - reader->at);
+    const size_t want = size_t(std::max(wanted, 0));
+    const size_t n = std::min(want, reader->file.size() - reader->at);
+    reader->ran_out = reader->ran_out || n < want;
     std::memcpy(buffer, reader->file.data() + reader->at, n);
     reader->at += n;
     return int(n);
@@ -76,12 +80,7 @@ DecodeStatus read_image(GifFileType* gif, int transparent, uint64_t max_pixels, 
     return DecodeStatus::Done;
 }
 
-}  // namespace
-
-DecodeStatus decode_gif(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out) {
-    if (file.size() < 6 || (std::memcmp(file.data(), "GIF87a", 6) != 0 && std::memcmp(file.data(), "GIF89a", 6) != 0))
-        return DecodeStatus::NotThisFormat;
-    ByteReader reader{file};
+DecodeStatus read_gif(ByteReader& reader, uint64_t max_pixels, DecodedPicture& out) {
     int error;
     const std::unique_ptr<GifFileType, CloseGif> gif(DGifOpen(&reader, read_bytes, &error));
     if (!gif) return DecodeStatus::Damaged;
@@ -99,4 +98,15 @@ DecodeStatus decode_gif(std::span<const uint8_t> file, uint64_t max_pixels, Deco
             return DecodeStatus::Damaged;
         }
     }
+}
+
+}  // namespace
+
+DecodeStatus decode_gif(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out) {
+    if (file.size() < 6 || (std::memcmp(file.data(), "GIF87a", 6) != 0 && std::memcmp(file.data(), "GIF89a", 6) != 0))
+        return DecodeStatus::NotThisFormat;
+    ByteReader reader{file};
+    const DecodeStatus status = read_gif(reader, max_pixels, out);
+    if (status == DecodeStatus::Damaged && reader.ran_out) out.damage = kDataEndsEarly;
+    return status;
 }

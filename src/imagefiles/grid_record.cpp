@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -52,6 +53,13 @@ std::optional<GridRecord> in_pcx(std::span<const uint8_t> f) {
 }
 
 }  // namespace
+
+bool grid_fits(const GridRecord& g, int width, int height) {
+    const int lines = g.grid_lines ? 1 : 0;
+    return g.stitches_x >= 1 && g.stitches_y >= 1 && g.stitch_size_x >= 1 && g.stitch_size_y >= 1 &&
+           int64_t{g.stitches_x} * g.stitch_size_x + lines == width &&
+           int64_t{g.stitches_y} * g.stitch_size_y + lines == height;
+}
 
 std::string grid_record_text(const GridRecord& g) {
     char text[80];

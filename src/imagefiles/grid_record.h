@@ -23,6 +23,10 @@ inline constexpr char kGridKeyword[] = "Tessivar grid";
 // Where the mark and the text go in a PCX header: the filler after byte 70.
 constexpr size_t kPcxGridAt = 70, kPcxGridEnd = 128;
 
+// Whether the grid's stitches (and closing line) cover a picture of width x
+// height exactly: only then does a file's record describe its picture.
+bool grid_fits(const GridRecord& grid, int width, int height);
+
 // "stitches 101 70 size 3 3 lines 0", and back (none for any other text).
 std::string grid_record_text(const GridRecord& grid);
 std::optional<GridRecord> parse_grid_record(std::string_view text);

@@ -6,6 +6,7 @@
 
 #include "imagefiles/file_choice.h"
 #include "imagefiles/picture_load.h"
+#include "model/chart_colors.h"
 #include "model/full_colors.h"
 #include "model/shared_state.h"
 #include "model/unsaved_work.h"
@@ -75,6 +76,8 @@ uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData
         import_best_colors = 0;
     }
     set_pointer(0);
+    // Only a file whose bytes say nothing needs the question.
+    format = picture_format_of_file(path, format);
     if (!is_loadable(format)) format = ask_picture_format("Which kind of graphics file is %s%s?", path);
 
     _metaPort* previous = CurrentPort();
@@ -85,9 +88,19 @@ uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData
         size_window(w, width, height);
         return common_window_load_stuff(w) == 0 ? w->port : nullptr;
     };
-    uint8_t failed = load_picture_file(path, format, std::min(maxcolor + 1, room), palette, window_port,
-                                       import_window ? &import_full_colors : nullptr, need, reduction);
+    // A gridded source has one colour a stitch: one that had to be reduced
+    // to the display's colours is a photo, not a source.
+    FullColorPicture source_colors;
+    const bool source_window = w == &windowarray[kSourceWindow];
+    uint8_t failed =
+        load_picture_file(path, format, std::min(maxcolor + 1, room), palette, window_port,
+                          import_window ? &import_full_colors : source_window ? &source_colors : nullptr, need,
+                          reduction);
     SetPort(previous);
+    if (!failed && !source_colors.empty()) {
+        say_too_many_source_colors(path, 0);
+        failed = 1;
+    }
     if (!failed) {
         // Opened on the port that holds the picture; the bits come back so
         // that closing the window releases that port and its bitmap.
@@ -106,6 +119,15 @@ uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData
     // An empty message: the reason has been shown already.
     if (msg[0]) show_err(msg);
     return 1;
+}
+
+void say_too_many_source_colors(const char* path, int found) {
+    if (found > 0)
+        std::snprintf(msg, kMsgSize, "%.50s has %d colours; a chart keeps %d: load it as an ungridded import", path,
+                      found, max_kept_colors());
+    else
+        std::snprintf(msg, kMsgSize, "%.50s has more colours than a chart keeps (%d): load it as an ungridded import",
+                      path, max_kept_colors());
 }
 
 uint8_t common_window_load_stuff(Window* w) {

@@ -27,5 +27,8 @@ bool choose_load_name(Window* w, char* path);
 // may have a photo decoded smaller.
 uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData* palette,
                      const PixelsNeeded& need = {}, int* reduction = nullptr);
+// Into msg: path, loaded as a gridded source, has found colours (0: more
+// than the display shows), more than a chart keeps.
+void say_too_many_source_colors(const char* path, int found);
 // Gives w its own port with a local bitmap of its bitmap size; 0 done.
 uint8_t common_window_load_stuff(Window* w);

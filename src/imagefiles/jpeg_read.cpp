@@ -4,12 +4,15 @@
 // destroying.
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "imagefiles/decoded_picture.h"
 #include "imagefiles/picture_damage.h"
+#include "imagefiles/picture_orientation.h"
 
 namespace {
 
@@ -43,6 +46,29 @@ int jpeg_reduction(const PixelsNeeded& need, int width, int height) {
     return 1;
 }
 
+// CMYK pixels, as print work saves them, made RGBA in place without a colour
+// profile, as the common viewers show them: each ink takes its share of
+// the white. Adobe's files store the inks inverted (0 is full ink).
+void cmyk_to_rgba(std::vector<uint8_t>& pixels, bool inverted) {
+    for (size_t i = 0; i + 4 <= pixels.size(); i += 4) {
+        uint8_t* p = &pixels[i];
+        const int k = inverted ? p[3] : 255 - p[3];
+        for (int c = 0; c < 3; ++c) {
+            const int white = inverted ? p[c] : 255 - p[c];
+            p[c] = uint8_t((white * k + 127) / 255);
+        }
+        p[3] = 255;
+    }
+}
+
+// The orientation of the first APP1 segment that holds Exif data.
+int jpeg_orientation(const jpeg_decompress_struct& info) {
+    for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next)
+        if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0)
+            return exif_orientation({m->data, m->data_length});
+    return kUpright;
+}
+
 }  // namespace
 
 DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out,
@@ -60,19 +86,18 @@ DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, Dec
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    const int orientation = jpeg_orientation(info);
     out.width = int(info.image_width);
     out.height = int(info.image_height);
     if (!picture_fits(info.image_width, info.image_height, max_pixels)) {
         jpeg_destroy_decompress(&info);
         return DecodeStatus::TooLarge;
     }
-    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK) {
-        jpeg_destroy_decompress(&info);
-        return DecodeStatus::Unsupported;
-    }
-    info.out_color_space = JCS_EXT_RGBA;
-    out.reduction = jpeg_reduction(need, out.width, out.height);
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+    out.reduction = jpeg_reduction(stored_need(need, orientation), out.width, out.height);
     info.scale_num = 1;
     info.scale_denom = unsigned(out.reduction);
     jpeg_start_decompress(&info);
@@ -84,7 +109,9 @@ DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, Dec
         JSAMPROW row = out.rgba.data() + stride * info.output_scanline;
         jpeg_read_scanlines(&info, &row, 1);
     }
+    if (cmyk) cmyk_to_rgba(out.rgba, info.saw_Adobe_marker);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    orient_picture(out, orientation);
     return DecodeStatus::Done;
 }

@@ -1,5 +1,9 @@
-// Which picture format a file name's extension stands for.
+// Which picture format a file name's extension stands for, and which one a
+// file's first bytes show.
 #pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
 
 enum class PictureFormat { Ilbm, Pcx, Cut, Png, Jpeg, Gif, Bmp, Webp, Unknown };
 
@@ -9,6 +13,12 @@ enum class PictureFormat { Ilbm, Pcx, Cut, Png, Jpeg, Gif, Bmp, Webp, Unknown };
 PictureFormat picture_format(const char* extension);
 // By the extension of a path's last name (Unknown without one).
 PictureFormat picture_format_of_path(const char* path);
+
+// The loadable format whose signature the file's first bytes (at least
+// kSignatureBytes of them, when the file has that many) carry; Unknown for
+// none.
+constexpr size_t kSignatureBytes = 32;
+PictureFormat picture_format_of_signature(std::span<const uint8_t> start);
 
 // The formats the libraries decode (PNG, JPEG, GIF, BMP, WebP).
 bool is_library_format(PictureFormat format);

@@ -1,5 +1,7 @@
 #include "imagefiles/picture_load.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -78,12 +80,38 @@ uint8_t load_pcx(const char* path, int colors, _palData* palette, const NewPictu
     return 0;
 }
 
+// A folder or an empty file, said as such rather than as a damaged picture
+// of the format its name says.
+bool no_picture_at(const char* path) {
+    struct stat status;
+    if (stat(path, &status) != 0) return false;  // the reader says it cannot open it
+    if (S_ISDIR(status.st_mode))
+        std::snprintf(msg, kMsgSize, "%s is a folder, not a picture", path);
+    else if (S_ISREG(status.st_mode) && status.st_size == 0)
+        std::snprintf(msg, kMsgSize, "%s is empty", path);
+    else
+        return false;
+    return true;
+}
+
 }  // namespace
+
+PictureFormat picture_format_of_file(const char* path, PictureFormat named) {
+    uint8_t start[kSignatureBytes];
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file) return named;
+    const size_t got = std::fread(start, 1, sizeof start, file);
+    std::fclose(file);
+    const PictureFormat found = picture_format_of_signature({start, got});
+    return found == PictureFormat::Unknown ? named : found;
+}
 
 uint8_t load_picture_file(const char* path, PictureFormat format, int colors, _palData* palette,
                           const NewPicturePort& new_port, FullColorPicture* full_colors, const PixelsNeeded& need,
                           int* reduction) {
     if (reduction) *reduction = 1;
+    if (no_picture_at(path)) return 1;
+    format = picture_format_of_file(path, format);
     if (format == PictureFormat::Ilbm) return load_ilbm(path, colors, palette, new_port, full_colors);
     if (format == PictureFormat::Pcx) return load_pcx(path, colors, palette, new_port, full_colors);
     return load_reduced(path, format, colors, palette, new_port, full_colors, need, reduction);

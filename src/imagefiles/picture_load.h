@@ -17,7 +17,13 @@
 // (with the reason in msg, or msg empty when it has been shown).
 using NewPicturePort = std::function<_metaPort*(int width, int height)>;
 
-// Reads path as format (one that is_loadable) into the port new_port gives,
+// The format path's signature shows, whatever its name says (a picture a
+// browser saved as .jpg may be a PNG or a WebP); named when the signature
+// is none that is known or the file cannot be read.
+PictureFormat picture_format_of_file(const char* path, PictureFormat named);
+
+// Reads path as format (one that is_loadable), or as the format its
+// signature shows when that is another, into the port new_port gives,
 // with the current port of the display's pixel format. palette (256 entries)
 // receives the picture's colours: an ILBM file's whole colour map, a PCX
 // file's 256 (black past its header's 16 for fewer bits), or the reduced

@@ -12,6 +12,8 @@
 #include "imagefiles/box_average.h"
 #include "imagefiles/byte_order.h"
 #include "imagefiles/decoded_picture.h"
+#include "imagefiles/picture_damage.h"
+#include "imagefiles/picture_orientation.h"
 
 namespace {
 
@@ -21,18 +23,35 @@ struct ImageGuard {
     ~ImageGuard() { png_image_free(&image); }
 };
 
+constexpr size_t kHeader = 8, kFraming = 12;  // a chunk's length and type; with its CRC
+
 // Whether every chunk before IEND lies within the file. libpng allocates a
 // chunk's declared length as soon as it has read the length and the type, so
 // a damaged length would cost up to 2 GB for a file of a few bytes.
-bool chunks_fit(std::span<const uint8_t> file, size_t at) {
-    constexpr size_t kHeader = 8, kFraming = 12;  // length and type; then the CRC
+enum class Chunks { Whole, CutShort, Overrun };
+
+Chunks walk_chunks(std::span<const uint8_t> file, size_t at) {
     while (at + kHeader <= file.size()) {
         const size_t length = get_be32(file.data() + at);
-        if (file.size() - at < kFraming || length > file.size() - at - kFraming) return false;
-        if (std::equal(file.begin() + at + 4, file.begin() + at + 8, "IEND")) return true;
+        if (file.size() - at < kFraming || length > file.size() - at - kFraming) return Chunks::Overrun;
+        if (std::equal(file.begin() + at + 4, file.begin() + at + 8, "IEND")) return Chunks::Whole;
         at += kFraming + length;
     }
-    return true;  // cut short: libpng tells
+    return Chunks::CutShort;  // between chunks: libpng tells whether what is there is enough
+}
+
+// The data of the first chunk of type before IEND, empty when there is
+// none; for a file whose chunks fit.
+std::span<const uint8_t> find_chunk(std::span<const uint8_t> file, size_t at, const char* type) {
+    while (at + kFraming <= file.size()) {
+        const size_t length = get_be32(file.data() + at);
+        if (length > file.size() - at - kFraming) break;
+        const auto name = file.begin() + std::ptrdiff_t(at) + 4;
+        if (std::equal(name, name + 4, type)) return file.subspan(at + kHeader, length);
+        if (std::equal(name, name + 4, "IEND")) break;
+        at += kFraming + length;
+    }
+    return {};
 }
 
 // The most a PNG picture is divided by: past it the stitches' blocks have
@@ -94,12 +113,10 @@ DecodeStatus read_reduced(std::span<const uint8_t> file, int factor, RowReading&
 
 }  // namespace
 
-DecodeStatus decode_png(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out,
-                        const PixelsNeeded& need) {
-    constexpr size_t kSignature = 8;
-    if (file.size() < kSignature || png_sig_cmp(file.data(), 0, kSignature) != 0)
-        return DecodeStatus::NotThisFormat;
-    if (!chunks_fit(file, kSignature)) return DecodeStatus::Damaged;
+namespace {
+
+DecodeStatus decode_stored(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out,
+                           const PixelsNeeded& need) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     const ImageGuard guard{image};
@@ -140,4 +157,23 @@ DecodeStatus decode_png(std::span<const uint8_t> file, uint64_t max_pixels, Deco
         if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return DecodeStatus::Damaged;
     }
     return DecodeStatus::Done;
+}
+
+}  // namespace
+
+DecodeStatus decode_png(std::span<const uint8_t> file, uint64_t max_pixels, DecodedPicture& out,
+                        const PixelsNeeded& need) {
+    constexpr size_t kSignature = 8;
+    if (file.size() < kSignature || png_sig_cmp(file.data(), 0, kSignature) != 0)
+        return DecodeStatus::NotThisFormat;
+    const Chunks chunks = walk_chunks(file, kSignature);
+    if (chunks == Chunks::Overrun) {
+        out.damage = kDataEndsEarly;  // a chunk runs past the file's end
+        return DecodeStatus::Damaged;
+    }
+    const int orientation = exif_orientation(find_chunk(file, kSignature, "eXIf"));
+    const DecodeStatus status = decode_stored(file, max_pixels, out, stored_need(need, orientation));
+    if (status == DecodeStatus::Done) orient_picture(out, orientation);
+    if (status == DecodeStatus::Damaged && chunks == Chunks::CutShort) out.damage = kDataEndsEarly;
+    return status;
 }

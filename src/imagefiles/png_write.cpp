@@ -56,11 +56,6 @@ uint16_t png_write_indices(const char* name, int width, int height, const std::v
     if (grid) png = png_with_text(png, kGridKeyword, grid_record_text(*grid));
     OutputFile file(name);
     if (!file) return 1;
-    // In pieces no larger than the stream's buffer: a single large fwrite
-    // that meets a full disk reads past its data in glibc.
-    for (size_t at = 0; at < png.size(); at += BUFSIZ) {
-        const size_t n = std::min<size_t>(BUFSIZ, png.size() - at);
-        if (std::fwrite(png.data() + at, 1, n, file.get()) != n) return 1;
-    }
+    if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) return 1;
     return file.commit() ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include "model/shared_state.h"
 
+#include "toolkit/metastuf.h"
+
 Dimensions import;
 Dimensions reduced;
 Dimensions output;
@@ -49,3 +51,10 @@ int16_t menunum;
 _rect lasso_box;
 char load_name[kFileNameSize];
 char save_name[kFileNameSize];
+
+_bitmap* picture_bitmap(int window) {
+    if (window < 0 || window >= kWindowCount) return nullptr;
+    const Window& w = windowarray[window];
+    if (!(w.flags & WIN_OPEN) || !w.port || !w.port->portBMap || w.port->portBMap == thebitmap) return nullptr;
+    return w.port->portBMap;
+}

@@ -23,6 +23,9 @@ constexpr int kSourceWindow = 3;
 constexpr int kMagnifyWindow = 4;
 constexpr int kWindowCount = 5;
 extern Window windowarray[kWindowCount];
+// The picture of an open image window (its own bitmap, not the screen's);
+// null when there is none.
+_bitmap* picture_bitmap(int window);
 
 // Which index draws which kept colour: model/chart_colors.h.
 constexpr int kRanks = 256;

@@ -1,22 +1,76 @@
 #include "model/unsaved_work.h"
 
 #include <cstdio>
+#include <functional>
+#include <string_view>
 
+#include "model/chart_colors.h"
 #include "toolkit/two_answer.h"
 
 Unsaved unsaved_work[kWindowCount] = {};
 
 namespace {
 
+// By window: the fingerprint of the picture and colours its last save or
+// load left, when there was one.
+struct SavedWork {
+    bool known = false;
+    size_t fingerprint = 0;
+};
+SavedWork saved_work[kWindowCount];
+
+bool is_window(int window) { return window >= 0 && window < kWindowCount; }
+
 void note(int window, Unsaved how) {
-    if (window >= 0 && window < kWindowCount) unsaved_work[window] = how;
+    if (is_window(window)) unsaved_work[window] = how;
+}
+
+void mix(size_t& hash, size_t value) { hash ^= value + 0x9E3779B97F4A7C15u + (hash << 6) + (hash >> 2); }
+
+size_t bytes_hash(const void* bytes, size_t size) {
+    return std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(bytes), size));
+}
+
+// The colours that are the window's work: a chart palette's kept colours
+// (the program sets its fixed entries as it likes), or every entry.
+size_t colors_hash(const _palData* palette) {
+    static_assert(kOutputPaletteSize == kLoadPaletteSize, "a picture window's palette has 256 entries");
+    if (palette != output_palette) return bytes_hash(palette, kLoadPaletteSize * sizeof *palette);
+    size_t hash = 0;
+    for (int index = 0; index < kChartColors; ++index)
+        if (kept_color_at(index) >= 0) mix(hash, bytes_hash(&palette[index], sizeof *palette));
+    return hash;
+}
+
+// The size, pixels and colours of an open window; 64 bits of hash, so that
+// two different pictures passing for one another is not to be feared.
+size_t fingerprint(int window) {
+    const _bitmap* bits = picture_bitmap(window);
+    const _palData* palette = windowarray[window].palette;
+    if (!bits || !palette) return 0;
+    size_t hash = colors_hash(palette);
+    mix(hash, static_cast<size_t>(bits->pixWidth) << 16 | static_cast<uint16_t>(bits->pixHeight));
+    for (int y = 0; y < bits->pixHeight; ++y) mix(hash, bytes_hash(bits->rowTable[0][y], bits->pixWidth));
+    return hash;
 }
 
 }  // namespace
 
 void note_made(int window) { note(window, Unsaved::kMade); }
 void note_edited(int window) { note(window, Unsaved::kEdited); }
-void note_saved(int window) { note(window, Unsaved::kNone); }
+
+void note_saved(int window) {
+    if (!is_window(window)) return;
+    unsaved_work[window] = Unsaved::kNone;
+    saved_work[window] = {picture_bitmap(window) != nullptr, fingerprint(window)};
+}
+
+void note_returned(int window) {
+    if (!is_window(window)) return;
+    const SavedWork& saved = saved_work[window];
+    const bool as_saved = saved.known && picture_bitmap(window) && fingerprint(window) == saved.fingerprint;
+    unsaved_work[window] = as_saved ? Unsaved::kNone : Unsaved::kEdited;
+}
 
 void forget_closed_windows() {
     for (int window = 0; window < kWindowCount; ++window)

@@ -15,8 +15,12 @@ extern Unsaved unsaved_work[kWindowCount];
 void note_made(int window);
 // The user changed the window's picture or colours.
 void note_edited(int window);
-// The window's picture is that of a file, saved or loaded.
+// The window's picture is that of a file, saved or loaded; its picture and
+// colours are remembered (as a fingerprint) for note_returned.
 void note_saved(int window);
+// Undo or Redo changed the window: it holds unsaved work again, unless its
+// picture and colours are those of its last save or load once more.
+void note_returned(int window);
 // Forgets the work of windows that are no longer open.
 void forget_closed_windows();
 // The index of w in windowarray, or -1.

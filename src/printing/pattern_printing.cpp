@@ -23,7 +23,11 @@ namespace {
 class ScratchFile {
 public:
     ScratchFile() {
-        path_ = (std::filesystem::temp_directory_path() / "tessivar-pattern-XXXXXX").string();
+        // A TMPDIR that is no directory is no room, not an exception.
+        std::error_code error;
+        const std::filesystem::path directory = std::filesystem::temp_directory_path(error);
+        if (error) return;
+        path_ = (directory / "tessivar-pattern-XXXXXX").string();
         const int fd = mkstemp(path_.data());
         if (fd < 0) path_.clear();
         else close(fd);
@@ -39,10 +43,9 @@ private:
     std::string path_;
 };
 
-// The pattern in the printer's language handed to the open printer; true
-// when the print was closed and so handed on.
-bool print_pattern_pages(const std::vector<Thread>& threads, const std::string& title) {
-    ScratchFile pages;
+// The pattern in the printer's language, written to pages; false, shown,
+// when it is refused (too many pages, no room).
+bool write_pattern(const ScratchFile& pages, const std::vector<Thread>& threads) {
     if (pages.path().empty()) {
         show_err("No room for the pattern's pages in the temporary directory");
         return false;
@@ -50,8 +53,18 @@ bool print_pattern_pages(const std::vector<Thread>& threads, const std::string& 
     const PatternFormat format = std::strcmp(pqry_language(), "ps") == 0 ? PatternFormat::postscript : PatternFormat::pdf;
     PatternLayout layout;
     if (editor_gauge) shape_pattern_cells(layout, *editor_gauge);
-    if (save_pdf_pattern(pages.path().c_str(), load_name, layout, threads, format) != 0) return false;
-    return prt_doc(pages.path().c_str(), title.c_str()) == 0 && pr_close() == 0;
+    return save_pdf_pattern(pages.path().c_str(), load_name, layout, threads, format) == 0;
+}
+
+// The pattern handed to the current printer; true when the print was closed
+// and so handed on. The pattern is made once the printer is chosen and
+// before it is opened, so that a refused one leaves no print open (nor its
+// file beside a file target) and asks no question about the connection.
+bool print_pattern_pages(const std::vector<Thread>& threads, const std::string& title) {
+    if (choose_current_printer() != 0 || perr_query() != 0) return false;
+    ScratchFile pages;
+    if (!write_pattern(pages, threads)) return false;
+    return open_printer() == 0 && prt_doc(pages.path().c_str(), title.c_str()) == 0 && pr_close() == 0;
 }
 
 }  // namespace
@@ -64,7 +77,7 @@ void print_pattern() {
     std::vector<Thread> threads;
     if (!read_maker_threads(threads)) return;
     const std::string title = dos::SplitPath(load_name).name + " pattern";
-    const bool printed = open_current_printer() == 0 && print_pattern_pages(threads, title);
+    const bool printed = print_pattern_pages(threads, title);
     AHprint_error();
     if (printed) tell_where_printed();
 }

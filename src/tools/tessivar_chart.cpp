@@ -147,9 +147,9 @@ int run_gridded(const ChartOptions& o) {
     if (is_oxs_path(o.in)) {
         if (load_oxs_source(o.in) != 0) return kRefused;
     } else {
-        if (load_picture(&windowarray[kSourceWindow], o.in, picture_format_of_path(o.in), output_palette) != 0)
+        if (load_picture(&windowarray[kSourceWindow], o.in, picture_format_of_path(o.in), output_palette) != 0 ||
+            take_loaded_source(o.in) != 0)
             return kRefused;
-        guess_inconfig(read_grid_record(o.in));
         set_grid(reduced, o);
     }
     std::printf("stitches %d %d size %d %d lines %d\n", reduced.stitches_x, reduced.stitches_y,

@@ -511,9 +511,9 @@ TEST_F(ChartRenderer, AChartBeyondSixteenBitCoordinatesIsRefusedBeforeAnythingIs
             close_window(&chart_window());
         } else {
             EXPECT_EQ(status, 1);
-            EXPECT_NE(reported.find("No memory for the output window.  Close a window, if possible."),
-                      std::string::npos)
-                << reported;
+            char expected[200];
+            std::snprintf(expected, sizeof expected, kChartTooLarge, c.width, c.height, 32767);
+            EXPECT_EQ(reported, std::string(expected) + "\n");
             EXPECT_FALSE(chart_window().flags & WIN_OPEN);
             // Nothing was stored, so no wrapped size either.
             for (int16_t kept : {output.stitches_x, output.stitches_y, output.width, output.height, output.origin_x})

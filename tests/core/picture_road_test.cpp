@@ -133,6 +133,33 @@ TEST_F(PictureRoad, FromAPictureToAGriddedSourceAndBack) {
     expect_field(deduced, kSizeY, "10");
 }
 
+// A gridded source another program wrote (netpbm's copy of ours, its
+// palette in netpbm's order) shows its stitches in their colours, with the
+// grid deduced; a photo dropped as a gridded source is refused with why.
+TEST_F(PictureRoad, ASourceAnotherProgramWroteShowsItsColoursAndAPhotoIsRefused) {
+    ASSERT_TRUE(support::make_blocks_source(dir_));
+    ASSERT_EQ(std::system(("cd " + dir_.path().string() +
+                           " && pcxtoppm source.pcx | pnmtopng >copy.png && convert -size 60x40 plasma:fractal photo.jpg")
+                              .c_str()),
+              0);
+    const std::string script = "wait 100\ndrop shift copy.png\nwait 100\n" + shot("gridding.png") +
+                               "key enter\nwait 100\n" + shot("source.png") + "drop shift photo.jpg\nwait 100\n" +
+                               shot("refused.png") + "click 300 400\nwait 100\n" + quit_discarding();
+    const support::RunResult result = run(script);
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    const RgbImage gridding = image("gridding.png");
+    expect_field(gridding, kStitchesX, "4");
+    expect_field(gridding, kStitchesY, "2");
+    // The source window's picture starts at (21, 23): each stitch's middle.
+    const RgbImage source = image("source.png");
+    const support::blocks::Colour expected[2][4] = {{A, A, B, C}, {D, E, F, A}};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(source.at(26 + 10 * x, 28 + 10 * y), rgb(expected[y][x])) << x << "," << y;
+    EXPECT_TRUE(support::shows_text(image("refused.png"), kWhite, {0, 0, 639, 479},
+                                    "photo.jpg has more colours than a chart keeps (12):"));
+}
+
 // What a user types takes effect at once: a path typed over the proposed
 // one lists that directory, a double click opens the picture, and one click
 // on OK right after typing the stitch counts makes the grid of those counts.

@@ -83,6 +83,53 @@ TEST_F(SettingsRoad, TheNextRunStartsWhereTheLastOneEnded) {
     EXPECT_EQ(settings(), written) << "the chart settings came back and went out again";
 }
 
+// The blocks picture imported, the colour reduction dialog given its keys
+// before OK and the Gridding dialog its lines; a shot of the screen with the
+// Usage report (the picture in its reduced colours beside the counts).
+std::string import_and_shoot(const std::string& dialog_keys, const std::string& gridding, const std::string& shot) {
+    return "key L\n" + choose_file("blocks.pcx") + dialog_keys + "key enter\nwait 100\n" + gridding +
+           "key enter\nwait 100\nmove 600 470\nshot " + shot + "\n" + click(506, 17) + "wait 30\n";
+}
+
+// The rule that chose the kept colours and the knitting gauge: BEST pressed
+// (the blocks picture fits the display, so by itself the editor keeps its
+// most frequent colours) is what the next run's import starts with, and
+// taking the Best colours back with Ctrl+Z turns the rule back.
+TEST_F(SettingsRoad, TheNextImportFollowsTheKeptColourRuleLastChosenAndTheGauge) {
+    const std::string gauge_and_grid = "key g\nwait 20\ntype 22/30\nkey enter\nkey enter\nwait 20\n" +
+                                       click(290, 227) + retype("4");
+    const auto run_in = [&](const std::string& config, const std::string& script) {
+        support::RunOptions options;
+        options.env = {{"METAPARM", "-e:7;"}, {"XDG_CONFIG_HOME", dir_.file(config)}};
+        options.script = "wait 100\n" + script + quit_discarding();
+        options.workingDir = dir_.file("pictures");
+        const support::RunResult result = support::RunProgram(options);
+        EXPECT_EQ(result.status, 0) << result.err;
+    };
+    const auto settings_in = [&](const std::string& config) {
+        return support::printed::read_file(dir_.file(config + "/tessivar/settings.ini"));
+    };
+    // By itself: the most frequent colours, and nothing written of a rule.
+    run_in("fresh", import_and_shoot("", gauge_and_grid, dir_.file("frequent.png")));
+    EXPECT_EQ(settings_in("fresh").find("rule="), std::string::npos) << settings_in("fresh");
+
+    run_in("config", import_and_shoot("key b\nwait 100\n", gauge_and_grid, dir_.file("best.png")));
+    const std::string written = settings_in("config");
+    EXPECT_NE(written.find("\nrule=best\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("\ngauge=22/30\n"), std::string::npos) << written;
+    EXPECT_FALSE(image("best.png").pixels == image("frequent.png").pixels) << "Best colours differ from the picture's own";
+
+    // The next run: the same Best colours without BEST, the gauge proposed
+    // with the grid; then Ctrl+Z takes them back, picture and all.
+    const std::string gridding_shot = "move 600 470\nshot " + dir_.file("gridding.png") + "\n";
+    run_in("config", import_and_shoot("", gridding_shot, dir_.file("remembered.png")));
+    EXPECT_TRUE(image("remembered.png").pixels == image("best.png").pixels);
+    EXPECT_TRUE(support::shows_text(image("gridding.png"), kWhite, kScreen, "gauge 22/30"));
+    run_in("config", import_and_shoot("key ctrl+z\nwait 100\n", "", dir_.file("taken_back.png")));
+    EXPECT_TRUE(image("taken_back.png").pixels == image("frequent.png").pixels);
+    EXPECT_NE(settings_in("config").find("\nrule=frequent\n"), std::string::npos) << settings_in("config");
+}
+
 TEST_F(SettingsRoad, TheRememberedDisplayServesOnlyWhenNoSwitchNamesOne) {
     fs::create_directories(dir_.file("config/tessivar"));
     dir_.write("config/tessivar/settings.ini", "[display]\nmode=-e:6\n");
@@ -107,6 +154,8 @@ TEST_F(SettingsRoad, AFileNotUnderstoodIsNamedAndNeverStopsTheEditor) {
     } cases[] = {
         {"[chart\nsymbols=1\n", "damaged", true},
         {"[chart]\nsquare=huge\nsymbols=1\n", "chart.square", false},
+        {"[chart]\nsymbols=1\n[colours]\nrule=often\n", "colours.rule", false},
+        {"[chart]\nsymbols=1\n[grid]\ngauge=22\n", "grid.gauge", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

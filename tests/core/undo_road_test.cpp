@@ -3,8 +3,9 @@
 // on the gridded source and the chart, Change Colors and Generate Output
 // undone and redone, the history keeping the newest hundred steps; Quit,
 // Generate Output, Load and a close box asking first, and only when work
-// would be lost; a stitch touched up on the Reduced window kept by the
-// chart. Screen pixels are compared between shots.
+// would be lost (not once Undo brings back what was saved); a stitch touched
+// up on the Reduced window kept by the chart. Screen pixels are compared
+// between shots.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -165,6 +166,21 @@ TEST_F(UndoRoad, NothingIsAskedWhenAllIsSaved) {
         true);
     EXPECT_EQ(support::DecodeWithNetpbm("pcxtoppm", dir_.file("chart.pcx")).at(179 - 161, 25 - 23), rgb(F))
         << "touched up (the window's content from (161, 23))";
+}
+
+TEST_F(UndoRoad, UndoBackToTheSavedWorkAsksNothingAndRedoAsksAgain) {
+    // The chart saved; a chart square and a source stitch touched up, both
+    // undone: the loaded source and the saved chart are back, so Quit's key
+    // alone ends the editor.
+    const std::string touch_both = kOpenPalette + swatch(2) + "click " + on_square(0, 0) + "\nwait 20\n" +
+                                   swatch(1) + "click " + on_stitch(0, 0) + "\nwait 20\n";
+    run(kGenerate + "key s\n" + choose_file("chart.pcx") + touch_both + kUndo + kUndo, true);
+
+    // Undone, then redone: the stitch is unsaved work again; undone once
+    // more, Quit ends at once.
+    run(kOpenPalette + swatch(1) + "click " + on_stitch(0, 0) + "\nwait 20\n" + kUndo + kRedo + "key q\nwait 20\n" +
+        shot("redone-asks.png") + keep_changes() + kUndo + "key q\n", true);
+    EXPECT_TRUE(asks_about(image("redone-asks.png"), "Source"));
 }
 
 TEST_F(UndoRoad, GenerateOutputLoadAndACloseBoxAskBeforeATouchedUpChartIsLost) {

@@ -138,19 +138,23 @@ TEST_F(LoadingTest, DeeperPicturesThatCannotBeReadAreRefusedWithTheReason) {
     }
 }
 
+// Under another extension a picture loads as its signature shows; a file
+// whose bytes say nothing asks which kind it is, and is read as answered.
 TEST_F(LoadingTest, OtherExtensionsAskWhichKindOfFileItIs) {
     const Picture p = test_picture(13, 5, 16);
     const std::string path = file("PIC.TIF");
     netpbm_file(p, "ppmtopcx", path);
-    const std::string question = "Which kind of graphics file is PIC.TIF?";
-
-    ASSERT_EQ(load_through_requester(import_window(), path, answer(question, " LBM ", " PCX ", 1)), 0)
-        << shown();
+    ASSERT_EQ(load_through_requester(import_window(), path), 0) << shown();
     EXPECT_TRUE(loaded_colours(import_window()) == p.rgb());
 
-    EXPECT_EQ(load_through_requester(import_window(), path, answer(question, " LBM ", " PCX ", 0)), 1);
-    EXPECT_EQ(shown(), path + " isn't IFF\n");
-    expect_closed_and_released(import_window());
+    const std::string unknown = file("NOTES.TIF");
+    write_file(unknown, Bytes(40, 'x'));
+    const std::string question = "Which kind of graphics file is NOTES.TIF?";
+    for (const int which : {0, 1}) {
+        EXPECT_EQ(load_through_requester(import_window(), unknown, answer(question, " LBM ", " PCX ", which)), 1);
+        EXPECT_EQ(shown(), (which == 0 ? unknown + " isn't IFF" : "Could not read " + unknown) + "\n");
+        expect_closed_and_released(import_window());
+    }
 }
 
 TEST_F(LoadingTest, CancellingClosesOnlyTheWindowThatWasToReceiveThePicture) {

@@ -12,6 +12,7 @@
 #include "front_end_session.h"
 #include "imagefiles/image_saving.h"
 #include "imagefiles/picture_file.h"
+#include "imagefiles/picture_format.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(LibraryPicturesTest, EveryFormatImageMagickWritesLoadsAndFlatColoursStayE
         {"pic24.bmp", "-type TrueColor", true}, {"pic.webp", "-define webp:lossless=true", true},
         {"rle8.bmp", "-type Palette -compress RLE", true},
         {"PIC.JPG", "-quality 90", false},      {"pic.jpeg", "", false},
-        {"lossy.WEBP", "", false},
+        {"lossy.WEBP", "", false},              {"cmyk.jpg", "-colorspace CMYK -quality 95", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,6 +158,65 @@ TEST_F(LibraryPicturesTest, TransparentPixelsBecomeWhite) {
     }
 }
 
+// Of an animated GIF or WebP the first frame is charted, as ImageMagick
+// reads it ([0]).
+TEST_F(LibraryPicturesTest, AnAnimationLoadsAsItsFirstFrame) {
+    for (const char* name : {"anim.gif", "anim.webp"}) {
+        SCOPED_TRACE(name);
+        const std::string path = file(name);
+        ASSERT_EQ(run("convert " + std::string(kFlatPicture) +
+                      " -size 37x23 xc:blue -loop 0 -define webp:lossless=true " + path),
+                  0);
+        ASSERT_EQ(run("identify " + path + " | wc -l | grep -qx 2"), 0) << "two frames";
+        const Bytes first = magick(path + "[0]", file("first.png"));
+        ASSERT_EQ(colours_of(first).size(), 5u);
+        EXPECT_TRUE(load(path) == first) << shown();
+    }
+}
+
+// A photo whose camera was turned or mirrored stands as Exif's Orientation
+// says, as ImageMagick turns it: JPEG in all eight ways, against its
+// -auto-orient; a PNG's eXIf and a WebP's EXIF chunk, lossless, against the
+// same turn by ImageMagick's own operator. Four flat quarters tell every
+// way from every other.
+TEST_F(LibraryPicturesTest, ExifOrientationStandsThePictureAsPhotoViewersShowIt) {
+    const std::string stored = file("stored.png");
+    const Bytes original = magick("-size 18x12 xc:red -size 18x12 xc:'#3366cc' +append \\( -size 18x12 xc:'#22aa44' "
+                                  "-size 18x12 xc:yellow +append \\) -append",
+                                  stored);
+    ASSERT_EQ(colours_of(original).size(), 4u);
+    const char* const turns[] = {"", "-flop", "-rotate 180", "-flip", "-transpose", "-rotate 90", "-transverse",
+                                 "-rotate 270"};
+    auto tagged = [&](const std::string& name, const std::string& options, int orientation) {
+        const std::string path = file(name);
+        EXPECT_EQ(run("convert " + stored + " " + options + " " + path), 0);
+        EXPECT_EQ(run("exiftool -q -overwrite_original -n -Orientation=" + std::to_string(orientation) + " " + path), 0);
+        return path;
+    };
+    auto expect_shown = [&](const std::string& path, const Bytes& reference, bool exact) {
+        const Bytes loaded = load(path);
+        EXPECT_EQ(shown(), "");
+        const _bitmap* b = import_window().port->portBMap;
+        EXPECT_EQ(b->pixWidth * b->pixHeight * 3, int(reference.size()));
+        ASSERT_EQ(loaded.size(), reference.size());
+        if (exact)
+            EXPECT_TRUE(loaded == reference);
+        else
+            EXPECT_LT(rms_error(loaded, reference), 8.0);
+    };
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const std::string jpeg = tagged("turned" + std::to_string(orientation) + ".jpg", "-quality 95", orientation);
+        expect_shown(jpeg, magick(jpeg + " -auto-orient", file("viewer.png")), false);
+        const bool quarter = orientation >= 5;
+        EXPECT_EQ(import_window().port->portBMap->pixWidth, quarter ? 24 : 36);
+        const std::string png = tagged("turned" + std::to_string(orientation) + ".png", "", orientation);
+        expect_shown(png, magick(stored + " " + turns[orientation - 1], file("turn.png")), true);
+    }
+    const std::string webp = tagged("turned.webp", "-define webp:lossless=true", 6);
+    expect_shown(webp, magick(stored + " -rotate 90", file("turn.png")), true);
+}
+
 // Files whose header promises more than the kit's 16-bit sizes or the pixel
 // limit hold, each made from one ImageMagick wrote.
 Bytes with_png_size(Bytes png, uint32_t width, uint32_t height) {
@@ -244,13 +304,43 @@ TEST_F(LibraryPicturesTest, Os2AndRunLengthBmpLoadAsOtherToolsReadThem) {
     EXPECT_TRUE(load(rle4) == read_ppm(rle4 + ".ppm").pixels) << shown();
 }
 
-TEST_F(LibraryPicturesTest, MismatchedSignaturesOversizedHeadersAndDamageAreRefused) {
-    const std::string png = file("good.png"), jpeg = file("good.jpg"), gif = file("good.gif");
+// A picture whose name says another format (a browser's .jpg that is a PNG
+// or a WebP) loads as what its bytes are, as it loads under its own name.
+TEST_F(LibraryPicturesTest, APictureNamedForAnotherFormatLoadsAsWhatItIs) {
+    const std::string png = file("right.png");
+    magick(kFlatPicture, png);
+    const struct {
+        const char* right;  // named for what it is
+        const char* wrong;
+    } cases[] = {{"right.png", "png.jpg"}, {"right.webp", "webp.jpg"}, {"right.jpg", "jpeg.png"},
+                 {"right.gif", "gif.bmp"}, {"right.bmp", "bmp.gif"},   {"right.pcx", "pcx.png"},
+                 {"right.lbm", "ilbm.webp"}, {"right.png", "png.pcx"}, {"right.png", "png.lbm"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wrong);
+        const std::string right = file(c.right), wrong = file(c.wrong);
+        // ImageMagick writes no ILBM: netpbm does.
+        const std::string make = std::strstr(c.right, ".lbm") ? "pngtopnm " + png + " | ppmtoilbm >" + right
+                                                              : "convert " + png + " " + right;
+        ASSERT_EQ(run("test -e " + right + " || " + make), 0);
+        ASSERT_EQ(picture_format_of_signature(read_file(right)), picture_format_of_path(right.c_str()));
+        write_file(wrong, read_file(right));
+        const Bytes expected = load(right);
+        ASSERT_FALSE(expected.empty()) << shown();
+        EXPECT_TRUE(load(wrong) == expected);
+        EXPECT_EQ(shown(), "");
+    }
+}
+
+TEST_F(LibraryPicturesTest, UnknownBytesOversizedHeadersAndDamageAreRefused) {
+    const std::string png = file("good.png"), jpeg = file("good.jpg"), gif = file("good.gif"), webp = file("good.webp");
     magick(kFlatPicture, png);
     magick(png, jpeg);
     magick(png, gif);
-    netpbm_file(test_picture(5, 4, 16), "ppmtopcx", file("pcx.png"));
-    const Bytes png_bytes = read_file(png), jpeg_bytes = read_file(jpeg);
+    magick(png + " -define webp:lossless=true", webp);
+    const Bytes png_bytes = read_file(png), jpeg_bytes = read_file(jpeg), gif_bytes = read_file(gif),
+                webp_bytes = read_file(webp);
+    const std::string words = "Not a picture at all\n";
+    const Bytes text(words.begin(), words.end());
     // Bytes that are no code between the last of the picture data and its
     // end marker.
     Bytes extraneous(jpeg_bytes.begin(), jpeg_bytes.end() - 2);
@@ -260,18 +350,24 @@ TEST_F(LibraryPicturesTest, MismatchedSignaturesOversizedHeadersAndDamageAreRefu
         Bytes bytes;
         std::string message;  // after the path
     } cases[] = {
-        {"pcx.png", read_file(file("pcx.png")), " is not a PNG file"},
-        {"png.jpg", png_bytes, " is not a JPEG file"},
-        {"png.gif", png_bytes, " is not a GIF file"},
-        {"png.bmp", png_bytes, " is not a BMP file"},
-        {"png.webp", png_bytes, " is not a WebP file"},
+        {"text.png", text, " is not a PNG file"},
+        {"text.jpg", text, " is not a JPEG file"},
+        {"text.gif", text, " is not a GIF file"},
+        {"text.bmp", text, " is not a BMP file"},
+        {"text.webp", text, " is not a WebP file"},
         {"wide.png", with_png_size(png_bytes, 40000, 10), " is too large: 40000 x 10 pixels"},
         {"many.png", with_png_size(png_bytes, 30000, 30000), " is too large: 30000 x 30000 pixels"},
         {"tall.jpg", with_jpeg_size(read_file(jpeg), 20, 50000), " is too large: 20 x 50000 pixels"},
         {"wide.gif", with_gif_size(read_file(gif), 33000, 2), " is too large: 33000 x 2 pixels"},
         {"wide.bmp", bmp_of_size(32768, 1), " is too large: 32768 x 1 pixels"},
         {"many.bmp", bmp_of_size(20000, -20000), " is too large: 20000 x 20000 pixels"},
-        {"short.png", Bytes(png_bytes.begin(), png_bytes.begin() + 60), ""},
+        {"short.png", Bytes(png_bytes.begin(), png_bytes.begin() + 60), ": the picture data ends early"},
+        {"cut.png", Bytes(png_bytes.begin(), png_bytes.end() - 20), ": the picture data ends early"},
+        {"cut.gif", Bytes(gif_bytes.begin(), gif_bytes.begin() + long(gif_bytes.size() / 2)),
+         ": the picture data ends early"},
+        {"cut.webp", Bytes(webp_bytes.begin(), webp_bytes.begin() + long(webp_bytes.size() / 2)),
+         ": the picture data ends early"},
+        {"empty.jpg", {}, " is empty"},
         {"masks.bmp", bmp_with_short_masks_header(), " has a damaged BMP header"},
         {"upside.bmp", bmp_of_size(16, INT32_MIN), " has a damaged BMP header"},
         {"long-run.bmp", rle4_bmp({9, 0x12, 0, 1}), ": the picture data is corrupt"},  // 8 fill the row and its padding
@@ -290,6 +386,10 @@ TEST_F(LibraryPicturesTest, MismatchedSignaturesOversizedHeadersAndDamageAreRefu
         EXPECT_FALSE(import_window().flags & WIN_OPEN);
         EXPECT_EQ(import_window().port, nullptr);
     }
+    const std::string folder = file("folder.png");
+    std::filesystem::create_directory(folder);
+    EXPECT_TRUE(load(folder).empty());
+    EXPECT_EQ(shown(), folder + " is a folder, not a picture\n");
 }
 
 }  // namespace

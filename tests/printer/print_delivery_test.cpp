@@ -147,6 +147,17 @@ TEST_F(PrintDelivery, DevicesGetTheWholeFileOrTheirError) {
     EXPECT_EQ(SpoolCount(), 0u);
 }
 
+TEST_F(PrintDelivery, ASpoolWithoutATemporaryDirectoryIsAnIoError) {
+    // A TMPDIR that is not there: the port cannot be opened (and the
+    // program goes on).
+    const std::string device = dir_.write("device", "");
+    UseTable("dev:" + device);
+    setenv("TMPDIR", dir_.file("no-such-directory").c_str(), 1);
+    EXPECT_EQ(PrintPage(1, "LPT1").first, -2);
+    EXPECT_EQ(perr_query(), 3);
+    EXPECT_TRUE(fs::is_empty(device));
+}
+
 TEST_F(PrintDelivery, CupsGetsTheFinishedFileFromLp) {
     FakeLp("exit 0\n");
     UseTable("file:" + dir_.file("unused.pdf"));

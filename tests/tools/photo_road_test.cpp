@@ -127,6 +127,38 @@ TEST(PhotoRoad, StitchesOnTheReductionsBlocksComeOutAsFromTheWholePicture) {
     }
 }
 
+// A portrait photo, stored on its side with Exif's Orientation 6, is charted
+// upright however it is reduced: as the whole picture turned by ImageMagick,
+// each stitch keeping at least 4 of the decoded pixels across and down.
+TEST(PhotoRoad, APortraitPhotoStoredOnItsSideIsChartedUpright) {
+    support::TempDir dir;
+    const support::Rgb colours[] = {{200, 30, 40}, {20, 160, 60}, {30, 50, 190}, {230, 220, 40}, {250, 250, 250}};
+    const std::string jpeg = dir.file("portrait.jpg");
+    // 1440 x 1920 as stored, 1920 x 1440 as shown; blocks of 48 pixels.
+    write_jpeg(jpeg, 1440, 1920, [&](int x, int y) { return colours[(x / 48 * 3 + y / 48 + y / 240) % 5]; });
+    ASSERT_EQ(run("exiftool -q -overwrite_original -n -Orientation=6 '" + jpeg + "'").status, 0);
+    const std::string upright = dir.file("upright.bmp");
+    ASSERT_EQ(run("convert '" + jpeg + "' -auto-orient '" + upright + "'").status, 0);
+    const struct {
+        const char* grid;
+        int across, down;
+    } grids[] = {{"--stitches 40x30", 40, 30}, {"--stitches 10x240", 10, 240}};
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.grid);
+        const Charted whole = chart(dir, upright, g.grid, g.across, g.down);
+        const Charted turned = chart(dir, jpeg, g.grid, g.across, g.down);
+        ASSERT_EQ(turned.run.status, 0) << turned.run.err;
+        ASSERT_EQ(whole.run.status, 0) << whole.run.err;
+        EXPECT_EQ(turned.run.out, whole.run.out);
+        EXPECT_EQ(turned.stitches, whole.stitches);
+        support::RgbImage source;
+        ASSERT_TRUE(support::ReadPng(jpeg + ".source.png", source));
+        EXPECT_GT(source.width, source.height);
+        EXPECT_GE(source.width / g.across, 4);
+        EXPECT_GE(source.height / g.down, 4);
+    }
+}
+
 // The mean distance (RGB) of the stitches' colours from the means of the
 // whole picture's pixels over the stitches' blocks.
 double mean_error(const std::vector<support::Rgb>& stitches, const support::RgbImage& whole, int across, int down) {

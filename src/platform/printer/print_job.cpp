@@ -37,7 +37,11 @@ int DotsOf(double points, double dpi) { return static_cast<int>(std::ceil(points
 
 // A file in the temporary directory only this process uses.
 std::FILE* CreateSpool(std::string& spool) {
-    spool = (std::filesystem::temp_directory_path() / ".tessivar-print.XXXXXX").string();
+    // A TMPDIR that is no directory fails the spool, not the program.
+    std::error_code error;
+    const std::filesystem::path directory = std::filesystem::temp_directory_path(error);
+    if (error) return spool.clear(), nullptr;
+    spool = (directory / ".tessivar-print.XXXXXX").string();
     const int fd = mkstemp(spool.data());
     if (fd < 0) return spool.clear(), nullptr;
     const mode_t mask = umask(0);
