@@ -21,7 +21,7 @@ constexpr double kFar = std::numeric_limits<double>::max();
 constexpr size_t kNone = std::numeric_limits<size_t>::max();
 
 // A point's nearest and second nearest of the chosen colours (slots), by
-// their differences; of equals the first slot is the nearest.
+// their distances; of equals the first slot is the nearest.
 struct Ranked {
     size_t nearest = kNone, second = kNone;
     double nearest_d = kFar, second_d = kFar;
@@ -117,27 +117,18 @@ private:
     // The two chosen threads nearest in CIELAB are measured first; they set
     // what the others must be below to be measured.
     void rank(size_t p) {
-        Ranked r;
-        size_t first = kNone, second = kNone;
-        double first_e = kFar, second_e = kFar;
+        const Lab& lab = points_[p].lab;
+        Ranked in_lab;  // by squared distances in CIELAB
         for (size_t k = 0; k < chosen_.size(); ++k) {
             const Lab& q = lab_of(chosen_[k]);
-            const Lab& lab = points_[p].lab;
-            const double e = (q.L - lab.L) * (q.L - lab.L) + (q.a - lab.a) * (q.a - lab.a) + (q.b - lab.b) * (q.b - lab.b);
-            if (e < first_e) {
-                second = first;
-                second_e = first_e;
-                first = k;
-                first_e = e;
-            } else if (e < second_e) {
-                second = k;
-                second_e = e;
-            }
+            in_lab.consider(k, (q.L - lab.L) * (q.L - lab.L) + (q.a - lab.a) * (q.a - lab.a) +
+                                   (q.b - lab.b) * (q.b - lab.b));
         }
-        for (size_t k : {first, second})
+        Ranked r;
+        for (size_t k : {in_lab.nearest, in_lab.second})
             if (k != kNone) r.consider(k, difference(p, chosen_[k]));
         for (size_t k = 0; k < chosen_.size(); ++k)
-            if (k != first && k != second && could_be_nearer(p, chosen_[k], r.second_d))
+            if (k != in_lab.nearest && k != in_lab.second && could_be_nearer(p, chosen_[k], r.second_d))
                 r.consider(k, difference(p, chosen_[k]));
         ranked_[p] = r;
     }
