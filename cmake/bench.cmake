@@ -34,3 +34,7 @@ target_link_libraries(bench_threads PRIVATE tessivar_lib)
 # dialog; bench/run-all times the tool's whole photo road beside it.
 add_executable(bench_photo bench/photo_bench.cpp)
 target_link_libraries(bench_photo PRIVATE tessivar_lib)
+# bench_undo times the undo step of a command on a 12-megapixel import beside
+# the load of the photo, with the bytes the step holds.
+add_executable(bench_undo bench/undo_bench.cpp)
+target_link_libraries(bench_undo PRIVATE tessivar_lib)

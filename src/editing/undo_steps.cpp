@@ -22,27 +22,37 @@ PictureState area_of(int window, _rect area) {
     state.height = bits->pixHeight;
     const _rect whole{0, 0, static_cast<int16_t>(bits->pixWidth - 1), static_cast<int16_t>(bits->pixHeight - 1)};
     if (!InceptRect(&area, &whole, &state.area)) return state;
-    for (int y = state.area.Ymin; y <= state.area.Ymax; ++y) {
-        const uint8_t* row = bits->rowTable[0][y];
-        state.pixels.insert(state.pixels.end(), row + state.area.Xmin, row + state.area.Xmax + 1);
-    }
+    const size_t width = static_cast<size_t>(state.area.Xmax - state.area.Xmin + 1);
+    state.pixels.resize(width * static_cast<size_t>(state.area.Ymax - state.area.Ymin + 1));
+    uint8_t* to = state.pixels.data();
+    for (int y = state.area.Ymin; y <= state.area.Ymax; ++y, to += width)
+        std::memcpy(to, bits->rowTable[0][y] + state.area.Xmin, width);
     return state;
 }
 
-// The smallest rectangle holding every pixel in which two pictures of one
-// size differ; an empty one (right < left) when none does.
-_rect differing_area(const PictureState& a, const PictureState& b) {
-    _rect found{a.width, a.height, -1, -1};
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x) {
-            const size_t at = static_cast<size_t>(y) * a.width + x;
-            if (a.pixels[at] == b.pixels[at]) continue;
-            found.Xmin = std::min<int16_t>(found.Xmin, static_cast<int16_t>(x));
-            found.Xmax = std::max<int16_t>(found.Xmax, static_cast<int16_t>(x));
-            found.Ymin = std::min<int16_t>(found.Ymin, static_cast<int16_t>(y));
-            found.Ymax = std::max<int16_t>(found.Ymax, static_cast<int16_t>(y));
-        }
-    return found;
+// The smallest rectangle holding every pixel in which a whole picture state
+// and a bitmap of its size differ; an empty one (right < left) when none
+// does. Rows are compared whole first, then the differing rows from each end.
+_rect differing_area(const PictureState& before, const _bitmap& bits) {
+    const size_t width = static_cast<size_t>(before.width);
+    const auto row_before = [&](int y) { return before.pixels.data() + static_cast<size_t>(y) * width; };
+    const auto differs = [&](int y) { return std::memcmp(row_before(y), bits.rowTable[0][y], width) != 0; };
+    int top = 0, bottom = before.height - 1;
+    while (top <= bottom && !differs(top)) ++top;
+    if (top > bottom) return {0, 0, -1, -1};
+    while (!differs(bottom)) --bottom;
+    int left = before.width, right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const uint8_t *was = row_before(y), *now = bits.rowTable[0][y];
+        int x = 0;
+        while (x < left && was[x] == now[x]) ++x;
+        left = std::min(left, x);
+        int end = before.width - 1;
+        while (end > right && was[end] == now[end]) --end;
+        right = std::max(right, end);
+    }
+    return {static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+            static_cast<int16_t>(bottom)};
 }
 
 PictureState cut(const PictureState& whole, const _rect& area) {
@@ -54,15 +64,20 @@ PictureState cut(const PictureState& whole, const _rect& area) {
     return state;
 }
 
+// The pixels of a window that changed since before: the whole picture on
+// each side when the size did (a window opened or closed, a new picture),
+// else the rectangle that holds every changed pixel, read off the bitmap.
 void add_picture_change(UndoStep& step, int window, const PictureState& before) {
-    PictureState after = picture_of(window);
-    if (before.width != after.width || before.height != after.height) {
-        step.pixels.push_back({window, before, std::move(after)});
+    const _bitmap* bits = picture_bitmap(window);
+    if (!bits || before.width != bits->pixWidth || before.height != bits->pixHeight) {
+        PictureState after = picture_of(window);
+        if (before.width != after.width || before.height != after.height)
+            step.pixels.push_back({window, before, std::move(after)});
         return;
     }
-    const _rect area = differing_area(before, after);
+    const _rect area = differing_area(before, *bits);
     if (area.Xmax < area.Xmin) return;
-    step.pixels.push_back({window, cut(before, area), cut(after, area)});
+    step.pixels.push_back({window, cut(before, area), area_of(window, area)});
 }
 
 template <size_t N>
@@ -92,27 +107,29 @@ RecordChange back_stitch_change(const std::vector<BackStitch>& before) {
 
 // The import's full colours as bytes: width, height, then the pixels.
 std::vector<uint8_t> full_color_bytes(const FullColorPicture& picture) {
-    std::vector<uint8_t> bytes(2 * sizeof(int) + picture.pixels.size() * sizeof(Rgb));
+    std::vector<uint8_t> bytes(2 * sizeof(int) + picture.size() * sizeof(Rgb));
     std::memcpy(bytes.data(), &picture.width, sizeof(int));
     std::memcpy(bytes.data() + sizeof(int), &picture.height, sizeof(int));
-    if (!picture.pixels.empty())
-        std::memcpy(bytes.data() + 2 * sizeof(int), picture.pixels.data(), picture.pixels.size() * sizeof(Rgb));
+    if (!picture.empty()) std::memcpy(bytes.data() + 2 * sizeof(int), picture.pixels->data(), picture.size() * sizeof(Rgb));
     return bytes;
 }
 
+// The full colours are never changed in place: the same pixels shared are
+// the same picture, and only a new picture is compared and kept as bytes.
 void add_full_color_change(UndoStep& step, const FullColorPicture& before) {
     const FullColorPicture& now = import_full_colors;
-    const bool same = now.width == before.width && now.height == before.height &&
-                      now.pixels.size() == before.pixels.size() &&
-                      (now.pixels.empty() ||
-                       std::memcmp(now.pixels.data(), before.pixels.data(), now.pixels.size() * sizeof(Rgb)) == 0);
+    if (now.width == before.width && now.height == before.height && now.pixels == before.pixels) return;
+    const bool same = now.width == before.width && now.height == before.height && now.size() == before.size() &&
+                      (now.empty() ||
+                       std::memcmp(now.pixels->data(), before.pixels->data(), now.size() * sizeof(Rgb)) == 0);
     if (same) return;
     step.records.push_back({[](const std::vector<uint8_t>& side) {
-                                FullColorPicture& picture = import_full_colors;
-                                std::memcpy(&picture.width, side.data(), sizeof(int));
-                                std::memcpy(&picture.height, side.data() + sizeof(int), sizeof(int));
+                                int width = 0, height = 0;
+                                std::memcpy(&width, side.data(), sizeof(int));
+                                std::memcpy(&height, side.data() + sizeof(int), sizeof(int));
                                 const auto* pixels = reinterpret_cast<const Rgb*>(side.data() + 2 * sizeof(int));
-                                picture.pixels.assign(pixels, pixels + (side.size() - 2 * sizeof(int)) / sizeof(Rgb));
+                                import_full_colors = {width, height,
+                                                      {pixels, pixels + (side.size() - 2 * sizeof(int)) / sizeof(Rgb)}};
                             },
                             full_color_bytes(before), full_color_bytes(now)});
 }

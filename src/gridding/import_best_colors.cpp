@@ -34,12 +34,11 @@ _bitmap* import_bitmap() {
 void keep_display_colors(const _bitmap& bitmap) {
     FullColorPicture& full = import_full_colors;
     if (!full.empty() && full.width == bitmap.pixWidth && full.height == bitmap.pixHeight) return;
-    full.width = bitmap.pixWidth;
-    full.height = bitmap.pixHeight;
-    full.pixels.clear();
-    full.pixels.reserve(static_cast<size_t>(full.width) * static_cast<size_t>(full.height));
-    for (int y = 0; y < full.height; ++y)
-        for (int x = 0; x < full.width; ++x) full.pixels.push_back(rgb_of(load_palette[bitmap.rowTable[0][y][x]]));
+    std::vector<Rgb> colors;
+    colors.reserve(static_cast<size_t>(bitmap.pixWidth) * static_cast<size_t>(bitmap.pixHeight));
+    for (int y = 0; y < bitmap.pixHeight; ++y)
+        for (int x = 0; x < bitmap.pixWidth; ++x) colors.push_back(rgb_of(load_palette[bitmap.rowTable[0][y][x]]));
+    full = {bitmap.pixWidth, bitmap.pixHeight, std::move(colors)};
 }
 
 StitchGrid import_grid() { return {import.width, import.height, import.stitches_x, import.stitches_y}; }

@@ -33,12 +33,11 @@ enum class Chunks { Whole, CutShort, Overrun };
 Chunks walk_chunks(std::span<const uint8_t> file, size_t at) {
     while (at + kHeader <= file.size()) {
         const size_t length = get_be32(file.data() + at);
-        if (file.size() - at < kFraming || length > file.size() - at - kFraming)
-            return at + kFraming > file.size() ? Chunks::CutShort : Chunks::Overrun;
+        if (file.size() - at < kFraming || length > file.size() - at - kFraming) return Chunks::Overrun;
         if (std::equal(file.begin() + at + 4, file.begin() + at + 8, "IEND")) return Chunks::Whole;
         at += kFraming + length;
     }
-    return Chunks::CutShort;  // libpng tells whether what is there is enough
+    return Chunks::CutShort;  // between chunks: libpng tells whether what is there is enough
 }
 
 // The data of the first chunk of type before IEND, empty when there is

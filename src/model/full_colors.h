@@ -5,6 +5,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 struct Rgb {
@@ -13,11 +15,19 @@ struct Rgb {
 
 struct FullColorPicture {
     int width = 0, height = 0;
-    std::vector<Rgb> pixels;  // rows top to bottom
+    // Rows top to bottom. Never changed in place (a new picture is a new
+    // vector), so copies share them: an undo step's "before" of a command
+    // that left them alone costs nothing.
+    std::shared_ptr<const std::vector<Rgb>> pixels;
 
-    bool empty() const { return pixels.empty(); }
+    FullColorPicture() = default;
+    FullColorPicture(int w, int h, std::vector<Rgb> colors)
+        : width(w), height(h), pixels(std::make_shared<const std::vector<Rgb>>(std::move(colors))) {}
+
+    bool empty() const { return !pixels || pixels->empty(); }
+    size_t size() const { return pixels ? pixels->size() : 0; }
     const Rgb& at(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+        return (*pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     }
 };
 

@@ -1,5 +1,6 @@
 #include "toolkit/common_colors.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,6 +10,52 @@
 int16_t lightColor = 15;
 int16_t darkColor = 0;
 int16_t greyishColor = 7;
+ChromeColors chrome;
+
+namespace {
+
+bool chrome_held = false;
+
+// WCAG's relative luminance of an entry.
+double luminance(const _palData& entry) {
+    const auto linear = [](uint16_t channel) {
+        const double c = channel / 65535.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(entry.palRed) + 0.7152 * linear(entry.palGreen) + 0.0722 * linear(entry.palBlue);
+}
+
+constexpr int kStandardGround = 0, kStandardInk = 15;
+constexpr double kReadableContrast = 4.5;
+
+}  // namespace
+
+ChromeColors chrome_colors(const _palData* entries, int count) {
+    if (count <= kStandardInk) return {};
+    const double ground = luminance(entries[kStandardGround]), ink = luminance(entries[kStandardInk]);
+    if ((ink + 0.05) / (ground + 0.05) >= kReadableContrast) return {};
+    ChromeColors c;
+    double darkest = 2, lightest = -1;
+    for (int i = 0; i < count; ++i) {
+        const double l = luminance(entries[i]);
+        if (l < darkest) {
+            darkest = l;
+            c.ground = static_cast<int16_t>(i);
+        }
+        if (l > lightest) {
+            lightest = l;
+            c.ink = static_cast<int16_t>(i);
+        }
+    }
+    return c;
+}
+
+void hold_chrome(ChromeColors c) {
+    chrome = c;
+    chrome_held = true;
+}
+
+void release_chrome() { chrome_held = false; }
 
 void set_common_colors() {
     if (!GrafixRunning()) return;
@@ -37,4 +84,5 @@ void set_common_colors() {
             greyishColor = i;
         }
     }
+    if (!chrome_held) chrome = chrome_colors(entries.data(), maxcolor + 1);
 }

@@ -1,7 +1,9 @@
 #include "toolkit/menu.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include "platform/graphics/kit.h"
+#include "toolkit/common_colors.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"
 #include "toolkit/tool_memory.h"
@@ -139,15 +141,15 @@ void draw_box(Menu* menu) {
     GetPenState(&pen);
     HideCursor();
     if (!(menu->flags & MENU_NO_SAVE)) {
-        menu->save_area = save_rect_area(&box, 0);
+        menu->save_area = save_rect_area(&box, chrome.ground);
         if (!menu->save_area) {
             mem_err("Menu.SaveArea");
             meta_stop();
             std::exit(2);
         }
     }
-    // Frames and titles in white, whatever pen the last drawing left.
-    PenColor(15);
+    // Frames and titles in the chrome's ink, whatever pen the last drawing left.
+    PenColor(chrome.ink);
     FrameRect(&box);
     if (menu->flags & MENU_BAR)
         draw_titles(box);

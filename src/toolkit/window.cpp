@@ -6,6 +6,7 @@
 
 #include "platform/graphics/kit.h"
 #include "platform/graphics/palette_depth.h"
+#include "toolkit/common_colors.h"
 #include "toolkit/graphics_restore.h"
 #include "toolkit/local_bits.h"
 #include "toolkit/message.h"
@@ -41,14 +42,38 @@ constexpr _rect kClosedRect = {-2, -2, -1, -1};
 
 bool has_rect(const _rect& r) { return r.Xmin >= 0 && r.Ymin >= 0; }
 
+// The bar holds only the chrome's ground and ink: exclusive-or with both
+// swaps them.
 void invert_drag_bar(Window* w) {
     if ((w->flags & WIN_NO_TITLE) || !has_rect(w->drag_bar)) return;
     _metaPort* previous;
     change_port(theport, &previous);
+    _penState pen;
+    GetPenState(&pen);
     HideCursor();
-    highlight_rect(&w->drag_bar);
+    PenPattern(1);
+    PenColor(chrome.ground ^ chrome.ink);
+    PenMode(2);
+    PaintRect(&w->drag_bar);
     ShowCursor();
+    SetPenState(&pen);
     SetPort(previous);
+}
+
+// Entries for every index the window's bitmap can hold, 256 for 8 bits;
+// window palettes have that many.
+int16_t palette_entries(const Window* w) {
+    const _bitmap* bitmap = (w->port && w->port->portBMap) ? w->port->portBMap : thebitmap;
+    return static_cast<int16_t>(colors_for_depth(bitmap ? bitmap->pixBits * bitmap->pixPlanes : 4, 256));
+}
+
+// The window's palette on the display. A chrome of other colours than
+// before leaves the other windows' frames and the menu bar to be drawn again.
+void show_palette(const Window* w) {
+    if (!w->palette) return;
+    const ChromeColors before = chrome;
+    write_palette(w->palette, 0, static_cast<int16_t>(palette_entries(w) - 1));
+    if (!(chrome == before)) restore_screen = 1;
 }
 
 // Close box and drag bar follow from the frame and the flags.
@@ -123,7 +148,7 @@ void restore_under(Window* w) {
         tool_free(w->save_area);
         w->save_area = nullptr;
     } else {
-        BackColor(0);
+        BackColor(chrome.ground);
         EraseRect(&w->frame);
     }
     ShowCursor();
@@ -138,14 +163,17 @@ void activate_window(Window* w) {
     deactivate_window(ActiveWindow);
     ActiveWindow = w;
     w->flags |= WIN_ACTIVE;
+    show_palette(w);
     invert_drag_bar(w);
-    if (w->palette) {
-        const _bitmap* bitmap = (w->port && w->port->portBMap) ? w->port->portBMap : thebitmap;
-        // One entry for every index the bitmap's pixels can hold, 256 for
-        // 8 bits; window palettes have that many.
-        const int colors = colors_for_depth(bitmap ? bitmap->pixBits * bitmap->pixPlanes : 4, 256);
-        write_palette(w->palette, 0, static_cast<int16_t>(colors - 1));
+}
+
+ChromeColors chrome_after_redraw() {
+    // The last window drawn back to front that shows its palette.
+    for (const WindowNode* n = FirstWindow.next; n != &FirstWindow; n = n->next) {
+        const Window* w = n->window;
+        if ((w->flags & WIN_ACTIVATABLE) && w->palette) return chrome_colors(w->palette, palette_entries(w));
     }
+    return chrome;
 }
 
 void deactivate_window(Window* w) {
@@ -163,13 +191,26 @@ uint8_t simple_border(Window* w, uint8_t recompute) {
     _metaPort* previous;
     change_port(theport, &previous);
     Window* was_active = ActiveWindow;
-    if (w->flags & WIN_ACTIVATABLE) deactivate_window(ActiveWindow);
+    _penState pen;
+    GetPenState(&pen);
+    if (w->flags & WIN_ACTIVATABLE) {
+        deactivate_window(ActiveWindow);
+        // Its decorations are drawn in the chrome of the palette it shows.
+        show_palette(w);
+    }
+    // A titled window's decorations are the screen's chrome; other windows
+    // (dialogs) draw theirs in the pen and ground they were given.
+    if (has_rect(w->drag_bar)) {
+        PenColor(chrome.ink);
+        BackColor(chrome.ground);
+    }
     HideCursor();
     if (w->flags & WIN_SAVE_UNDER) {
         if (w->save_area) tool_free(w->save_area);
         w->save_area = save_rect_area(&w->frame, theport->bkColor);
         if (!w->save_area) {
             ShowCursor();
+            SetPenState(&pen);
             SetPort(previous);
             mem_err("window save area");
             activate_window(was_active);
@@ -181,6 +222,7 @@ uint8_t simple_border(Window* w, uint8_t recompute) {
     FrameRect(&w->frame);
     if (has_rect(w->close_box)) draw_close_box(w->close_box);
     if (has_rect(w->drag_bar)) draw_title_bar(w);
+    SetPenState(&pen);
     activate_window(w);
     ShowCursor();
     SetPort(previous);

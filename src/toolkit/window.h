@@ -79,6 +79,11 @@ void close_all_windows();
 // Draws frame, close box and title bar; recompute: work out the geometry first.
 uint8_t simple_border(Window* w, uint8_t recompute);
 void activate_window(Window* w);
+// The chrome (common_colors.h) the screen shows once every listed window is
+// drawn again back to front: that of the front-most window that shows its
+// palette, or the present one.
+struct ChromeColors;
+ChromeColors chrome_after_redraw();
 void deactivate_window(Window* w);
 // Redraws frame and contents; move: also to the front of the list.
 uint8_t window_to_front(Window* w, uint8_t move);

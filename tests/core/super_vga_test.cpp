@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -153,6 +155,89 @@ TEST(SmallScreen, TitlesAndMessageTextStayReadableOn256Colours) {
     ASSERT_TRUE(support::ReadPng(dir.file("about.png"), about));
     EXPECT_TRUE(support::shows_text(usage, kBlack, {170, 10, 319, 24}, "Usage"));
     EXPECT_TRUE(support::shows_text(about, kWhite, {0, 0, 319, 199}, "Tessivar Stitch Editor"));
+}
+
+// WCAG's contrast ratio of two screen colours, the lighter over the darker.
+double contrast(Rgb a, Rgb b) {
+    const auto luminance = [](Rgb c) {
+        const auto linear = [](uint8_t v) {
+            const double x = v / 255.0;
+            return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A 64 x 32 picture of 8 x 8 blocks in 16 colours whose entries 0 and 15,
+// where the screen's titles and ground have their colours, are two nearly
+// equal greys; the palette's order is given to ppmtopcx.
+constexpr Rgb kGreyPalette[16] = {{128, 128, 128}, {200, 40, 40},   {40, 200, 40},   {40, 40, 200},
+                                  {232, 232, 32},  {40, 200, 200},  {200, 40, 200},  {240, 160, 40},
+                                  {90, 60, 30},    {250, 250, 250}, {20, 20, 20},    {120, 200, 120},
+                                  {160, 120, 220}, {60, 120, 60},   {200, 120, 120}, {132, 132, 132}};
+int grey_picture_entry(int x, int y) { return (x / 8 + y / 8 * 8) % 16; }
+
+void make_grey_pcx(const support::TempDir& dir) {
+    std::string palette = "P6\n16 1\n255\n", picture = "P6\n64 32\n255\n";
+    for (const Rgb& c : kGreyPalette) palette += {char(c.r), char(c.g), char(c.b)};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const Rgb& c = kGreyPalette[grey_picture_entry(x, y)];
+            picture += {char(c.r), char(c.g), char(c.b)};
+        }
+    const std::string command = "ppmtopcx -palette='" + dir.write("palette.ppm", palette) + "' '" +
+                                dir.write("grey.ppm", picture) + "' > '" + dir.file("grey.pcx") + "' 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+// The import window shows the picture's own palette, which lacks a dark
+// ground and a light ink at entries 0 and 15: its title, the menu bar and
+// the screen's ground take the palette's darkest and lightest entries, and
+// the picture keeps every colour it has.
+TEST(PicturePalette, TitlesStayReadableAndThePictureKeepsItsColours) {
+    const struct {
+        const char* switches;
+        int width, height;
+    } modes[] = {{"-e:8;", 320, 200}, {"-v:1;", 640, 480}, {"-e:7;", 640, 480}};
+    support::TempDir dir;
+    make_grey_pcx(dir);
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.switches);
+        support::RunOptions options;
+        options.env = {{"METAPARM", mode.switches}};
+        options.workingDir = dir.path().string();
+        const std::string corner_shot = "move " + std::to_string(mode.width - 1) + " " +
+                                        std::to_string(mode.height - 1) + "\nshot ";
+        // CANCEL in the colour reduction dialog leaves the import window
+        // alone and active; then the import processed, the Usage window
+        // closed, and the dialog (in the picture's palette) cancelled again
+        // over the Reduced window.
+        options.script = "wait 100\nkey L\n" + choose_file("grey.pcx") + "key c\nwait 100\n" + corner_shot +
+                         dir.file("import.png") + "\nkey i\nwait 100\nkey enter\nwait 100\nkey enter\nwait 300\n" +
+                         "click " + std::to_string(mode.width - 134) + " 17\nwait 50\nkey i\nwait 100\nkey c\n" +
+                         "wait 100\n" + corner_shot + dir.file("reduced.png") + "\n" +
+                         quit_discarding(mode.width, mode.height);
+        const support::RunResult result = support::RunProgram(options);
+        ASSERT_EQ(result.status, 0) << result.err;
+        RgbImage shot;
+        ASSERT_TRUE(support::ReadPng(dir.file("import.png"), shot));
+
+        // The active title bar: its ink fills the bar, the title is in its ground.
+        const Rgb bar = shot.at(62, 14), title_ink = shot.at(mode.width / 2, mode.height / 2);
+        EXPECT_GE(contrast(bar, title_ink), 7.0);
+        EXPECT_TRUE(support::shows_text(shot, title_ink, {10, 12, 65, 23}, "Import"));
+        EXPECT_TRUE(support::shows_text(shot, bar, {0, 0, 100, 11}, "Project")) << "the menu bar";
+        for (int y = 4; y < 32; y += 8)
+            for (int x = 4; x < 64; x += 8)
+                EXPECT_EQ(shot.at(1 + x, 23 + y), kGreyPalette[grey_picture_entry(x, y)]) << x << "," << y;
+
+        // The Reduced window shows the chart's palette: white on black again.
+        ASSERT_TRUE(support::ReadPng(dir.file("reduced.png"), shot));
+        EXPECT_EQ(shot.at(82, 14), kWhite);
+        EXPECT_TRUE(support::shows_text(shot, kBlack, {30, 12, 85, 23}, "Reduce"));
+    }
 }
 
 }  // namespace

@@ -50,10 +50,10 @@ TEST(StitchSpans, AnExactDivisionGivesWholePixels) {
 }
 
 FullColorPicture picture(int w, int h, Rgb (*paint)(int, int)) {
-    FullColorPicture p{w, h, {}};
+    std::vector<Rgb> colors;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) p.pixels.push_back(paint(x, y));
-    return p;
+        for (int x = 0; x < w; ++x) colors.push_back(paint(x, y));
+    return {w, h, std::move(colors)};
 }
 
 Rgb gradient(int x, int y) {

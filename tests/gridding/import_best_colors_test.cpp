@@ -34,9 +34,10 @@ protected:
         w.width = w.bitmap_width = kWidth;
         w.height = w.bitmap_height = kHeight;
         ASSERT_EQ(open_window(&w), 0);
-        import_full_colors = {kWidth, kHeight, {}};
+        std::vector<Rgb> colors;
         for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) import_full_colors.pixels.push_back(paint(x, y));
+            for (int x = 0; x < kWidth; ++x) colors.push_back(paint(x, y));
+        import_full_colors = {kWidth, kHeight, std::move(colors)};
         import_best_colors = 0;
         colormap.count = 6;
         guess_impconfig();  // one stitch per pixel
