@@ -16,6 +16,7 @@
 #include "support/printed_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/xml_query.h"
 
 namespace {
 
@@ -131,6 +132,24 @@ TEST(ForeignSource, GridLinesDrawnByHandAreTakenWhereTheyLie) {
     ASSERT_EQ(shell("pngtopnm " + own + " | pnmtopng >" + dir.file("copy.png")), 0);
     expect_same_chart(chart_of(dir, dir.file("copy.png"), "copy", &grid), want);
     EXPECT_EQ(grid, "stitches 8 4 size 6 6 lines 1\n");
+}
+
+// A source of more colours than the six a fresh start keeps: every stitch
+// and colour reaches the pattern file, from our file and from a copy.
+TEST(ForeignSource, EveryColourTheStitchesUseReachesTheExport) {
+    support::TempDir dir;
+    const std::string picture = dir.file("eight.png"), own = dir.file("own.png"), copy = dir.file("copy.png");
+    ASSERT_EQ(shell("convert -size 8x1 gradient:red-blue -scale 500% " + picture), 0);
+    ASSERT_EQ(run_tool({picture, "--colors", "8", "--stitches", "8x1", "--source", own}).status, 0);
+    ASSERT_EQ(shell("pngtopnm " + own + " | pnmtopng >" + copy), 0);
+    for (const std::string& source : {own, copy}) {
+        SCOPED_TRACE(source);
+        const std::string oxs = source + ".oxs";
+        const support::RunResult run = run_tool({source, "--gridded", "--oxs", oxs});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(support::xpath(oxs, "count(//stitch)"), "8");
+        EXPECT_EQ(support::xpath(oxs, "count(//palette_item)"), "9") << "eight colours and the cloth";
+    }
 }
 
 TEST(ForeignSource, APictureOfMoreColoursThanAChartKeepsIsRefused) {
