@@ -165,6 +165,7 @@ TEST(ForeignSource, APictureOfMoreColoursThanAChartKeepsIsRefused) {
         {flat, "-e:7", flat + " has 14 colours; a chart keeps 12: load it as an ungridded import\n"},
         {photo, "-e:7", photo + " has more colours than a chart keeps (12): load it as an ungridded import\n"},
         {photo, "-e:8", photo + " has more colours than a chart keeps (20): load it as an ungridded import\n"},
+        {flat, "-e:5", flat + " has more colours than this display shows (2): load it as an ungridded import\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + " " + c.display);
