@@ -122,14 +122,16 @@ std::string in_color_reduction(const Screen& screen, int x, int y) {
     return point(std::clamp(x, 0, screen.width - 1), std::min(y, screen.height - 1));
 }
 
-// A press swept along row y across the screen, released at its other end.
-std::string sweep_lines(const Screen& screen, int y, bool rightwards, uint64_t& events,
-                        bool in_reduction_dialog = false) {
-    const auto place = in_reduction_dialog ? in_color_reduction : on_screen;
-    const int from = rightwards ? 0 : kWidth - 1, step = rightwards ? 24 : -24;
+// A press swept along row y across a width of the 640 x 480 screen (placed
+// on this one by place), released at its other end.
+using Place = std::string (*)(const Screen&, int, int);
+std::string sweep_lines(const Screen& screen, int y, bool rightwards, uint64_t& events, Place place = on_screen,
+                        int width = kWidth, int step = 24) {
+    const int from = rightwards ? 0 : width - 1;
+    if (!rightwards) step = -step;
     std::string lines = "move " + place(screen, from, y) + "\npress left\n";
     events += 2;
-    for (int x = from + step; x >= 0 && x < kWidth; x += step, ++events)
+    for (int x = from + step; x >= 0 && x < width; x += step, ++events)
         lines += "move " + place(screen, x, y) + "\n";
     ++events;
     return lines + "release left\n";
@@ -139,15 +141,10 @@ std::string sweep_lines(const Screen& screen, int y, bool rightwards, uint64_t& 
 // wherever across the screen it lies.
 constexpr int kCloseBoxRowTop = 13, kCloseBoxRowBottom = 21;
 // A held press swept along such a row over the whole screen, in steps that
-// land in every close box on its way, released at the other end.
+// land in every close box on its way.
+std::string as_given(const Screen&, int x, int y) { return point(x, y); }
 std::string sweep_close_boxes(const Screen& screen, int y, bool rightwards, uint64_t& events) {
-    constexpr int kStep = kCloseBoxSize - 3;
-    const int from = rightwards ? 0 : screen.width - 1, step = rightwards ? kStep : -kStep;
-    std::string lines = "move " + point(from, y) + "\npress left\n";
-    events += 2;
-    for (int x = from + step; x >= 0 && x < screen.width; x += step, ++events) lines += "move " + point(x, y) + "\n";
-    ++events;
-    return lines + "release left\n";
+    return sweep_lines(screen, y, rightwards, events, as_given, screen.width, kCloseBoxSize - 3);
 }
 
 class Generator {
@@ -242,7 +239,8 @@ private:
     }
 
     void sweep(const ButtonRow& row) {
-        out_ += sweep_lines(screen_, row.y, random_.chance(50), events_, row.in_color_reduction);
+        out_ += sweep_lines(screen_, row.y, random_.chance(50), events_,
+                            row.in_color_reduction ? in_color_reduction : on_screen);
         pause(5, 30);
     }
 
