@@ -11,6 +11,7 @@
 #include "imagefiles/output_file.h"
 #include "model/chart_colors.h"
 #include "model/shared_state.h"
+#include "model/unsaved_work.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
 #include "toolkit/metastuf.h"
@@ -163,7 +164,10 @@ uint8_t save_oxs(const char* path, const char* title_path, const std::vector<Thr
         OutputFile file(path);
         written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size() && file.commit();
     }
-    if (written) return 0;
+    if (written) {
+        note_back_stitches_saved();
+        return 0;
+    }
     // The file leaves its reason in msg as it goes.
     show_err((std::string("Error! Output Save Failed\n") + msg).c_str());
     return 1;

@@ -79,6 +79,7 @@ void load_source_named(PictureFormat format) {
         if (load_oxs_source(load_name) == 0) {
             remember_loaded_name();
             note_saved(kSourceWindow);
+            note_back_stitches_saved();
         }
         return;
     }

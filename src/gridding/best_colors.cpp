@@ -86,14 +86,20 @@ std::vector<uint8_t> nearest_colors(const std::vector<MeanColor>& means, const s
     for (const Rgb& c : colors) labs.push_back(srgb_to_lab(c.r, c.g, c.b));
     std::vector<uint8_t> nearest;
     nearest.reserve(means.size());
-    // Stitches of one mean colour are many in flat parts: each is matched once.
-    std::unordered_map<uint64_t, uint8_t> known;
+    // Stitches of one mean colour are many in flat parts: each such colour
+    // is matched once while it stays in a small table of the last ones seen.
+    struct Known {
+        uint64_t key = ~uint64_t{0};
+        uint8_t color = 0;
+    };
+    constexpr int kKnownBits = 12;
+    std::vector<Known> known(size_t{1} << kKnownBits);
     for (const MeanColor& m : means) {
         const auto key = (uint64_t(std::llround(m.r * 64)) << 40) | (uint64_t(std::llround(m.g * 64)) << 20) |
                          uint64_t(std::llround(m.b * 64));
-        auto [entry, is_new] = known.try_emplace(key, uint8_t{0});
-        if (is_new) entry->second = static_cast<uint8_t>(nearest_centre(srgb_real_to_lab(m.r, m.g, m.b), labs));
-        nearest.push_back(entry->second);
+        Known& entry = known[(key * 0x9E3779B97F4A7C15u) >> (64 - kKnownBits)];
+        if (entry.key != key) entry = {key, static_cast<uint8_t>(nearest_centre(srgb_real_to_lab(m.r, m.g, m.b), labs))};
+        nearest.push_back(entry.color);
     }
     return nearest;
 }

@@ -35,6 +35,9 @@ double cosd(double degrees) { return std::cos(degrees / kDegrees); }
 double sind(double degrees) { return std::sin(degrees / kDegrees); }
 double pow7(double x) { return x * x * x * x * x * x * x; }
 
+// cos 115 degrees: mean hues from 0 up to here have no rotation term.
+constexpr double kRotationFreeCos = -0.42261826174069944;
+
 }  // namespace
 
 Lab srgb_to_lab(uint8_t red, uint8_t green, uint8_t blue) {
@@ -60,43 +63,57 @@ SrgbColor lab_to_srgb(const Lab& lab) {
             gamma_encoded(0.0556434 * x - 0.2040259 * y + 1.0572252 * z)};
 }
 
-double ciede2000(const Lab& first, const Lab& second) {
+double ciede2000_squared(const Lab& first, const Lab& second) {
     constexpr double k25_7 = 6103515625.0;  // 25^7
-    // Square roots of sums instead of hypot, and the hue terms from one sine
-    // and cosine by the multiple-angle formulas: the same values, a few times
-    // faster, for the many differences Best colours takes.
+    // Best colours take this hundreds of thousands of times: the hue
+    // difference and the mean hue come from the a'b' vectors (the chord
+    // between them, the direction of their sum) instead of angles, so only
+    // blues, whose rotation term needs the mean hue in degrees, take an
+    // arc tangent. The values are the angle formulas' to rounding.
     const double c1 = std::sqrt(first.a * first.a + first.b * first.b);
     const double c2 = std::sqrt(second.a * second.a + second.b * second.b);
-    const double c_mean = (c1 + c2) / 2;
-    const double c_mean7 = pow7(c_mean);
+    const double c_mean7 = pow7((c1 + c2) / 2);
     const double g = 0.5 * (1 - std::sqrt(c_mean7 / (c_mean7 + k25_7)));
     const double a1 = (1 + g) * first.a, a2 = (1 + g) * second.a;
     const double cp1 = std::sqrt(a1 * a1 + first.b * first.b), cp2 = std::sqrt(a2 * a2 + second.b * second.b);
-    const double hp1 = hue_degrees(first.b, a1), hp2 = hue_degrees(second.b, a2);
 
     const double dL = second.L - first.L;
     const double dC = cp2 - cp1;
-    double dh = 0;
-    if (cp1 * cp2 != 0) {
-        dh = hp2 - hp1;
-        if (dh > 180)
-            dh -= 360;
-        else if (dh < -180)
-            dh += 360;
+    // With the unit hue vectors u1, u2: dH = 2 sqrt(C'1 C'2) sin(dh / 2) =
+    // sqrt(C'1 C'2) |u1 - u2|, its sign that of the angle from u1 to u2;
+    // the mean hue is the direction of u1 + u2 (the bisector of the shorter
+    // arc), or the one hue when the other colour is grey.
+    double dH2 = 0, sign = 1;
+    double x = a1 + a2, y = first.b + second.b;
+    const bool both_hued = cp1 * cp2 != 0;
+    if (both_hued) {
+        const double r1 = 1 / cp1, r2 = 1 / cp2;
+        const double ux1 = a1 * r1, uy1 = first.b * r1, ux2 = a2 * r2, uy2 = second.b * r2;
+        dH2 = cp1 * cp2 * ((ux1 - ux2) * (ux1 - ux2) + (uy1 - uy2) * (uy1 - uy2));
+        sign = ux1 * uy2 - uy1 * ux2 < 0 ? -1 : 1;
+        x = ux1 + ux2;
+        y = uy1 + uy2;
     }
-    const double dH = 2 * std::sqrt(cp1 * cp2) * sind(dh / 2);
+    double c = 1, s = 0;  // cos and sin of the mean hue
+    const double length = std::sqrt(x * x + y * y);
+    constexpr double kOpposite = 1e-6;  // hues this near opposite: the angle rules decide
+    if (both_hued && length < kOpposite) {
+        const double hp1 = hue_degrees(first.b, a1), hp2 = hue_degrees(second.b, a2);
+        const double dh = hp2 - hp1;
+        sign = dh > 180 || (dh < 0 && dh >= -180) ? -1 : 1;
+        const double hp_mean = std::fabs(dh) <= 180 ? (hp1 + hp2) / 2
+                               : hp1 + hp2 < 360   ? (hp1 + hp2 + 360) / 2
+                                                   : (hp1 + hp2 - 360) / 2;
+        c = cosd(hp_mean);
+        s = sind(hp_mean);
+    } else if (length > 0) {
+        const double inverse = 1 / length;
+        c = x * inverse;
+        s = y * inverse;
+    }
 
     const double L_mean = (first.L + second.L) / 2;
     const double cp_mean = (cp1 + cp2) / 2;
-    double hp_mean = hp1 + hp2;
-    if (cp1 * cp2 != 0) {
-        if (std::fabs(hp1 - hp2) <= 180)
-            hp_mean /= 2;
-        else
-            hp_mean = hp_mean < 360 ? (hp_mean + 360) / 2 : (hp_mean - 360) / 2;
-    }
-
-    const double c = cosd(hp_mean), s = sind(hp_mean);
     const double c2h = c * c - s * s, s2h = 2 * s * c;
     const double c3h = c * c2h - s * s2h, s3h = s * c2h + c * s2h;
     const double c4h = c2h * c2h - s2h * s2h, s4h = 2 * s2h * c2h;
@@ -104,15 +121,23 @@ double ciede2000(const Lab& first, const Lab& second) {
     static const double cos63 = cosd(63), sin63 = sind(63);
     const double t = 1 - 0.17 * (c * cos30 + s * sin30) + 0.24 * c2h + 0.32 * (c3h * cos6 - s3h * sin6) -
                      0.20 * (c4h * cos63 + s4h * sin63);
-    const double d_theta = 30 * std::exp(-((hp_mean - 275) / 25) * ((hp_mean - 275) / 25));
-    const double cp_mean7 = pow7(cp_mean);
-    const double rc = 2 * std::sqrt(cp_mean7 / (cp_mean7 + k25_7));
     const double l50 = (L_mean - 50) * (L_mean - 50);
     const double sl = 1 + 0.015 * l50 / std::sqrt(20 + l50);
     const double sc = 1 + 0.045 * cp_mean;
     const double sh = 1 + 0.015 * cp_mean * t;
-    const double rt = -sind(2 * d_theta) * rc;
-
-    const double l = dL / sl, cc = dC / sc, h = dH / sh;
-    return std::sqrt(l * l + cc * cc + h * h + rt * cc * h);
+    const double l = dL / sl, cc = dC / sc;
+    double sum = l * l + cc * cc + dH2 / (sh * sh);
+    // The rotation term, 30 exp(-((h - 275) / 25)^2) degrees, is below any
+    // rounding of the sum for mean hues of 0 to 115 degrees.
+    if (s < 0 || c < kRotationFreeCos) {
+        const double hp_mean = hue_degrees(s, c);
+        const double d_theta = 30 * std::exp(-((hp_mean - 275) / 25) * ((hp_mean - 275) / 25));
+        const double cp_mean7 = pow7(cp_mean);
+        const double rc = 2 * std::sqrt(cp_mean7 / (cp_mean7 + k25_7));
+        const double dH = sign * std::sqrt(dH2);
+        sum += -sind(2 * d_theta) * rc * cc * (dH / sh);
+    }
+    return sum;
 }
+
+double ciede2000(const Lab& first, const Lab& second) { return std::sqrt(ciede2000_squared(first, second)); }

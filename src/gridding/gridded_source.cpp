@@ -6,6 +6,7 @@
 #include "gridding/source_layout.h"
 #include "model/back_stitches.h"
 #include "model/min_max.h"
+#include "model/out_config.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
 #include "toolkit/message.h"
@@ -160,11 +161,18 @@ void guess_inconfig(const std::optional<GridRecord>& carried) {
 
 uint8_t take_loaded_source(const char* path) {
     const std::optional<GridRecord> carried = read_grid_record(path);
-    if (!fit_source_to_chart_layout(path, carried)) {
+    const int kept = fit_source_to_chart_layout(path, carried);
+    if (kept < 0) {
         close_window(&windowarray[kSourceWindow]);
         show_err(msg);
         return 1;
     }
     guess_inconfig(carried);
+    // The chart, its exports and its form count the colours this source's
+    // stitches use, not those an earlier import kept, and show them all.
+    if (kept > 0) {
+        colormap.count = static_cast<uint8_t>(kept);
+        for (int k = 0; k < kMaxKeptColors; ++k) out_config.color_on[k] = k < kept;
+    }
     return 0;
 }

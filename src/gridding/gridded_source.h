@@ -13,8 +13,10 @@
 void guess_inconfig(const std::optional<GridRecord>& carried = std::nullopt);
 // The picture just loaded from path into the gridded source window taken
 // as the gridded source: its colours put into the chart's layout, then its
-// grid found as guess_inconfig finds it. 0 done; 1 when it cannot be one
-// (more colours than a chart keeps): shown, and the window closed.
+// grid found as guess_inconfig finds it; the kept colours (colormap.count,
+// all shown in the chart) are those its stitches use. 0 done; 1 when it
+// cannot be one (more colours than a chart keeps): shown, and the window
+// closed.
 uint8_t take_loaded_source(const char* path);
 // The identity mapping of a gridded source's pixel values to kept colours
 // (colormap.rank and map), the fixed entries mapping to none.

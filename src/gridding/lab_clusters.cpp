@@ -103,12 +103,21 @@ std::vector<Lab> lloyd(const std::vector<WeightedLab>& points, int n, uint32_t s
 }  // namespace
 
 int nearest_centre(const Lab& lab, const std::vector<Lab>& centres) {
-    int best = 0;
-    double best_d = std::numeric_limits<double>::max();
+    if (centres.empty()) return 0;
+    // The nearest in CIELAB is most often the nearest by CIEDE2000 too: from
+    // its difference on, most centres are ruled out by the lower bound. The
+    // others are taken as a scan in order would (the first of equals).
+    int best = nearest_euclidean(lab, centres);
+    double best_d = ciede2000_squared(lab, centres[static_cast<size_t>(best)]);
     for (size_t k = 0; k < centres.size(); ++k) {
-        if (ciede2000_lower_bound(lab, centres[k]) >= best_d) continue;  // cannot be nearer
-        const double d = ciede2000(lab, centres[k]);
-        if (d < best_d) {
+        if (static_cast<int>(k) == best) continue;
+        // The lightness with the largest S_L rules out most at no cost.
+        const double dL = lab.L - centres[k].L;
+        if (dL * dL > best_d * (kLargestLightnessWeight * kLargestLightnessWeight) ||
+            ciede2000_lower_bound_squared(lab, centres[k]) > best_d)
+            continue;
+        const double d = ciede2000_squared(lab, centres[k]);
+        if (d < best_d || (d == best_d && static_cast<int>(k) < best)) {
             best_d = d;
             best = static_cast<int>(k);
         }

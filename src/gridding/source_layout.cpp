@@ -105,7 +105,7 @@ LaidOutSource lay_out_source(const SourcePicture& p, const std::optional<GridRec
     return out;
 }
 
-bool fit_source_to_chart_layout(const char* path, const std::optional<GridRecord>& carried) {
+int fit_source_to_chart_layout(const char* path, const std::optional<GridRecord>& carried) {
     const Window& source = windowarray[kSourceWindow];
     SourcePicture picture;
     picture.width = source.bitmap_width;
@@ -121,12 +121,15 @@ bool fit_source_to_chart_layout(const char* path, const std::optional<GridRecord
     for (int y = 0; y < picture.height; ++y)
         GetPixelRow(0, int16_t(y), int16_t(picture.width), picture.values.data() + w * size_t(y));
 
-    bool fits = true;
-    if (!follows_chart_layout(picture, last_chart_index())) {
+    int reached = 0;
+    if (follows_chart_layout(picture, last_chart_index())) {
+        for (const uint8_t v : picture.values) reached = std::max(reached, kept_color_at(v) + 1);
+    } else {
         LaidOutSource laid = lay_out_source(picture, carried);
+        reached = int(laid.kept.size());
         if (laid.kept.size() > size_t(max_kept_colors())) {
-            say_too_many_source_colors(path, int(laid.kept.size()));
-            fits = false;
+            say_too_many_source_colors(path, reached);
+            reached = -1;
         } else {
             for (size_t k = 0; k < laid.kept.size(); ++k) {
                 const Rgb c = laid.kept[k];
@@ -139,10 +142,10 @@ bool fit_source_to_chart_layout(const char* path, const std::optional<GridRecord
             indexed.indices = std::move(laid.values);
             if (!put_indexed_picture(indexed)) {
                 std::snprintf(msg, kMsgSize, "Not enough memory to load the image");
-                fits = false;
+                reached = -1;
             }
         }
     }
     SetPort(previous);
-    return fits;
+    return reached;
 }

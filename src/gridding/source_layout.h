@@ -40,6 +40,7 @@ LaidOutSource lay_out_source(const SourcePicture& picture, const std::optional<G
 
 // The picture of the gridded source window put into the chart's layout
 // where it does not follow it, its colours into output_palette; path names
-// the file in the message. False with the reason in msg when it has more
-// colours than a chart keeps.
-bool fit_source_to_chart_layout(const char* path, const std::optional<GridRecord>& carried);
+// the file in the message. Gives how many kept colours its stitches reach
+// (the highest used + 1; 0 for none), or -1 with the reason in msg when it
+// has more colours than a chart keeps.
+int fit_source_to_chart_layout(const char* path, const std::optional<GridRecord>& carried);

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string_view>
 
+#include "model/back_stitches.h"
 #include "model/chart_colors.h"
 #include "toolkit/two_answer.h"
 
@@ -54,7 +56,24 @@ size_t fingerprint(int window) {
     return hash;
 }
 
+// Field by field: the record has a byte of padding.
+size_t back_stitches_hash() {
+    size_t hash = back_stitches.size();
+    for (const BackStitch& b : back_stitches) {
+        const int16_t fields[] = {b.x1, b.y1, b.x2, b.y2, b.kept};
+        mix(hash, bytes_hash(fields, sizeof fields));
+    }
+    return hash;
+}
+
+// Those of the last pattern file saved or loaded; none before the first.
+std::optional<size_t> saved_back_stitches;
+
 }  // namespace
+
+void note_back_stitches_saved() { saved_back_stitches = back_stitches_hash(); }
+
+bool back_stitches_unsaved() { return !back_stitches.empty() && back_stitches_hash() != saved_back_stitches; }
 
 void note_made(int window) { note(window, Unsaved::kMade); }
 void note_edited(int window) { note(window, Unsaved::kEdited); }
@@ -85,7 +104,10 @@ int window_number(const Window* w) {
 
 bool may_discard(int window, Unsaved least) {
     forget_closed_windows();
-    if (window < 0 || window >= kWindowCount || unsaved_work[window] < least) return true;
+    if (!is_window(window)) return true;
+    const bool back_stitches_lost = window == kSourceWindow && (windowarray[window].flags & WIN_OPEN) &&
+                                    least <= Unsaved::kEdited && back_stitches_unsaved();
+    if (unsaved_work[window] < least && !back_stitches_lost) return true;
     char question[160];
     const char* title = windowarray[window].title;
     std::snprintf(question, sizeof question, "The %s window has changes that were not saved.  Discard them?",

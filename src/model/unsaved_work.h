@@ -21,13 +21,19 @@ void note_saved(int window);
 // Undo or Redo changed the window: it holds unsaved work again, unless its
 // picture and colours are those of its last save or load once more.
 void note_returned(int window);
+// The back stitches are those of a pattern file, saved or loaded (only a
+// pattern file keeps them). Back stitches other than those are unsaved work
+// of the Source window, whose stitches they go with.
+void note_back_stitches_saved();
+bool back_stitches_unsaved();
 // Forgets the work of windows that are no longer open.
 void forget_closed_windows();
 // The index of w in windowarray, or -1.
 int window_number(const Window* w);
 
-// Whether the work of window at least as much as least may be lost: true
-// when it holds none, or when the user answers "Yes, discard" to the
+// Whether the work of window at least as much as least may be lost (unsaved
+// back stitches count as edited work of the Source window): true when it
+// holds none, or when the user answers "Yes, discard" to the
 // question naming the window; false for "No, keep them".
 bool may_discard(int window, Unsaved least = Unsaved::kMade);
 // may_discard for every open window, stopping at the first kept.

@@ -1,8 +1,11 @@
 #include "tools/chart_options.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "chart/oxs_export.h"
 #include "gridding/color_analysis.h"
@@ -244,9 +247,28 @@ std::string read_arguments(int argc, char** argv, ChartOptions& o) {
     return {};
 }
 
+// Whether two paths name one file that exists (through links and other
+// spellings of its directory).
+bool same_file(const char* a, const char* b) {
+    struct stat sa, sb;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// An output that would replace the picture being charted, which would be
+// lost; empty when none does.
+std::string output_over_input(const ChartOptions& o) {
+    const std::pair<const char*, const char*> outputs[] = {
+        {"--source", o.source}, {"--chart", o.chart}, {"--pdf", o.pdf}, {"--oxs", o.oxs}, {"--stitch-png", o.stitch_png}};
+    for (const auto& [option, path] : outputs)
+        if (path && same_file(path, o.in))
+            return std::string(option) + " " + path + " would write over the picture being charted";
+    return {};
+}
+
 // What the options ask for together.
 std::string check_options(const ChartOptions& o) {
     if (!o.in) return "no picture given";
+    if (std::string over = output_over_input(o); !over.empty()) return over;
     if (is_oxs_path(o.in) && !o.gridded) return "an .oxs IN is a gridded source: give --gridded";
     if (!is_loadable(picture_format_of_path(o.in)) && !is_oxs_path(o.in))
         return "IN must be .lbm, .bbm, .pcx, .pcc, .png, .jpg, .jpeg, .gif, .bmp, .webp or (with --gridded) .oxs";

@@ -12,6 +12,7 @@
 #include "support/png_reader.h"
 #include "support/printed_files.h"
 #include "support/run_program.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 #include "support/user_script.h"
 #include "support/xml_query.h"
@@ -54,9 +55,11 @@ std::string drag(int x1, int y1, int x2, int y2) {
 
 class BackStitchRoad : public ::testing::Test {
 protected:
-    support::RunResult run(const std::string& script) {
+    // The script, then Quit answered "Yes, discard" unless the script ends
+    // the program itself.
+    support::RunResult run(const std::string& script, bool ends_itself = false) {
         support::RunOptions options;
-        options.script = "wait 100\n" + script + quit_discarding();
+        options.script = "wait 100\n" + script + (ends_itself ? "" : quit_discarding());
         options.workingDir = dir_.path().string();
         return support::RunProgram(options);
     }
@@ -174,6 +177,26 @@ TEST_F(BackStitchRoad, DrawnByMouseTheyStandAtTheirCornersInTheChartTheOxsAndThe
     EXPECT_GT(column.r, 150);
     EXPECT_LT(column.g, 90) << "red down column line 1";
     EXPECT_GT(off.r + off.g + off.b, 600) << "cloth off the lines";
+}
+
+TEST_F(BackStitchRoad, QuitAsksBeforeBackStitchesNoPatternFileHasAreLost) {
+    // One back stitch sewn: Quit asks about the Source window (after the
+    // new chart); kept, the chart saved as OXS, Quit asks no more about it.
+    dir_.write("two.oxs", kPattern);
+    const std::string open = "key l\n" + choose_file("two.oxs") + "key g\nwait 50\nkey enter\nwait 100\n";
+    ASSERT_EQ(run(open + "move 600 470\nshot " + dir_.file("chart.png") + "\n").status, 0);
+    int x0 = 0, y0 = 0;
+    ASSERT_TRUE(chart_origin(image("chart.png"), x0, y0));
+    const std::string sew = "key p\nwait 50\n" + kBackStitchTool + swatch(0) + drag(x0 + 1, y0 + 1, x0 + 39, y0 + 31) +
+                            "move 600 470\nwait 10\n";
+    const support::RunResult result =
+        run(open + sew + "key q\nwait 20\n" + discard_changes() + "wait 20\nshot " + dir_.file("asks.png") + "\n" +
+                keep_changes() + "key s\n" + choose_file("sewn.oxs") + "key q\nwait 20\n" + discard_changes(),
+            true);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(support::shows_text(image("asks.png"), kWhite, {40, 220, 600, 240},
+                                    "The Source window has changes that were not saved.  Discard them?"));
+    EXPECT_EQ(q("sewn.oxs", "count(//backstitch)"), "1");
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
 namespace {
 
 struct Pair {
@@ -59,6 +65,87 @@ TEST(Ciede2000, GivesThePublishedDifferenceOfEveryTestPairBothWays) {
     }
     EXPECT_EQ(number, 35);
     EXPECT_EQ(ciede2000({40, 30, -20}, {40, 30, -20}), 0);
+}
+
+// CIEDE2000 as Sharma, Wu and Dalal write it, step by step in angles.
+double ciede2000_by_angles(const Lab& x, const Lab& y) {
+    const double deg = 180 / std::numbers::pi;
+    const double c_mean = (std::hypot(x.a, x.b) + std::hypot(y.a, y.b)) / 2;
+    const double g = 0.5 * (1 - std::sqrt(std::pow(c_mean, 7) / (std::pow(c_mean, 7) + std::pow(25.0, 7))));
+    const double a1 = (1 + g) * x.a, a2 = (1 + g) * y.a;
+    const double c1 = std::hypot(a1, x.b), c2 = std::hypot(a2, y.b);
+    auto hue = [&](double b, double a) {
+        if (a == 0 && b == 0) return 0.0;
+        const double h = std::atan2(b, a) * deg;
+        return h < 0 ? h + 360 : h;
+    };
+    const double h1 = hue(x.b, a1), h2 = hue(y.b, a2);
+    double dh = 0;
+    if (c1 * c2 != 0) dh = h2 - h1 > 180 ? h2 - h1 - 360 : h2 - h1 < -180 ? h2 - h1 + 360 : h2 - h1;
+    const double dH = 2 * std::sqrt(c1 * c2) * std::sin(dh / 2 / deg);
+    const double L = (x.L + y.L) / 2, C = (c1 + c2) / 2;
+    double H = h1 + h2;
+    if (c1 * c2 != 0) H = std::fabs(h1 - h2) <= 180 ? H / 2 : H < 360 ? (H + 360) / 2 : (H - 360) / 2;
+    const double T = 1 - 0.17 * std::cos((H - 30) / deg) + 0.24 * std::cos(2 * H / deg) +
+                     0.32 * std::cos((3 * H + 6) / deg) - 0.20 * std::cos((4 * H - 63) / deg);
+    const double theta = 30 * std::exp(-std::pow((H - 275) / 25, 2));
+    const double rc = 2 * std::sqrt(std::pow(C, 7) / (std::pow(C, 7) + std::pow(25.0, 7)));
+    const double sl = 1 + 0.015 * std::pow(L - 50, 2) / std::sqrt(20 + std::pow(L - 50, 2));
+    const double sc = 1 + 0.045 * C, sh = 1 + 0.015 * C * T;
+    const double rt = -std::sin(2 * theta / deg) * rc;
+    const double l = (y.L - x.L) / sl, c = (c2 - c1) / sc, h = dH / sh;
+    return std::sqrt(l * l + c * c + h * h + rt * c * h);
+}
+
+// Pairs of every kind the searches meet: anywhere, near each other, a grey
+// against a colour, hues near opposite, one hue at two chromas, and blues
+// (where the rotation term is large).
+std::vector<std::pair<Lab, Lab>> test_pairs() {
+    std::mt19937 engine(11);
+    std::uniform_real_distribution<double> lightness(0, 100), ab(-110, 110), near(-4, 4), unit(0, 1);
+    std::vector<std::pair<Lab, Lab>> pairs;
+    auto valid = [](Lab c) { return Lab{std::clamp(c.L, 0.0, 100.0), c.a, c.b}; };
+    for (int i = 0; i < 20000; ++i) {
+        const Lab x{lightness(engine), ab(engine), ab(engine)};
+        const double s = 0.2 + 2 * unit(engine);
+        const Lab blue{lightness(engine), 30 * unit(engine), -20 - 60 * unit(engine)};
+        const Lab others[] = {
+            {lightness(engine), ab(engine), ab(engine)},
+            {x.L + near(engine), x.a + near(engine), x.b + near(engine)},
+            {lightness(engine), 0, 0},
+            {x.L + near(engine), -x.a * (1 + near(engine) * 1e-7), -x.b},
+            {x.L, x.a * s, x.b * s},
+        };
+        for (const Lab& y : others) pairs.push_back({x, valid(y)});
+        pairs.push_back({blue, valid({blue.L + near(engine), blue.a + near(engine), blue.b + near(engine)})});
+    }
+    return pairs;
+}
+
+TEST(Ciede2000, AgreesWithTheAngleFormulasOnPairsOfEveryKind) {
+    for (const auto& [x, y] : test_pairs()) {
+        const double expected = ciede2000_by_angles(x, y);
+        ASSERT_NEAR(ciede2000(x, y), expected, 1e-10 * (1 + expected))
+            << x.L << " " << x.a << " " << x.b << " / " << y.L << " " << y.a << " " << y.b;
+        ASSERT_NEAR(ciede2000_squared(x, y), expected * expected, 1e-10 * (1 + expected * expected))
+            << x.L << " " << x.a << " " << x.b << " / " << y.L << " " << y.a << " " << y.b;
+    }
+}
+
+// The searches skip a colour whose lower bound passes the best so far: a
+// bound above the difference would skip the nearest colour.
+TEST(Ciede2000, LowerBoundsNeverPassTheDifference) {
+    int tight = 0;
+    const std::vector<std::pair<Lab, Lab>> pairs = test_pairs();
+    for (const auto& [x, y] : pairs) {
+        const double d = ciede2000_by_angles(x, y);
+        ASSERT_LE(ciede2000_lower_bound_squared(x, y), d * d)
+            << x.L << " " << x.a << " " << x.b << " / " << y.L << " " << y.a << " " << y.b;
+        ASSERT_LE(std::fabs(x.L - y.L) / kLargestLightnessWeight, d);
+        if (ciede2000_lower_bound(x, y) > 0.5 * d) ++tight;
+    }
+    // And it is worth having: most often within a factor of two.
+    EXPECT_GT(tight, static_cast<int>(pairs.size()) / 2);
 }
 
 TEST(SrgbToLab, GivesTheReferenceValuesOfTheD65Primaries) {

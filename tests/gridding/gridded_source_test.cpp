@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "imagefiles/image_loading.h"
+#include "model/out_config.h"
 #include "model/shared_state.h"
 #include "support/screen_session.h"
+#include "support/shown_messages.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -125,6 +130,34 @@ TEST_F(GriddedSource, PixelValuesStandForKeptColoursAndTheFixedColoursAreShown) 
     read_palette(shown, 0, 15);
     for (int i = 0; i < 16; ++i) EXPECT_TRUE(same(shown[i], output_palette[i])) << i;
     EXPECT_EQ(output_palette[2].palRed, 0x1234) << "the loaded colours stay";
+}
+
+// A source file taken as the chart's: the colours its stitches use are the
+// kept colours, all shown, whatever an earlier import kept; one that cannot
+// be a source is refused and its window closed.
+TEST_F(GriddedSource, ALoadedFileBringsItsOwnKeptColours) {
+    support::TempDir dir;
+    const std::string eight = dir.file("eight.png"), fourteen = dir.file("fourteen.png");
+    ASSERT_EQ(std::system(("convert -size 8x1 gradient:red-blue -scale 500% " + eight +
+                           " && convert -size 14x1 gradient:red-blue -scale 500% " + fourteen)
+                              .c_str()),
+              0);
+    support::ShownMessages messages;
+    Window& source = windowarray[kSourceWindow];
+    colormap.count = 3;
+    for (uint8_t& on : out_config.color_on) on = 0;
+    ASSERT_EQ(load_picture(&source, eight.c_str(), PictureFormat::Png, output_palette), 0);
+    ASSERT_EQ(take_loaded_source(eight.c_str()), 0);
+    EXPECT_EQ(colormap.count, 8);
+    for (int k = 0; k < kMaxKeptColors; ++k) EXPECT_EQ(out_config.color_on[k], k < 8 ? 1 : 0) << k;
+    EXPECT_EQ(reduced.stitches_x, 8);
+
+    // Fourteen colours fit the 16-colour display, not the 12 a chart keeps on it.
+    ASSERT_EQ(load_picture(&source, fourteen.c_str(), PictureFormat::Png, output_palette), 0);
+    EXPECT_EQ(take_loaded_source(fourteen.c_str()), 1);
+    EXPECT_NE(messages.shown().find("has 14 colours; a chart keeps 12"), std::string::npos);
+    EXPECT_FALSE(source.flags & WIN_OPEN);
+    EXPECT_EQ(colormap.count, 8) << "a refused file changes nothing";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -198,7 +199,11 @@ TEST(ChartTool, RefusalsAndUsageErrors) {
         {{picture, "--chart", dir.file("c.pcx"), "--square", "8by8"}, 2, "--square takes"},
         {{picture, "--colors"}, 2, "--colors needs a value"},
         {{picture, "--colour", "6"}, 2, "unexpected argument --colour"},
+        {{picture, "--chart", picture}, 2, "--chart " + picture + " would write over the picture being charted"},
+        {{picture, "--source", dir.file("./") + "/" + std::filesystem::path(picture).filename().string()}, 2,
+         "would write over the picture being charted"},
     };
+    const std::string picture_bytes = support::printed::read_file(picture);
     for (const Case& c : cases) {
         std::string joined;
         for (const std::string& a : c.args) joined += a + " ";
@@ -212,6 +217,7 @@ TEST(ChartTool, RefusalsAndUsageErrors) {
         EXPECT_TRUE(run.out.empty()) << run.out;
     }
     EXPECT_FALSE(std::ifstream(dir.file("out.gif")).good()) << "nothing written on a usage error";
+    EXPECT_EQ(support::printed::read_file(picture), picture_bytes) << "the picture is whole";
 }
 
 // A picture of one colour keeps that colour alone: no kept colours without

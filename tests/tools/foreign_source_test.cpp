@@ -16,6 +16,7 @@
 #include "support/printed_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/xml_query.h"
 
 namespace {
 
@@ -133,6 +134,24 @@ TEST(ForeignSource, GridLinesDrawnByHandAreTakenWhereTheyLie) {
     EXPECT_EQ(grid, "stitches 8 4 size 6 6 lines 1\n");
 }
 
+// A source of more colours than the six a fresh start keeps: every stitch
+// and colour reaches the pattern file, from our file and from a copy.
+TEST(ForeignSource, EveryColourTheStitchesUseReachesTheExport) {
+    support::TempDir dir;
+    const std::string picture = dir.file("eight.png"), own = dir.file("own.png"), copy = dir.file("copy.png");
+    ASSERT_EQ(shell("convert -size 8x1 gradient:red-blue -scale 500% " + picture), 0);
+    ASSERT_EQ(run_tool({picture, "--colors", "8", "--stitches", "8x1", "--source", own}).status, 0);
+    ASSERT_EQ(shell("pngtopnm " + own + " | pnmtopng >" + copy), 0);
+    for (const std::string& source : {own, copy}) {
+        SCOPED_TRACE(source);
+        const std::string oxs = source + ".oxs";
+        const support::RunResult run = run_tool({source, "--gridded", "--oxs", oxs});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(support::xpath(oxs, "count(//stitch)"), "8");
+        EXPECT_EQ(support::xpath(oxs, "count(//palette_item)"), "9") << "eight colours and the cloth";
+    }
+}
+
 TEST(ForeignSource, APictureOfMoreColoursThanAChartKeepsIsRefused) {
     support::TempDir dir;
     // Fourteen flat colours: more than the 12 of a 16-colour display, fewer
@@ -146,6 +165,7 @@ TEST(ForeignSource, APictureOfMoreColoursThanAChartKeepsIsRefused) {
         {flat, "-e:7", flat + " has 14 colours; a chart keeps 12: load it as an ungridded import\n"},
         {photo, "-e:7", photo + " has more colours than a chart keeps (12): load it as an ungridded import\n"},
         {photo, "-e:8", photo + " has more colours than a chart keeps (20): load it as an ungridded import\n"},
+        {flat, "-e:5", flat + " has more colours than this display shows (2): load it as an ungridded import\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + " " + c.display);
