@@ -112,7 +112,7 @@ uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData
         if (!failed) w->refresh(w);
     }
     if (!failed) {
-        note_saved(window_number(w));
+        note_saved(window_number(w), path);
         return 0;
     }
     if (w->port && w->port != port_before) release_port(w);
