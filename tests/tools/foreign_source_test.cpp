@@ -104,6 +104,11 @@ TEST(ForeignSource, CopiesMadeByOtherProgramsGiveOurSourcesChart) {
         expect_same_chart(chart_of(dir, path, copy.name, &grid), want);
         EXPECT_EQ(grid, own_grid);
     }
+    // The picture of one pixel a stitch that knitting programs read (kept
+    // colour k at index k), taken back as a source.
+    const std::string stitches = dir.file("own.stitches.png");
+    ASSERT_EQ(run_tool({own, "--gridded", "--stitch-png", stitches}).status, 0);
+    expect_same_chart(chart_of(dir, stitches, "stitches"), want);
 }
 
 // Black grid lines around black stitches: the lines are lines and the
