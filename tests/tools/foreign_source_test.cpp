@@ -95,6 +95,8 @@ TEST(ForeignSource, CopiesMadeByOtherProgramsGiveOurSourcesChart) {
         {"palette BMP", "palette.bmp", "convert " + own + " PNG24:- | convert - -type Palette BMP3:"},
         {"true-colour BMP", "true.bmp", "convert " + own + " -type TrueColor "},
         {"netpbm's PCX", "netpbm.pcx", "pngtopnm " + own + " | ppmtopcx >"},
+        {"24-bit PCX", "deep.pcx", "pngtopnm " + own + " | ppmtopcx -24bit >"},
+        {"netpbm's ILBM", "netpbm.lbm", "pngtopnm " + own + " | ppmtoilbm >"},
     };
     for (const auto& copy : copies) {
         SCOPED_TRACE(copy.name);
