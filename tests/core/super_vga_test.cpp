@@ -124,7 +124,8 @@ TEST_P(SuperVga, TheMainDialogsStandInTheMiddleAndTheChartFillsTheScreen) {
     EXPECT_NEAR(double(drawn.Xmin - left) / f, 9, 1) << "left " << drawn.Xmin;
     EXPECT_NEAR(double(drawn.Xmax + 1 - left) / f, 277, 1) << "right " << drawn.Xmax;
     EXPECT_NEAR(double(drawn.Ymin - top) / f, 9, 1.5) << "top " << drawn.Ymin;
-    EXPECT_NEAR(double(drawn.Ymax + 1 - top) / f, 178.5, 1) << "bottom " << drawn.Ymax;
+    // The bottom row holds the knitting choices.
+    EXPECT_NEAR(double(drawn.Ymax + 1 - top) / f, 194.5, 1) << "bottom " << drawn.Ymax;
 
     // 200 x 150 stitches of 8 x 8 pixels are larger than any screen: the
     // chart's window is cut at the edges, its frame on the last column and row.
@@ -142,7 +143,7 @@ TEST_P(SuperVga, TheMainDialogsStandInTheMiddleAndTheChartFillsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Modes, SuperVga,
                          ::testing::Values(Mode{"-v:1;", 640, 480, 2}, Mode{"-v:2;", 800, 600, 2},
                                            Mode{"-v:3;", 1024, 768, 3}, Mode{"-v:4;", 1280, 1024, 4}),
-                         [](const auto& info) { return "v" + std::to_string(info.index + 1); });
+                         [](const auto& info) { return std::string("v").append(std::to_string(info.index + 1)); });
 
 // On 320 x 200 with 256 colours too: the active window's title stays black
 // on its inverted bar and a message's text white, whatever colours the top
