@@ -83,4 +83,36 @@ TEST_F(ReadableScreens, EveryLabelOfTheOutputFormReadsWhole) {
     }
 }
 
+// WCAG's contrast ratio of two screen colours, the lighter over the darker.
+double contrast(Rgb a, Rgb b) {
+    const auto luminance = [](Rgb c) {
+        const auto linear = [](uint8_t v) {
+            const double x = v / 255.0;
+            return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// An error panel's prompt reads on its red and keeps a margin inside the
+// panel on every side it has.
+TEST_F(ReadableScreens, AnErrorsPromptReadsOnItsPanel) {
+    const std::string prompt = "Press any mouse button to continue";
+    dir_.write("broken.png", "no picture at all");
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        run(mode, "key L\n" + choose_file("broken.png") + shot(mode, "error.png") + "click 0 0\nwait 50\n");
+        const RgbImage error = image("error.png");
+        const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
+        const _point at = support::find_text(error, kWhite, screen, prompt);
+        ASSERT_GE(at.X, 0) << "the prompt in white";
+        const int right = at.X + int(prompt.size()) * 8 - 1;
+        const Rgb ground = error.at(at.X - 1, at.Y);
+        EXPECT_GE(contrast(kWhite, ground), 4.5);
+        for (int x : {at.X - 6, right + 6}) EXPECT_EQ(error.at(x, at.Y + 4), ground) << x << ": inside the panel";
+    }
+}
+
 }  // namespace

@@ -143,7 +143,7 @@ TEST_P(SuperVga, TheMainDialogsStandInTheMiddleAndTheChartFillsTheScreen) {
 INSTANTIATE_TEST_SUITE_P(Modes, SuperVga,
                          ::testing::Values(Mode{"-v:1;", 640, 480, 2}, Mode{"-v:2;", 800, 600, 2},
                                            Mode{"-v:3;", 1024, 768, 3}, Mode{"-v:4;", 1280, 1024, 4}),
-                         [](const auto& info) { return std::string("v").append(std::to_string(info.index + 1)); });
+                         [](const auto& info) { return "v" + std::to_string(info.index + 1); });
 
 // On 320 x 200 with 256 colours too: the active window's title stays black
 // on its inverted bar and a message's text white, whatever colours the top
