@@ -112,13 +112,14 @@ private:
         if (row[p] == kNotMeasured) row[p] = ciede2000(points_[p].lab, lab_of(t));
         return row[p];
     }
-    // Whether thread t may be nearer to point p than the difference d; the
-    // lightness with the largest S_L decides most points at no cost.
+    // Whether thread t may be as near to point p as the difference d (as
+    // near, so that the first of equals is found); the lightness with the
+    // largest S_L decides most points at no cost.
     bool could_be_nearer(size_t p, int t, double d) const {
         if (d == kFar) return true;
         const double dL = std::fabs(points_[p].lab.L - lab_of(t).L);
         if (dL > d * kLargestLightnessWeight) return false;
-        return ciede2000_lower_bound_squared(points_[p].lab, lab_of(t)) < d * d;
+        return ciede2000_lower_bound_squared(points_[p].lab, lab_of(t)) <= d * d;
     }
     // The two chosen threads nearest in CIELAB are measured first; they set
     // what the others must be below to be measured.
