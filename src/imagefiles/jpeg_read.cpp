@@ -91,13 +91,16 @@ DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, Dec
     const int orientation = jpeg_orientation(info);
     out.width = int(info.image_width);
     out.height = int(info.image_height);
-    if (!picture_fits(info.image_width, info.image_height, max_pixels)) {
+    out.reduction = jpeg_reduction(stored_need(need, orientation), out.width, out.height);
+    // A photo of more pixels than the limit is read all the same when the
+    // grid lets it be decoded within the limit.
+    if (!picture_fits(uint64_t(reduced_side(out.width, out.reduction)), uint64_t(reduced_side(out.height, out.reduction)),
+                      max_pixels)) {
         jpeg_destroy_decompress(&info);
         return DecodeStatus::TooLarge;
     }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
-    out.reduction = jpeg_reduction(stored_need(need, orientation), out.width, out.height);
     info.scale_num = 1;
     info.scale_denom = unsigned(out.reduction);
     jpeg_start_decompress(&info);

@@ -1,11 +1,5 @@
 #include "imagefiles/picture_reduction.h"
 
-namespace {
-
-int reduced_side(int side, int factor) { return (side + factor - 1) / factor; }
-
-}  // namespace
-
 bool reduction_allowed(const PixelsNeeded& need, int width, int height, int factor) {
     if (factor == 1) return true;
     if (need.stitches_x > 0 && need.stitches_y > 0)

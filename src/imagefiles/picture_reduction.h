@@ -14,6 +14,10 @@ struct PixelsNeeded {
     int stitch_size_x = 0, stitch_size_y = 0;
 };
 
+// A side of the picture divided by factor, rounded up, as the decoders
+// reduce it.
+inline int reduced_side(int side, int factor) { return (side + factor - 1) / factor; }
+
 // Whether a picture of width x height pixels may be divided by factor (its
 // reduced sides rounded up): the stitches keep enough pixels, and a stitch
 // size given in the file's pixels stays a whole number of reduced pixels on

@@ -123,18 +123,12 @@ DecodeStatus decode_stored(std::span<const uint8_t> file, uint64_t max_pixels, D
     if (!png_image_begin_read_from_memory(&image, file.data(), file.size())) return DecodeStatus::Damaged;
     out.width = int(image.width);
     out.height = int(image.height);
-    if (!picture_fits(image.width, image.height, max_pixels)) return DecodeStatus::TooLarge;
-    if (image.format & PNG_FORMAT_FLAG_COLORMAP) {
-        image.format = PNG_FORMAT_RGBA_COLORMAP;
-        std::vector<uint8_t> colormap(PNG_IMAGE_COLORMAP_SIZE(image));
-        out.indices.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, out.indices.data(), 0, colormap.data()))
-            return DecodeStatus::Damaged;
-        for (png_uint_32 i = 0; i < image.colormap_entries; ++i) {
-            const uint8_t* c = &colormap[i * 4];
-            out.palette.push_back({c[0], c[1], c[2], c[3]});
-        }
-    } else if (const int factor = largest_reduction(need, out.width, out.height, kMostReduction); factor > 1) {
+    const bool colormap = image.format & PNG_FORMAT_FLAG_COLORMAP;
+    // Over the pixel limit, a picture of true colours that the grid lets be
+    // reduced within it is read all the same, row by row.
+    const int factor = colormap ? 1 : largest_reduction(need, out.width, out.height, kMostReduction);
+    if (factor > 1 && picture_fits(uint64_t(reduced_side(out.width, factor)),
+                                   uint64_t(reduced_side(out.height, factor)), max_pixels)) {
         DecodeStatus status;
         {
             RowReading reading;
@@ -143,19 +137,28 @@ DecodeStatus decode_stored(std::span<const uint8_t> file, uint64_t max_pixels, D
         if (status != DecodeStatus::NotThisFormat) {
             if (status != DecodeStatus::Done) return status;
             out.reduction = factor;
-            out.width = (out.width + factor - 1) / factor;
-            out.height = (out.height + factor - 1) / factor;
+            out.width = reduced_side(out.width, factor);
+            out.height = reduced_side(out.height, factor);
             return status;
         }
         out.rgba = {};
-        image.format = PNG_FORMAT_RGBA;
-        out.rgba.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return DecodeStatus::Damaged;
-    } else {
-        image.format = PNG_FORMAT_RGBA;
-        out.rgba.resize(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return DecodeStatus::Damaged;
     }
+    if (!picture_fits(image.width, image.height, max_pixels)) return DecodeStatus::TooLarge;
+    if (colormap) {
+        image.format = PNG_FORMAT_RGBA_COLORMAP;
+        std::vector<uint8_t> colours(PNG_IMAGE_COLORMAP_SIZE(image));
+        out.indices.resize(PNG_IMAGE_SIZE(image));
+        if (!png_image_finish_read(&image, nullptr, out.indices.data(), 0, colours.data()))
+            return DecodeStatus::Damaged;
+        for (png_uint_32 i = 0; i < image.colormap_entries; ++i) {
+            const uint8_t* c = &colours[i * 4];
+            out.palette.push_back({c[0], c[1], c[2], c[3]});
+        }
+        return DecodeStatus::Done;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    out.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) return DecodeStatus::Damaged;
     return DecodeStatus::Done;
 }
 

@@ -3,7 +3,14 @@
 // pixels stays whole on a picture the factor divides.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "imagefiles/decoded_picture.h"
 #include "imagefiles/picture_reduction.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -32,6 +39,34 @@ TEST(PictureReduction, TheStitchesKeepFourPixelsAndAStitchSizeStaysWhole) {
     EXPECT_EQ(largest_reduction({200, 150, 0, 0}, 8000, 6000, 16), 10);
     EXPECT_EQ(largest_reduction({200, 150, 0, 0}, 8000, 6000, 8), 8);
     EXPECT_EQ(largest_reduction({0, 0, 7, 7}, 7000, 7000, 16), 1);
+}
+
+// A photo of more pixels than the limit is read when the grid lets it be
+// decoded within the limit (here 1500 pixels: 160 x 120 decoded at 1/4 for
+// 10 x 7 stitches of 4 pixels), and refused with its size otherwise.
+TEST(PictureReduction, APhotoOverThePixelLimitIsReadWhenTheGridBringsItWithin) {
+    support::TempDir dir;
+    using Decode = DecodeStatus (*)(std::span<const uint8_t>, uint64_t, DecodedPicture&, const PixelsNeeded&);
+    const struct {
+        const char *name, *coder;  // ImageMagick's, for true colours
+        Decode decode;
+    } formats[] = {{"photo.jpg", "", decode_jpeg}, {"photo.png", "PNG24:", decode_png}, {"photo.webp", "", decode_webp}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.name);
+        const std::string path = dir.file(f.name);
+        ASSERT_EQ(std::system(("convert -size 160x120 gradient:red-blue " + std::string(f.coder) + path).c_str()), 0);
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(bytes.empty());
+        DecodedPicture whole, reduced, too_fine;
+        EXPECT_EQ(f.decode(bytes, 1500, whole, {}), DecodeStatus::TooLarge);
+        EXPECT_EQ(whole.width * 1000 + whole.height, 160120);
+        EXPECT_EQ(f.decode(bytes, 1500, too_fine, {20, 20, 0, 0}), DecodeStatus::TooLarge) << "only 1/1 keeps 4 pixels";
+        ASSERT_EQ(f.decode(bytes, 1500, reduced, {10, 7, 0, 0}), DecodeStatus::Done);
+        EXPECT_EQ(reduced.reduction, 4);
+        EXPECT_EQ(reduced.width * 1000 + reduced.height, 40030);
+        EXPECT_EQ(reduced.rgba.size(), 40u * 30u * 4u);
+    }
 }
 
 }  // namespace
