@@ -78,7 +78,7 @@ void load_source_named(PictureFormat format) {
     if (is_oxs_path(load_name)) {
         if (load_oxs_source(load_name) == 0) {
             remember_loaded_name();
-            note_saved(kSourceWindow);
+            note_saved(kSourceWindow, load_name);
             note_back_stitches_saved();
         }
         return;

@@ -142,17 +142,29 @@ void remember_choice(const Choices& before, const std::vector<uint8_t>* pixels_b
     choices_made.record(std::move(step));
 }
 
+constexpr int16_t kDialogWidth = 242, kDialogHeight = 172;
+
 Window dialog = [] {
     Window w{};
     w.title = "";
-    w.left = 10;
-    w.top = 0;
-    w.width = 242;
-    w.height = 172;
+    w.width = kDialogWidth;
+    w.height = kDialogHeight;
     w.flags = WIN_OWN_BITMAP | WIN_OWN_PORT | WIN_NO_TITLE | WIN_NO_CLOSE_BOX | WIN_FIXED | WIN_UNLISTED;
     w.palette = load_palette;
     return w;
 }();
+
+// At the top left of screens up to 640 x 480, which it was laid out for; in
+// the middle of larger ones, as the other dialogs stand.
+void place_dialog() {
+    const int width = screenR.Xmax + 1, height = screenR.Ymax + 1;
+    const bool larger = width > 640 || height > 480;
+    // The frame adds a pixel on every side.
+    dialog.left = static_cast<int16_t>(larger ? (width - kDialogWidth - 2) / 2 : 10);
+    dialog.top = static_cast<int16_t>(larger ? (height - kDialogHeight - 2) / 2 : 0);
+    dialog.width = kDialogWidth;
+    dialog.height = kDialogHeight;
+}
 
 // The 20 most frequent colours as bars above the Keep row, the most frequent
 // kBarHeight pixels inside its frame.
@@ -369,6 +381,7 @@ uint8_t set_impconfig(bool best_colors_first) {
     HideCursor();
     EraseRect(&screenR);
     restore_screen = 1;
+    place_dialog();
     dialog.bitmap_width = dialog.width;
     dialog.bitmap_height = dialog.height;
     PenColor(darkColor);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
-#include <unordered_map>
 
 #include "imagefiles/image_loading.h"
 #include "imagefiles/picture_file.h"
@@ -17,11 +16,19 @@ namespace {
 
 uint32_t key_of(Rgb c) { return uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b; }
 
-// The colour of each pixel as one number: values of one colour are one.
-std::vector<uint32_t> pixel_colors(const SourcePicture& p) {
-    std::vector<uint32_t> keys(p.values.size());
-    for (size_t i = 0; i < keys.size(); ++i) keys[i] = key_of(p.colours[p.values[i]]);
-    return keys;
+// Each value as the first value of its colour: values of one colour are one.
+using ColourIds = std::array<uint8_t, 256>;
+ColourIds colour_ids(const SourcePicture& p) {
+    ColourIds id{};
+    for (size_t v = 0; v < id.size(); ++v) {
+        id[v] = uint8_t(v);
+        for (size_t u = 0; u < v; ++u)
+            if (key_of(p.colours[u]) == key_of(p.colours[v])) {
+                id[v] = uint8_t(u);
+                break;
+            }
+    }
+    return id;
 }
 
 struct Spacing {
@@ -31,29 +38,27 @@ struct Spacing {
 // A lattice of one-pixel lines of the top-left pixel's colour, every x
 // pixels across and y down to a closing line; stitches of at least one pixel
 // inside the lines.
-Spacing lattice_in_pixels(const SourcePicture& p, const std::vector<uint32_t>& keys) {
-    const size_t w = size_t(p.width);
+Spacing lattice_in_pixels(const SourcePicture& p, const ColourIds& id) {
     if (p.width < 3 || p.height < 3) return {};
-    const uint32_t line = keys[0];
+    const auto at = [&](int x, int y) { return id[p.values[size_t(y) * size_t(p.width) + size_t(x)]]; };
+    const uint8_t line = at(0, 0);
     int sx = 1, sy = 1;
-    while (sx < p.width && keys[w + size_t(sx)] != line) ++sx;
-    while (sy < p.height && keys[size_t(sy) * w + 1] != line) ++sy;
+    while (sx < p.width && at(sx, 1) != line) ++sx;
+    while (sy < p.height && at(1, sy) != line) ++sy;
     if (sx < 2 || sy < 2 || (p.width - 1) % sx != 0 || (p.height - 1) % sy != 0) return {};
     for (int y = 0; y < p.height; ++y)
         for (int x = 0; x < p.width; ++x)
-            if ((x % sx == 0 || y % sy == 0) && keys[size_t(y) * w + size_t(x)] != line) return {};
+            if ((x % sx == 0 || y % sy == 0) && at(x, y) != line) return {};
     return {sx, sy};
 }
 
-Spacing grid_line_spacing(const SourcePicture& p, const std::vector<uint32_t>& keys,
-                          const std::optional<GridRecord>& carried) {
+Spacing grid_line_spacing(const SourcePicture& p, const ColourIds& id, const std::optional<GridRecord>& carried) {
     if (carried && grid_fits(*carried, p.width, p.height))
         return carried->grid_lines ? Spacing{carried->stitch_size_x, carried->stitch_size_y} : Spacing{};
-    return lattice_in_pixels(p, keys);
+    return lattice_in_pixels(p, id);
 }
 
-struct ColorUse {
-    Rgb color;
+struct ColourUse {
     size_t pixels = 0, first = 0;
 };
 
@@ -71,37 +76,36 @@ bool follows_chart_layout(const SourcePicture& picture, int last_index) {
 }
 
 LaidOutSource lay_out_source(const SourcePicture& p, const std::optional<GridRecord>& carried) {
-    const std::vector<uint32_t> keys = pixel_colors(p);
-    const Spacing lines = grid_line_spacing(p, keys, carried);
+    const ColourIds id = colour_ids(p);
+    const Spacing lines = grid_line_spacing(p, id, carried);
     const auto on_line = [&](size_t i) {
         const int x = int(i % size_t(p.width)), y = int(i / size_t(p.width));
         return lines.x > 0 && (x % lines.x == 0 || y % lines.y == 0);
     };
 
-    std::unordered_map<uint32_t, size_t> use_of;
-    std::vector<ColorUse> uses;
-    for (size_t i = 0; i < keys.size(); ++i) {
+    std::array<ColourUse, 256> uses{};
+    for (size_t i = 0; i < p.values.size(); ++i) {
         if (on_line(i)) continue;
-        const auto [at, added] = use_of.try_emplace(keys[i], uses.size());
-        if (added) uses.push_back({p.colours[p.values[i]], 0, i});
-        ++uses[at->second].pixels;
+        ColourUse& use = uses[id[p.values[i]]];
+        if (use.pixels++ == 0) use.first = i;
     }
-    std::vector<size_t> order(uses.size());
-    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    std::vector<uint8_t> order;
+    for (size_t c = 0; c < uses.size(); ++c)
+        if (uses[c].pixels > 0) order.push_back(uint8_t(c));
+    std::sort(order.begin(), order.end(), [&](uint8_t a, uint8_t b) {
         return uses[a].pixels != uses[b].pixels ? uses[a].pixels > uses[b].pixels : uses[a].first < uses[b].first;
     });
 
     LaidOutSource out;
-    std::vector<uint8_t> index_of_use(uses.size());
+    ColourIds index_of{};
     for (size_t k = 0; k < order.size(); ++k) {
-        out.kept.push_back(uses[order[k]].color);
-        if (k < size_t(kMaxKeptColors)) index_of_use[order[k]] = uint8_t(kept_color_index(int(k)));
+        out.kept.push_back(p.colours[order[k]]);
+        if (k < size_t(kMaxKeptColors)) index_of[order[k]] = uint8_t(kept_color_index(int(k)));
     }
     if (out.kept.size() > size_t(kMaxKeptColors)) return out;
-    out.values.resize(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        out.values[i] = on_line(i) ? uint8_t(kBlackIndex) : index_of_use[use_of[keys[i]]];
+    out.values.resize(p.values.size());
+    for (size_t i = 0; i < p.values.size(); ++i)
+        out.values[i] = on_line(i) ? uint8_t(kBlackIndex) : index_of[id[p.values[i]]];
     return out;
 }
 

@@ -112,7 +112,7 @@ uint8_t load_picture(Window* w, const char* path, PictureFormat format, _palData
         if (!failed) w->refresh(w);
     }
     if (!failed) {
-        note_saved(window_number(w));
+        note_saved(window_number(w), path);
         return 0;
     }
     if (w->port && w->port != port_before) release_port(w);
@@ -125,6 +125,9 @@ void say_too_many_source_colors(const char* path, int found) {
     if (found > 0)
         std::snprintf(msg, kMsgSize, "%.50s has %d colours; a chart keeps %d: load it as an ungridded import", path,
                       found, max_kept_colors());
+    else if (maxcolor + 1 < max_kept_colors() + 2)  // a display of fewer colours than a chart's
+        std::snprintf(msg, kMsgSize, "%.50s has more colours than this display shows (%d): load it as an ungridded import",
+                      path, maxcolor + 1);
     else
         std::snprintf(msg, kMsgSize, "%.50s has more colours than a chart keeps (%d): load it as an ungridded import",
                       path, max_kept_colors());

@@ -104,7 +104,7 @@ uint8_t save_picture(Window* w, const _palData* palette, const char* path, Pictu
         SetPort(previous);
     }
     if (!failed) {
-        note_saved(window_number(w));
+        note_saved(window_number(w), path);
     } else {
         // The writer's reason, when it left one, under the message.
         const std::string reason = msg[0] ? std::string("\n") + msg : "";

@@ -1,9 +1,14 @@
 #include "model/unsaved_work.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 
 #include "model/back_stitches.h"
 #include "model/chart_colors.h"
@@ -13,13 +18,10 @@ Unsaved unsaved_work[kWindowCount] = {};
 
 namespace {
 
-// By window: the fingerprint of the picture and colours its last save or
-// load left, when there was one.
-struct SavedWork {
-    bool known = false;
-    size_t fingerprint = 0;
-};
-SavedWork saved_work[kWindowCount];
+// By file: the fingerprint of the picture and colours a window last saved
+// there or loaded from there. A window that shows what a file holds has no
+// unsaved work, whichever window and whichever step put it there.
+std::map<std::string, size_t> saved_files;
 
 bool is_window(int window) { return window >= 0 && window < kWindowCount; }
 
@@ -78,16 +80,22 @@ bool back_stitches_unsaved() { return !back_stitches.empty() && back_stitches_ha
 void note_made(int window) { note(window, Unsaved::kMade); }
 void note_edited(int window) { note(window, Unsaved::kEdited); }
 
-void note_saved(int window) {
+void note_saved(int window, const char* path) {
     if (!is_window(window)) return;
     unsaved_work[window] = Unsaved::kNone;
-    saved_work[window] = {picture_bitmap(window) != nullptr, fingerprint(window)};
+    if (!path || !picture_bitmap(window)) return;
+    // One name for one file, however it was typed.
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::weakly_canonical(path, error);
+    saved_files[error ? std::string(path) : file.string()] = fingerprint(window);
 }
 
 void note_returned(int window) {
     if (!is_window(window)) return;
-    const SavedWork& saved = saved_work[window];
-    const bool as_saved = saved.known && picture_bitmap(window) && fingerprint(window) == saved.fingerprint;
+    const bool open = picture_bitmap(window) != nullptr;
+    const size_t now = open ? fingerprint(window) : 0;
+    const bool as_saved = open && std::any_of(saved_files.begin(), saved_files.end(),
+                                              [now](const auto& file) { return file.second == now; });
     unsaved_work[window] = as_saved ? Unsaved::kNone : Unsaved::kEdited;
 }
 

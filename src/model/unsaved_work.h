@@ -15,11 +15,12 @@ extern Unsaved unsaved_work[kWindowCount];
 void note_made(int window);
 // The user changed the window's picture or colours.
 void note_edited(int window);
-// The window's picture is that of a file, saved or loaded; its picture and
-// colours are remembered (as a fingerprint) for note_returned.
-void note_saved(int window);
+// The window's picture is that of the file path, saved or loaded; what the
+// file now holds (a fingerprint of the picture and colours) is remembered
+// for note_returned.
+void note_saved(int window, const char* path);
 // Undo or Redo changed the window: it holds unsaved work again, unless its
-// picture and colours are those of its last save or load once more.
+// picture and colours are what a file holds by its last save or load.
 void note_returned(int window);
 // The back stitches are those of a pattern file, saved or loaded (only a
 // pattern file keeps them). Back stitches other than those are unsaved work

@@ -205,8 +205,3 @@ uint8_t choose_current_printer() {
     pr_select(current);
     return 0;
 }
-
-int16_t open_current_printer() {
-    if (const uint8_t chosen = choose_current_printer()) return chosen;
-    return open_printer();
-}

@@ -22,9 +22,6 @@ int16_t open_printer();
 // table has none); 0 unless the user's choice failed, the kit's own error
 // left for open_printer to report.
 uint8_t choose_current_printer();
-// The table's current printer (chosen first when the table has none),
-// opened as open_printer does; 0 open, else the failing step's result.
-int16_t open_current_printer();
 // The word for connection_answer: "Network" or "Local".
 const char* connection_word();
 // Lists directories other than "." and files whose extension is PDT in any case.

@@ -82,7 +82,7 @@ TEST_P(SuperVga, TheMainDialogsStandInTheMiddleAndTheChartFillsTheScreen) {
     // The Usage window, 138 wide, stands at the right edge under the bar.
     const std::string usage_close = "click " + std::to_string(right - 133) + " 17\nwait 30\n";
     const std::string script = "wait 100\n" + corner + shot("start.png") + "key L\nwait 50\n" + centre +
-                               shot("requester.png") + choose_file("sailboat.pcx") + "key enter\nwait 100\n" +
+                               shot("requester.png") + choose_file("sailboat.pcx") + shot("reduction.png") + "key enter\nwait 100\n" +
                                shot("gridding.png") + "key enter\nwait 100\n" + corner + shot("usage.png") +
                                usage_close + "key g\nwait 100\n" + centre + shot("form.png") +
                                "key enter\nwait 200\n" + corner + shot("chart.png") + "key a\nwait 50\n" +
@@ -100,6 +100,14 @@ TEST_P(SuperVga, TheMainDialogsStandInTheMiddleAndTheChartFillsTheScreen) {
     EXPECT_TRUE(support::shows_text(start, kWhite, {0, 0, 100, 12}, "Project"));
 
     expect_title_centred(image("requester.png"), "Load Import");
+    // "Import Color Reduction", in the picture's darkest colour, heads its
+    // dialog: at the top left of 640 x 480, which it was laid out for, in
+    // the middle of larger screens.
+    const std::string reduction = "Import Color Reduction";
+    const _point heading = support::find_text(image("reduction.png"), kBlack, {0, 0, int16_t(right), int16_t(bottom)}, reduction);
+    const bool larger = mode.width > 640;
+    EXPECT_NEAR(heading.X + int(reduction.size()) * 8 / 2, larger ? mode.width / 2 : 132, 6);
+    EXPECT_NEAR(heading.Y, larger ? mode.height / 2 - 86 : 0, 8);
     const RgbImage gridding = image("gridding.png");
     expect_title_centred(gridding, "Gridding");
     EXPECT_TRUE(support::shows_text(gridding, kWhite, {0, 0, int16_t(right), int16_t(bottom)}, "Stitches"));

@@ -181,6 +181,12 @@ TEST_F(UndoRoad, UndoBackToTheSavedWorkAsksNothingAndRedoAsksAgain) {
     run(kOpenPalette + swatch(1) + "click " + on_stitch(0, 0) + "\nwait 20\n" + kUndo + kRedo + "key q\nwait 20\n" +
         shot("redone-asks.png") + keep_changes() + kUndo + "key q\n", true);
     EXPECT_TRUE(asks_about(image("redone-asks.png"), "Source"));
+
+    // A touched-up source saved under a name of its own, then the first file
+    // loaded again: undoing that load brings back what mine.pcx holds.
+    run(kOpenPalette + swatch(1) + "click " + on_stitch(0, 0) + "\nwait 20\nkey S\n" + choose_file("mine.pcx") +
+            load_source("source.pcx") + kUndo,
+        true);
 }
 
 TEST_F(UndoRoad, GenerateOutputLoadAndACloseBoxAskBeforeATouchedUpChartIsLost) {

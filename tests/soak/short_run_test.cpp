@@ -3,8 +3,11 @@
 // crash, a sanitizer report or a hang. scripts/soak runs the long ones.
 #include <gtest/gtest.h>
 
+#include "support/blocks_picture.h"
 #include "support/soak_run.h"
 #include "support/soak_script.h"
+#include "support/temp_dir.h"
+#include "support/user_script.h"
 
 namespace {
 
@@ -32,6 +35,21 @@ TEST(Soak, ShortRunsEndCleanly) {
         const Script script = soak::generate(seed, 3000, soak::prepare_workspace(dir), mode.screen);
         const Outcome outcome = soak::run(script.text, dir, mode, 300);
         EXPECT_NE(outcome.ending, Ending::Failed) << "seed " << seed << " (" << mode.switches << "): " << soak::describe(outcome);
+    }
+}
+
+// The closing lines reach the usage report's close box, which stands at the
+// screen's right edge, on the small screen and on the large one too.
+TEST(Soak, TheClosingLinesCloseTheUsageReportOnEveryScreen) {
+    const soak::DisplayMode modes[] = {{"-e:8;", {320, 200}}, {"-e:7;", {640, 480}}, {"-v:3;", {1024, 768}}};
+    for (const soak::DisplayMode& mode : modes) {
+        SCOPED_TRACE(mode.switches);
+        support::TempDir dir;
+        support::make_blocks_pcx(dir);
+        const std::string report_up = "wait 100\nkey L\n" + support::user::choose_file("blocks.pcx") +
+                                      "key enter\nwait 100\nkey enter\nwait 300\n";
+        const Outcome outcome = soak::run(report_up + soak::closing_lines(mode.screen), dir, mode, 60);
+        EXPECT_EQ(outcome.ending, Ending::Quit) << soak::describe(outcome);
     }
 }
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "toolkit/window.h"
+
 namespace support::soak {
 namespace {
 
@@ -36,13 +38,14 @@ constexpr int kBarHeight = 10;  // the menu bar's rows; presses there open menus
 struct MenuPlace {
     int left, right, items;
 };
-constexpr std::array<MenuPlace, 4> kMenus = {{{2, 56, 11}, {64, 116, 2}, {124, 160, 5}, {168, 200, 2}}};
-constexpr int kQuitMenu = 0, kQuitItem = 10;
+constexpr std::array<MenuPlace, 4> kMenus = {{{2, 56, 13}, {64, 116, 2}, {124, 160, 6}, {168, 200, 2}}};
+constexpr int kQuitMenu = 0, kQuitItem = 12;
 
 // Rough boxes around the gadgets of the dialogs, requesters and questions,
 // where they come up on this screen, and around the title bars near the top.
 struct Box {
     int left, top, right, bottom;
+    bool in_color_reduction = false;  // placed as that dialog is (on_screen, below)
 };
 constexpr std::array<Box, 31> kGadgets = {{
     {189, 320, 243, 330}, {256, 320, 310, 330}, {325, 320, 379, 330},  // file requester: ACCEPT, PARENT, CANCEL
@@ -50,8 +53,8 @@ constexpr std::array<Box, 31> kGadgets = {{
     {0, 240, 639, 270},                                                // a question's two answers
     {251, 262, 288, 270}, {339, 262, 394, 270}, {296, 274, 355, 282},  // Gridding: OK, Cancel, No Grid
     {270, 220, 312, 235}, {238, 244, 280, 259}, {362, 220, 404, 235}, {330, 244, 372, 259},  // its fields
-    {32, 162, 91, 172}, {142, 162, 179, 172}, {190, 162, 245, 172},   // colour reduction: PREVIEW, OK, CANCEL
-    {53, 43, 235, 149},                                                // its kept-colour grid
+    {32, 162, 91, 172, true}, {142, 162, 179, 172, true}, {190, 162, 245, 172, true},  // colour reduction:
+    {53, 43, 235, 149, true},                                          // PREVIEW, OK, CANCEL, its grid
     {330, 363, 420, 395}, {433, 363, 553, 395},                        // output dialog: OK, Cancel
     {275, 162, 296, 345}, {20, 105, 225, 280}, {20, 308, 52, 324},     // its toggles
     {30, 368, 105, 388}, {146, 368, 221, 388}, {430, 70, 505, 90}, {346, 117, 421, 138},  // its fields
@@ -64,9 +67,20 @@ constexpr std::array<Box, 31> kGadgets = {{
 // requester's ACCEPT, PARENT and CANCEL, the mixing panel's + and -). A press
 // swept along a row chooses the last button it passes, wherever the buttons
 // sit on it.
-constexpr std::array<int, 12> kButtonRows = {167, 243, 245, 247, 249, 251, 266, 279, 281, 325, 379, 407};
-// Close boxes where the windows come up: the usage report waits for its own.
-constexpr std::array<std::array<int, 2>, 6> kCloseBoxes = {{{506, 17}, {4, 15}, {13, 15}, {164, 18}, {55, 86}, {24, 15}}};
+struct ButtonRow {
+    int y;
+    bool in_color_reduction = false;
+};
+constexpr std::array<ButtonRow, 12> kButtonRows = {
+    {{167, true}, {243}, {245}, {247}, {249}, {251}, {266}, {279}, {281}, {325}, {379}, {407}}};
+// Close boxes where the windows come up, which is the same place on every
+// screen, but for the usage report's (it waits for its own) at the right edge.
+struct CloseBox {
+    int x, y;
+    bool from_right;  // x counted on the 640 x 480 screen from its right edge
+};
+constexpr std::array<CloseBox, 6> kCloseBoxes = {
+    {{506, 17, true}, {4, 15, false}, {13, 15, false}, {164, 18, false}, {55, 86, false}, {24, 15, false}}};
 
 // The main loop's hot keys, Quit's "q" left out.
 constexpr std::string_view kHotKeys = "lLsSGcpmCagiIboMP";
@@ -97,13 +111,28 @@ std::string on_screen(const Screen& screen, int x, int y) {
     return point(std::clamp(x + (screen.width - kWidth) / 2, 0, screen.width - 1), std::min(row, screen.height - 1));
 }
 
-// A press swept along row y across the screen, released at its other end.
-std::string sweep_lines(const Screen& screen, int y, bool rightwards, uint64_t& events) {
-    const int from = rightwards ? 0 : kWidth - 1, step = rightwards ? 24 : -24;
-    std::string lines = "move " + on_screen(screen, from, y) + "\npress left\n";
+// A place of the colour reduction dialog, laid out at the top left of
+// screens up to 640 x 480 and in the middle of larger ones.
+constexpr int kReductionLeft = 10, kReductionWidth = 244, kReductionHeight = 174;
+std::string in_color_reduction(const Screen& screen, int x, int y) {
+    if (screen.width > kWidth || screen.height > kHeight) {
+        x += (screen.width - kReductionWidth) / 2 - kReductionLeft;
+        y += (screen.height - kReductionHeight) / 2;
+    }
+    return point(std::clamp(x, 0, screen.width - 1), std::min(y, screen.height - 1));
+}
+
+// A press swept along row y across a width of the 640 x 480 screen (placed
+// on this one by place), released at its other end.
+using Place = std::string (*)(const Screen&, int, int);
+std::string sweep_lines(const Screen& screen, int y, bool rightwards, uint64_t& events, Place place = on_screen,
+                        int width = kWidth, int step = 24) {
+    const int from = rightwards ? 0 : width - 1;
+    if (!rightwards) step = -step;
+    std::string lines = "move " + place(screen, from, y) + "\npress left\n";
     events += 2;
-    for (int x = from + step; x >= 0 && x < kWidth; x += step, ++events)
-        lines += "move " + on_screen(screen, x, y) + "\n";
+    for (int x = from + step; x >= 0 && x < width; x += step, ++events)
+        lines += "move " + place(screen, x, y) + "\n";
     ++events;
     return lines + "release left\n";
 }
@@ -111,6 +140,12 @@ std::string sweep_lines(const Screen& screen, int y, bool rightwards, uint64_t& 
 // Rows a held press sweeps to reach the close box of a window near the top,
 // wherever across the screen it lies.
 constexpr int kCloseBoxRowTop = 13, kCloseBoxRowBottom = 21;
+// A held press swept along such a row over the whole screen, in steps that
+// land in every close box on its way.
+std::string as_given(const Screen&, int x, int y) { return point(x, y); }
+std::string sweep_close_boxes(const Screen& screen, int y, bool rightwards, uint64_t& events) {
+    return sweep_lines(screen, y, rightwards, events, as_given, screen.width, kCloseBoxSize - 3);
+}
 
 class Generator {
 public:
@@ -141,7 +176,8 @@ private:
     std::string somewhere() {
         if (random_.chance(40)) {
             const Box& box = random_.pick(kGadgets);
-            return at(random_.between(box.left, box.right), random_.between(box.top, box.bottom));
+            const int x = random_.between(box.left, box.right), y = random_.between(box.top, box.bottom);
+            return box.in_color_reduction ? in_color_reduction(screen_, x, y) : at(x, y);
         }
         if (random_.chance(55))
             return at(random_.between(140, 500), random_.between(100, 380));
@@ -202,15 +238,22 @@ private:
         pause(20, 200);
     }
 
-    void sweep(int y) {
-        out_ += sweep_lines(screen_, y, random_.chance(50), events_);
+    void sweep(const ButtonRow& row) {
+        out_ += sweep_lines(screen_, row.y, random_.chance(50), events_,
+                            row.in_color_reduction ? in_color_reduction : on_screen);
         pause(5, 30);
     }
 
     void close_box() {
-        if (random_.chance(50)) return sweep(random_.between(kCloseBoxRowTop, kCloseBoxRowBottom));
-        const auto& [x, y] = random_.pick(kCloseBoxes);
-        line("click " + at(x + random_.between(-1, 1), y + random_.between(-1, 1)));
+        if (random_.chance(50)) {
+            const int y = random_.between(kCloseBoxRowTop, kCloseBoxRowBottom);
+            out_ += sweep_close_boxes(screen_, y, random_.chance(50), events_);
+            return pause(5, 30);
+        }
+        const CloseBox& box = random_.pick(kCloseBoxes);
+        const int x = box.from_right ? screen_.width - (kWidth - box.x) : box.x;
+        line("click " + point(std::clamp(x + random_.between(-1, 1), 0, screen_.width - 1),
+                              std::min(box.y + random_.between(-1, 1), screen_.height - 1)));
         pause(5, 30);
     }
 
@@ -297,7 +340,7 @@ std::string closing_lines(const Screen& screen) {
     for (int i = 0; i < 12; ++i)
         lines += "wait 50\nkey Esc\nwait 50\nkey Enter\nwait 50\npress right\nrelease right\nwait 50\n" +
                  sweep_lines(screen, 247, true, ignored) + "wait 50\n" + sweep_lines(screen, 255, true, ignored) +
-                 "wait 50\n" + sweep_lines(screen, 17, true, ignored) +
+                 "wait 50\n" + sweep_close_boxes(screen, 17, true, ignored) +
                  "wait 50\nclick " + on_screen(screen, kWidth - 1, kHeight - 1) + "\nwait 50\nkey c\nwait 50\nkey c\nwait 50\nkey q\n";
     // Quit may ask about each of three windows (and a close box swept above
     // may have asked first).

@@ -95,6 +95,8 @@ TEST(ForeignSource, CopiesMadeByOtherProgramsGiveOurSourcesChart) {
         {"palette BMP", "palette.bmp", "convert " + own + " PNG24:- | convert - -type Palette BMP3:"},
         {"true-colour BMP", "true.bmp", "convert " + own + " -type TrueColor "},
         {"netpbm's PCX", "netpbm.pcx", "pngtopnm " + own + " | ppmtopcx >"},
+        {"24-bit PCX", "deep.pcx", "pngtopnm " + own + " | ppmtopcx -24bit >"},
+        {"netpbm's ILBM", "netpbm.lbm", "pngtopnm " + own + " | ppmtoilbm >"},
     };
     for (const auto& copy : copies) {
         SCOPED_TRACE(copy.name);
@@ -104,6 +106,11 @@ TEST(ForeignSource, CopiesMadeByOtherProgramsGiveOurSourcesChart) {
         expect_same_chart(chart_of(dir, path, copy.name, &grid), want);
         EXPECT_EQ(grid, own_grid);
     }
+    // The picture of one pixel a stitch that knitting programs read (kept
+    // colour k at index k), taken back as a source.
+    const std::string stitches = dir.file("own.stitches.png");
+    ASSERT_EQ(run_tool({own, "--gridded", "--stitch-png", stitches}).status, 0);
+    expect_same_chart(chart_of(dir, stitches, "stitches"), want);
 }
 
 // Black grid lines around black stitches: the lines are lines and the
@@ -165,6 +172,7 @@ TEST(ForeignSource, APictureOfMoreColoursThanAChartKeepsIsRefused) {
         {flat, "-e:7", flat + " has 14 colours; a chart keeps 12: load it as an ungridded import\n"},
         {photo, "-e:7", photo + " has more colours than a chart keeps (12): load it as an ungridded import\n"},
         {photo, "-e:8", photo + " has more colours than a chart keeps (20): load it as an ungridded import\n"},
+        {flat, "-e:5", flat + " has more colours than this display shows (2): load it as an ungridded import\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path + " " + c.display);
