@@ -79,25 +79,25 @@ double ciede2000_squared(const Lab& first, const Lab& second) {
 
     const double dL = second.L - first.L;
     const double dC = cp2 - cp1;
-    // With the unit hue vectors u1, u2: dH = 2 sqrt(C'1 C'2) sin(dh / 2) =
-    // sqrt(C'1 C'2) |u1 - u2|, its sign that of the angle from u1 to u2;
-    // the mean hue is the direction of u1 + u2 (the bisector of the shorter
-    // arc), or the one hue when the other colour is grey.
+    // With the hue vectors v1 = C'2 (a'1, b1) and v2 = C'1 (a'2, b2), of one
+    // length C'1 C'2: dH = 2 sqrt(C'1 C'2) sin(dh / 2) = |v1 - v2| / sqrt(C'1 C'2),
+    // its sign that of the angle from v1 to v2; the mean hue is the
+    // direction of v1 + v2 (the bisector of the shorter arc), or the one hue
+    // when the other colour is grey.
     double dH2 = 0, sign = 1;
     double x = a1 + a2, y = first.b + second.b;
     const bool both_hued = cp1 * cp2 != 0;
     if (both_hued) {
-        const double r1 = 1 / cp1, r2 = 1 / cp2;
-        const double ux1 = a1 * r1, uy1 = first.b * r1, ux2 = a2 * r2, uy2 = second.b * r2;
-        dH2 = cp1 * cp2 * ((ux1 - ux2) * (ux1 - ux2) + (uy1 - uy2) * (uy1 - uy2));
-        sign = ux1 * uy2 - uy1 * ux2 < 0 ? -1 : 1;
-        x = ux1 + ux2;
-        y = uy1 + uy2;
+        const double x1 = a1 * cp2, y1 = first.b * cp2, x2 = a2 * cp1, y2 = second.b * cp1;
+        dH2 = ((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2)) / (cp1 * cp2);
+        sign = x1 * y2 - y1 * x2 < 0 ? -1 : 1;
+        x = x1 + x2;
+        y = y1 + y2;
     }
     double c = 1, s = 0;  // cos and sin of the mean hue
     const double length = std::sqrt(x * x + y * y);
     constexpr double kOpposite = 1e-6;  // hues this near opposite: the angle rules decide
-    if (both_hued && length < kOpposite) {
+    if (both_hued && length < kOpposite * cp1 * cp2) {
         const double hp1 = hue_degrees(first.b, a1), hp2 = hue_degrees(second.b, a2);
         const double dh = hp2 - hp1;
         sign = dh > 180 || (dh < 0 && dh >= -180) ? -1 : 1;
@@ -130,8 +130,13 @@ double ciede2000_squared(const Lab& first, const Lab& second) {
     // The rotation term, 30 exp(-((h - 275) / 25)^2) degrees, is below any
     // rounding of the sum for mean hues of 0 to 115 degrees.
     if (s < 0 || c < kRotationFreeCos) {
-        const double hp_mean = hue_degrees(s, c);
-        const double d_theta = 30 * std::exp(-((hp_mean - 275) / 25) * ((hp_mean - 275) / 25));
+        // The mean hue less 275 degrees, as the angle of its vector turned
+        // back by 275 degrees: mostly within 90 degrees, where the arc
+        // tangent of the ratio serves.
+        static const double cos275 = cosd(275), sin275 = sind(275);
+        const double along = c * cos275 + s * sin275, across = s * cos275 - c * sin275;
+        const double from_275 = (along > 0 ? std::atan(across / along) : std::atan2(across, along)) * kDegrees;
+        const double d_theta = 30 * std::exp(-(from_275 / 25) * (from_275 / 25));
         const double cp_mean7 = pow7(cp_mean);
         const double rc = 2 * std::sqrt(cp_mean7 / (cp_mean7 + k25_7));
         const double dH = sign * std::sqrt(dH2);

@@ -47,7 +47,7 @@ public:
     Differences(const std::vector<WeightedLab>& points, const std::vector<Lab>& thread_labs,
                 const std::vector<int>& chosen)
         : points_(points), labs_(thread_labs), chosen_(chosen), differences_(thread_labs.size()),
-          ranked_(points.size()) {
+          ranked_(points.size()), costs_(points.size()) {
         for (size_t p = 0; p < points_.size(); ++p) rank(p);
     }
 
@@ -57,16 +57,20 @@ public:
     double total_with(size_t k, int t) {
         double total = 0;
         for (size_t p = 0; p < points_.size(); ++p) {
-            const Ranked& r = ranked_[p];
-            double nearest = r.nearest == k ? r.second_d : r.nearest_d;
-            if (could_be_nearer(p, t, nearest)) nearest = std::min(nearest, difference(p, t));
-            total += points_[p].weight * cost(nearest);
+            const bool without_nearest = ranked_[p].nearest == k;
+            const double nearest = without_nearest ? ranked_[p].second_d : ranked_[p].nearest_d;
+            double cheapest = without_nearest ? costs_[p].second : costs_[p].nearest;
+            if (could_be_nearer(p, t, nearest)) {
+                const double d = difference(p, t);
+                if (d < nearest) cheapest = cost(d);
+            }
+            total += points_[p].weight * cheapest;
         }
         return total;
     }
     double total() const {
         double total = 0;
-        for (size_t p = 0; p < points_.size(); ++p) total += points_[p].weight * cost(ranked_[p].nearest_d);
+        for (size_t p = 0; p < points_.size(); ++p) total += points_[p].weight * costs_[p].nearest;
         return total;
     }
     // Only the points that had colour k's thread nearest or second are
@@ -75,10 +79,12 @@ public:
         chosen_[k] = t;
         for (size_t p = 0; p < points_.size(); ++p) {
             Ranked& r = ranked_[p];
-            if (r.nearest == k || r.second == k)
+            if (r.nearest == k || r.second == k) {
                 rank(p);
-            else if (could_be_nearer(p, t, r.second_d))
+            } else if (could_be_nearer(p, t, r.second_d)) {
                 r.consider(k, difference(p, t));
+                price(p);
+            }
         }
     }
     // The weighted mean of the points nearest to colour k; false without any.
@@ -106,13 +112,14 @@ private:
         if (row[p] == kNotMeasured) row[p] = ciede2000(points_[p].lab, lab_of(t));
         return row[p];
     }
-    // Whether thread t may be nearer to point p than the difference d; the
-    // lightness with the largest S_L decides most points at no cost.
+    // Whether thread t may be as near to point p as the difference d (as
+    // near, so that the first of equals is found); the lightness with the
+    // largest S_L decides most points at no cost.
     bool could_be_nearer(size_t p, int t, double d) const {
         if (d == kFar) return true;
         const double dL = std::fabs(points_[p].lab.L - lab_of(t).L);
         if (dL > d * kLargestLightnessWeight) return false;
-        return ciede2000_lower_bound_squared(points_[p].lab, lab_of(t)) < d * d;
+        return ciede2000_lower_bound_squared(points_[p].lab, lab_of(t)) <= d * d;
     }
     // The two chosen threads nearest in CIELAB are measured first; they set
     // what the others must be below to be measured.
@@ -131,13 +138,19 @@ private:
             if (k != in_lab.nearest && k != in_lab.second && could_be_nearer(p, chosen_[k], r.second_d))
                 r.consider(k, difference(p, chosen_[k]));
         ranked_[p] = r;
+        price(p);
     }
+    void price(size_t p) { costs_[p] = {cost(ranked_[p].nearest_d), cost(ranked_[p].second_d)}; }
 
     const std::vector<WeightedLab>& points_;
     const std::vector<Lab>& labs_;
     std::vector<int> chosen_;
     std::vector<std::vector<double>> differences_;  // by thread, by point; empty until one is measured
     std::vector<Ranked> ranked_;                    // by point
+    struct Costs {
+        double nearest, second;
+    };
+    std::vector<Costs> costs_;  // by point, of its ranked differences
 };
 
 // The threads by their difference to lab, nearest first (the first of

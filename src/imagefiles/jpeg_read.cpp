@@ -93,9 +93,11 @@ DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, Dec
     out.height = int(info.image_height);
     out.reduction = jpeg_reduction(stored_need(need, orientation), out.width, out.height);
     // A photo of more pixels than the limit is read all the same when the
-    // grid lets it be decoded within the limit.
-    if (!picture_fits(uint64_t(reduced_side(out.width, out.reduction)), uint64_t(reduced_side(out.height, out.reduction)),
-                      max_pixels)) {
+    // grid lets it be decoded within the limit, as far as libjpeg needs no
+    // more than some rows of it: a progressive file's coefficients are held
+    // whole, at the file's size.
+    const int held = info.progressive_mode ? 1 : out.reduction;
+    if (!picture_fits(uint64_t(reduced_side(out.width, held)), uint64_t(reduced_side(out.height, held)), max_pixels)) {
         jpeg_destroy_decompress(&info);
         return DecodeStatus::TooLarge;
     }

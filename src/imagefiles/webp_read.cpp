@@ -68,19 +68,16 @@ DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, Dec
     out.width = config.input.width;
     out.height = config.input.height;
     if (out.width <= 0 || out.height <= 0) return DecodeStatus::Damaged;
+    // libwebp holds a lossless picture (and a picture's alpha) whole as it
+    // decodes, however it scales: the limit is on the file's size.
+    if (!picture_fits(uint64_t(out.width), uint64_t(out.height), max_pixels)) return DecodeStatus::TooLarge;
     const int orientation = webp_orientation(file);
     if (config.input.has_animation) {
-        if (!picture_fits(uint64_t(out.width), uint64_t(out.height), max_pixels)) return DecodeStatus::TooLarge;
         const DecodeStatus status = first_frame(file, out);
         if (status == DecodeStatus::Done) orient_picture(out, orientation);
         return status;
     }
     out.reduction = largest_reduction(stored_need(need, orientation), out.width, out.height, kMostReduction);
-    // Over the pixel limit, a picture the grid lets be scaled within it is
-    // read all the same.
-    if (!picture_fits(uint64_t(reduced_side(out.width, out.reduction)), uint64_t(reduced_side(out.height, out.reduction)),
-                      max_pixels))
-        return DecodeStatus::TooLarge;
     if (out.reduction > 1) {
         out.width = reduced_side(out.width, out.reduction);
         out.height = reduced_side(out.height, out.reduction);

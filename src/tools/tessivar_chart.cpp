@@ -38,6 +38,7 @@
 #include "imagefiles/image_loading.h"
 #include "imagefiles/picture_file.h"
 #include "imagefiles/picture_format.h"
+#include "model/chart_colors.h"
 #include "model/shared_state.h"
 #include "platform/files/replacing_file.h"
 #include "platform/graphics/grafix.h"
@@ -121,6 +122,11 @@ void print_usage_lines(const std::vector<Thread>& threads, const PatternLayout& 
 int run_import(const ChartOptions& o, const std::vector<Thread>& threads) {
     windowarray[kSourceWindow].title = "Reduced";
     if (o.colors) colormap.count = static_cast<uint8_t>(*o.colors);
+    // The analysis keeps no more than the display can show; the user hears
+    // of it rather than finding fewer colours in the chart.
+    if (o.colors && *o.colors > max_kept_colors())
+        std::fprintf(stderr, "tessivar-chart: %d colours are kept, the most this display shows (20 on -e:8)\n",
+                     max_kept_colors());
     // The grid is known before loading: a photo need not be decoded with more
     // pixels than its stitches use.
     PixelsNeeded need;

@@ -41,16 +41,18 @@ TEST(PictureReduction, TheStitchesKeepFourPixelsAndAStitchSizeStaysWhole) {
     EXPECT_EQ(largest_reduction({0, 0, 7, 7}, 7000, 7000, 16), 1);
 }
 
-// A photo of more pixels than the limit is read when the grid lets it be
-// decoded within the limit (here 1500 pixels: 160 x 120 decoded at 1/4 for
-// 10 x 7 stitches of 4 pixels), and refused with its size otherwise.
+// A baseline JPEG or a true-colour PNG of more pixels than the limit is
+// read when the grid lets it be decoded within the limit (here 1500 pixels:
+// 160 x 120 decoded at 1/4 for 10 x 7 stitches of 4 pixels), and refused
+// with its size otherwise; a progressive JPEG, whose coefficients libjpeg
+// holds whole, and a WebP, which libwebp holds whole, always are.
 TEST(PictureReduction, APhotoOverThePixelLimitIsReadWhenTheGridBringsItWithin) {
     support::TempDir dir;
     using Decode = DecodeStatus (*)(std::span<const uint8_t>, uint64_t, DecodedPicture&, const PixelsNeeded&);
     const struct {
         const char *name, *coder;  // ImageMagick's, for true colours
         Decode decode;
-    } formats[] = {{"photo.jpg", "", decode_jpeg}, {"photo.png", "PNG24:", decode_png}, {"photo.webp", "", decode_webp}};
+    } formats[] = {{"photo.jpg", "", decode_jpeg}, {"photo.png", "PNG24:", decode_png}};
     for (const auto& f : formats) {
         SCOPED_TRACE(f.name);
         const std::string path = dir.file(f.name);
@@ -66,6 +68,18 @@ TEST(PictureReduction, APhotoOverThePixelLimitIsReadWhenTheGridBringsItWithin) {
         EXPECT_EQ(reduced.reduction, 4);
         EXPECT_EQ(reduced.width * 1000 + reduced.height, 40030);
         EXPECT_EQ(reduced.rgba.size(), 40u * 30u * 4u);
+    }
+    for (const char* held_whole : {"progressive.jpg", "photo.webp"}) {
+        SCOPED_TRACE(held_whole);
+        const std::string path = dir.file(held_whole);
+        ASSERT_EQ(std::system(("convert -size 160x120 gradient:red-blue -interlace JPEG " + path).c_str()), 0);
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        DecodedPicture refused;
+        const Decode decode = std::string(held_whole).ends_with(".jpg") ? decode_jpeg : decode_webp;
+        EXPECT_EQ(decode(bytes, 1500, refused, {10, 7, 0, 0}), DecodeStatus::TooLarge);
+        DecodedPicture read;
+        EXPECT_EQ(decode(bytes, 20000, read, {10, 7, 0, 0}), DecodeStatus::Done) << "within the limit at its size";
     }
 }
 

@@ -80,6 +80,17 @@ FileNames prepare_workspace(const TempDir& dir) {
         [[maybe_unused]] const int ignored = std::system(command.c_str());
     }
 
+    // Photos as phones and browsers leave them: turned by Exif, named for
+    // another format, in print's inks, animated; and no picture at all.
+    const std::string snap = "'" + dir.file("SNAP.JPG") + "'";
+    const std::string photos =
+        "cp " + snap + " '" + dir.file("TURNED.JPG") + "' && exiftool -q -overwrite_original -n -Orientation=6 '" +
+        dir.file("TURNED.JPG") + "'; cp '" + dir.file("PHOTO.PNG") + "' '" + dir.file("MISNAMED.JPG") + "'; convert " +
+        snap + " -colorspace CMYK '" + dir.file("PRINT.JPG") + "'; convert " + snap + " -negate " + snap +
+        " -loop 0 '" + dir.file("MOVING.WEBP") + "'; : >'" + dir.file("NOTHING.PNG") + "'; mkdir '" +
+        dir.file("FOLDER.PNG") + "'";
+    [[maybe_unused]] const int made = std::system((photos + " 2>/dev/null").c_str());
+
     // Pictures whose headers claim sizes at the limits, and broken ones.
     const std::string pcx = read_bytes(pictures / "sailboat.pcx");
     std::string empty = pcx, huge = pcx;
@@ -104,7 +115,8 @@ FileNames prepare_workspace(const TempDir& dir) {
 
     dir.write("bd.pdt", kPrinterTable);
     return {{"MEADOW.LBM", "SAILBOAT.PCX", "TWO WORDS.PCX", "BLOCKS.PCX", "PHOTO.PNG", "ANIMAL.GIF", "SNAP.JPG",
-             "PAINT.BMP", "LEAF.WEBP", "EMPTY.PCX", "HUGE.PCX", "SHORT.PCX", "ZERO.LBM", "WIDE.LBM", "NOTES.LBM",
+             "PAINT.BMP", "LEAF.WEBP", "TURNED.JPG", "MISNAMED.JPG", "PRINT.JPG", "MOVING.WEBP", "NOTHING.PNG",
+             "FOLDER.PNG", "EMPTY.PCX", "HUGE.PCX", "SHORT.PCX", "ZERO.LBM", "WIDE.LBM", "NOTES.LBM",
              "SUB", "TITLE.BBM", "title.bbm", "bd.pdt"},
             {"NEW.PCX", "NEW.LBM", "NEW.CUT", "NEW.PNG", "NEW", "SUB/NEW.CUT", "NOWHERE/NEW.PCX", "NEW.CUT/X.PCX"}};
 }

@@ -4,6 +4,7 @@
 // editor refuses with its own words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "support/blocks_picture.h"
+#include "support/stripes_picture.h"
 #include "support/ppm_reader.h"
 #include "support/printed_files.h"
 #include "support/run_program.h"
@@ -218,6 +220,26 @@ TEST(ChartTool, RefusalsAndUsageErrors) {
     }
     EXPECT_FALSE(std::ifstream(dir.file("out.gif")).good()) << "nothing written on a usage error";
     EXPECT_EQ(support::printed::read_file(picture), picture_bytes) << "the picture is whole";
+}
+
+// More kept colours than the display shows: as many as it shows are kept,
+// and the tool says so; on a 256-colour display all that were asked.
+TEST(ChartTool, MoreColoursThanTheDisplayShowsAreKeptAsFarAsItShowsThemWithANote) {
+    support::TempDir dir;
+    const std::string stripes = support::make_stripes_pcx(dir);
+    const struct {
+        const char* display;
+        size_t kept;
+        bool noted;
+    } cases[] = {{"-e:7", 12, true}, {"-e:8", 20, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display);
+        const support::RunResult run = run_tool({c.display, stripes, "--colors", "20", "--usage"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(size_t(std::count(run.out.begin(), run.out.end(), '\n')), c.kept);
+        EXPECT_EQ(run.err == "tessivar-chart: 12 colours are kept, the most this display shows (20 on -e:8)\n", c.noted)
+            << run.err;
+    }
 }
 
 // A picture of one colour keeps that colour alone: no kept colours without
