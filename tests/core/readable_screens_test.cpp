@@ -3,13 +3,11 @@
 // boxes and text, and the message panels' texts readable on their ground.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "support/blocks_picture.h"
+#include "support/contrast.h"
 #include "support/png_reader.h"
-#include "support/printed_files.h"
 #include "support/run_program.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
@@ -19,6 +17,7 @@ namespace {
 
 using support::Rgb;
 using support::RgbImage;
+using support::contrast;
 using support::user::choose_file;
 using support::user::quit_discarding;
 
@@ -32,14 +31,8 @@ constexpr Mode kModes[] = {{"-e:8;", 320, 200}, {"-v:1;", 640, 480}, {"-e:7;", 6
 
 class ReadableScreens : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // The gridded source: the blocks picture as 4 x 2 stitches of 10 x 10.
-        support::make_blocks_pcx(dir_);
-        ASSERT_EQ(support::printed::run(std::string(TESSIVAR_BINARY_DIR) + "/tessivar-chart",
-                                        {dir_.file("blocks.pcx"), "--stitches", "4x2", "--source", dir_.file("source.pcx")})
-                      .status,
-                  0);
-    }
+    // The gridded source: the blocks picture as 4 x 2 stitches of 10 x 10.
+    void SetUp() override { ASSERT_TRUE(support::make_blocks_source(dir_)); }
     // Runs the editor on the mode with the source loaded (its Gridding
     // dialog accepted as it stands), then script, then Quit.
     void run(const Mode& mode, const std::string& script) {
@@ -81,19 +74,6 @@ TEST_F(ReadableScreens, EveryLabelOfTheOutputFormReadsWhole) {
         EXPECT_GE(colors.Y - output.Y, 8) << "the lines of the font do not overlap";
         EXPECT_LE(colors.Y - output.Y, 12);
     }
-}
-
-// WCAG's contrast ratio of two screen colours, the lighter over the darker.
-double contrast(Rgb a, Rgb b) {
-    const auto luminance = [](Rgb c) {
-        const auto linear = [](uint8_t v) {
-            const double x = v / 255.0;
-            return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // An error panel's prompt reads on its red and keeps a margin inside the
