@@ -76,6 +76,20 @@ TEST_F(ReadableScreens, EveryLabelOfTheOutputFormReadsWhole) {
     }
 }
 
+// The About panel's lines stand whole on every screen, none broken again
+// where a small screen is narrower than it.
+TEST_F(ReadableScreens, TheAboutPanelsLinesStandWhole) {
+    const char* lines[] = {"Tessivar Stitch Editor", "Load a photo or picture (PNG, JPEG,", "Madeira threads, touch up stitches and",
+                           "or OXS file, or save it as a PNG, IFF,", "Press any mouse button to continue"};
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        run(mode, "key a\nwait 50\n" + shot(mode, "about.png") + "click 0 0\nwait 50\n");
+        const RgbImage about = image("about.png");
+        const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
+        for (const char* line : lines) EXPECT_TRUE(support::shows_text(about, kWhite, screen, line)) << line;
+    }
+}
+
 // An error panel's prompt reads on its red and keeps a margin inside the
 // panel on every side it has.
 TEST_F(ReadableScreens, AnErrorsPromptReadsOnItsPanel) {
