@@ -3,6 +3,7 @@
 // boxes and text, and the message panels' texts readable on their ground.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/blocks_picture.h"
@@ -87,6 +88,26 @@ TEST_F(ReadableScreens, TheAboutPanelsLinesStandWhole) {
         const RgbImage about = image("about.png");
         const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
         for (const char* line : lines) EXPECT_TRUE(support::shows_text(about, kWhite, screen, line)) << line;
+    }
+}
+
+// The file requester shows today's long names whole: up to 20 characters
+// in its list, up to 24 in its File field (here the name Export OXS
+// proposes, the source's with .oxs).
+TEST_F(ReadableScreens, TheFileRequesterShowsLongNamesWhole) {
+    const std::string listed = "summer-roses-big.png";  // 20 characters
+    dir_.write(listed, "");
+    std::filesystem::copy_file(dir_.file("source.pcx"), dir_.file("summer-roses-chart.pcx"));
+    const Rgb kFileGrey{0xA8, 0xA8, 0xA8};
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        // Each requester cancelled, and the note that nothing was chosen dismissed.
+        const std::string cancel = "key c\nwait 50\nclick 0 0\nwait 50\n";
+        run(mode, "key L\nwait 50\n" + shot(mode, "load.png") + cancel + "key l\n" + choose_file("summer-roses-chart.pcx") +
+                      "key enter\nwait 100\nkey x\nwait 50\n" + shot(mode, "export.png") + cancel);
+        const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
+        EXPECT_TRUE(support::shows_text(image("load.png"), kFileGrey, screen, listed));
+        EXPECT_TRUE(support::shows_text(image("export.png"), kFileGrey, screen, "summer-roses-chart.oxs"));
     }
 }
 
