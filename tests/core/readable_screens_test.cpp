@@ -111,6 +111,22 @@ TEST_F(ReadableScreens, TheFileRequesterShowsLongNamesWhole) {
     }
 }
 
+// "Symbol Selection" stands clear of the table under it, and Esc leaves the
+// screen as Cancel does.
+TEST_F(ReadableScreens, TheSymbolSelectionsTitleStandsClearOfItsTable) {
+    const std::string title = "Symbol Selection";
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        run(mode, "key c\nwait 50\n" + shot(mode, "symbols.png") + "key Esc\nwait 50\n");
+        const RgbImage symbols = image("symbols.png");
+        const _point at = support::find_text(symbols, kWhite, {0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)}, title);
+        ASSERT_GE(at.X, 0);
+        int ink_under = 0;
+        for (int x = at.X; x < at.X + int(title.size()) * 8; ++x) ink_under += symbols.at(x, at.Y + 8) == kWhite;
+        EXPECT_EQ(ink_under, 0) << "the row under the title";
+    }
+}
+
 // An error panel's prompt reads on its red and keeps a margin inside the
 // panel on every side it has.
 TEST_F(ReadableScreens, AnErrorsPromptReadsOnItsPanel) {
