@@ -153,6 +153,30 @@ TEST_F(OxsSaveRoad, UndoBackToTheSavedChartAsksNothingAndWhatTheFileCannotHoldIs
     EXPECT_EQ(stitch_colours(dir_.file("both.oxs")), source_stitches({{{3, 0}, B}}));
 }
 
+TEST_F(OxsSaveRoad, ColourBarsAndRepeatsAreNoStitchesOfTheSource) {
+    // Colour bars (two columns of 8 left of the squares, which move 16 to
+    // the right): square (3, 0) in F and bar square (0, 1) in B. The file
+    // has the piece's stitches alone; the touched bar keeps the chart asking.
+    const std::string with_bars = "key g\nwait 50\nkey a\nwait 5\nkey enter\nwait 100\n";
+    run(with_bars + kOpenPalette + swatch(2) + "click 221 27\nwait 20\n" + swatch(0) + "click 181 35\nwait 20\n" +
+            "key s\n" + choose_file("bars.oxs") + quit_shot("bars.png"),
+        false);
+    EXPECT_EQ(stitch_colours(dir_.file("bars.oxs")), source_stitches({{{3, 0}, F}}));
+    EXPECT_TRUE(asks_about(image("bars.png"), "Output"));
+
+    // Repeated twice across: the source's stitch (3, 0) touched in B, the
+    // second repeat's first square in F. The file holds the chart whole but
+    // not the touched source, which loads back as one repeat.
+    const std::string repeated = "key g\nwait 50\nkey e\nwait 5\n" + retype("2") + "key enter\nwait 100\n";
+    run(kOpenPalette + swatch(1) + "click " + on_stitch(3, 0) + "\nwait 20\n" + repeated + swatch(2) + "click " +
+            on_square(4, 0) + "\nwait 20\nkey s\n" + choose_file("repeat.oxs") + quit_shot("repeat.png"),
+        false);
+    auto tiles = source_stitches({{{3, 0}, B}});
+    for (const auto& [at, colour] : source_stitches({{{3, 0}, B}, {{0, 0}, F}})) tiles[{at.first + 4, at.second}] = colour;
+    EXPECT_EQ(stitch_colours(dir_.file("repeat.oxs")), tiles);
+    EXPECT_TRUE(asks_about(image("repeat.png"), "Source"));
+}
+
 TEST_F(OxsSaveRoad, SourceGridSizeIsUnsavedWorkUntilUndoneAndSavedWithTheSource) {
     // 2 x 1 stitches instead of 4 x 2: Quit asks; undone, it asks nothing;
     // redone, it asks again, and a save of the source ends that.
