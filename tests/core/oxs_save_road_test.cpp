@@ -164,17 +164,22 @@ TEST_F(OxsSaveRoad, ColourBarsAndRepeatsAreNoStitchesOfTheSource) {
     EXPECT_EQ(stitch_colours(dir_.file("bars.oxs")), source_stitches({{{3, 0}, F}}));
     EXPECT_TRUE(asks_about(image("bars.png"), "Output"));
 
-    // Repeated twice across: the source's stitch (3, 0) touched in B, the
-    // second repeat's first square in F. The file holds the chart whole but
-    // not the touched source, which loads back as one repeat.
+    // Repeated twice across, the source's stitch (3, 0) touched in B first:
+    // Export OXS writes the whole piece, which holds the chart but not the
+    // source (it loads back as the piece). Then the second repeat's first
+    // square in F, saved from the chart.
     const std::string repeated = "key g\nwait 50\nkey e\nwait 5\n" + retype("2") + "key enter\nwait 100\n";
-    run(kOpenPalette + swatch(1) + "click " + on_stitch(3, 0) + "\nwait 20\n" + repeated + swatch(2) + "click " +
-            on_square(4, 0) + "\nwait 20\nkey s\n" + choose_file("repeat.oxs") + quit_shot("repeat.png"),
+    run(kOpenPalette + swatch(1) + "click " + on_stitch(3, 0) + "\nwait 20\n" + repeated +
+            "key x\nwait 50\nkey enter\nwait 100\n" + quit_shot("repeat.png") + swatch(2) + "click " +
+            on_square(4, 0) + "\nwait 20\nkey s\n" + choose_file("repeat.oxs"),
         false);
-    auto tiles = source_stitches({{{3, 0}, B}});
-    for (const auto& [at, colour] : source_stitches({{{3, 0}, B}, {{0, 0}, F}})) tiles[{at.first + 4, at.second}] = colour;
-    EXPECT_EQ(stitch_colours(dir_.file("repeat.oxs")), tiles);
     EXPECT_TRUE(asks_about(image("repeat.png"), "Source"));
+    const auto tile = source_stitches({{{3, 0}, B}});
+    auto piece = tile;
+    for (const auto& [at, colour] : tile) piece[{at.first + 4, at.second}] = colour;
+    EXPECT_EQ(stitch_colours(dir_.file("source.oxs")), piece);
+    piece[{4, 0}] = hex(F);
+    EXPECT_EQ(stitch_colours(dir_.file("repeat.oxs")), piece);
 }
 
 TEST_F(OxsSaveRoad, SourceGridSizeIsUnsavedWorkUntilUndoneAndSavedWithTheSource) {
