@@ -1,0 +1,98 @@
+// The editor's screens as a user reads them on the small and the usual
+// display: every label of the output form whole, clear of its neighbours'
+// boxes and text, and the message panels' texts readable on their ground.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/blocks_picture.h"
+#include "support/contrast.h"
+#include "support/png_reader.h"
+#include "support/run_program.h"
+#include "support/screen_text.h"
+#include "support/temp_dir.h"
+#include "support/user_script.h"
+
+namespace {
+
+using support::Rgb;
+using support::RgbImage;
+using support::contrast;
+using support::user::choose_file;
+using support::user::quit_discarding;
+
+constexpr Rgb kWhite{0xFF, 0xFF, 0xFF};
+
+struct Mode {
+    const char* switches;
+    int width, height;
+};
+constexpr Mode kModes[] = {{"-e:8;", 320, 200}, {"-v:1;", 640, 480}, {"-e:7;", 640, 480}};
+
+class ReadableScreens : public ::testing::Test {
+protected:
+    // The gridded source: the blocks picture as 4 x 2 stitches of 10 x 10.
+    void SetUp() override { ASSERT_TRUE(support::make_blocks_source(dir_)); }
+    // Runs the editor on the mode with the source loaded (its Gridding
+    // dialog accepted as it stands), then script, then Quit.
+    void run(const Mode& mode, const std::string& script) {
+        support::RunOptions options;
+        options.env = {{"METAPARM", mode.switches}};
+        options.workingDir = dir_.path().string();
+        options.script = "wait 100\nkey l\n" + choose_file("source.pcx") + "key enter\nwait 100\n" + script +
+                         quit_discarding(mode.width, mode.height);
+        const support::RunResult result = support::RunProgram(options);
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+    std::string shot(const Mode& mode, const std::string& name) {
+        return "move " + std::to_string(mode.width - 1) + " " + std::to_string(mode.height - 1) + "\nshot " +
+               dir_.file(name) + "\n";
+    }
+    RgbImage image(const std::string& name) {
+        RgbImage image;
+        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
+        return image;
+    }
+    support::TempDir dir_;
+};
+
+// A label read whole glyph by glyph: a box, a field or another label that
+// runs into one of its cells makes it unreadable there.
+TEST_F(ReadableScreens, EveryLabelOfTheOutputFormReadsWhole) {
+    const char* labels[] = {"Output",       "Colors",          "Grid Size",   "Output as Symbols", "Numerical Symbols",
+                            "Show Edges Only", "Add Colorbars", "Dotted Grid", "Output Grid",       "Row/Col Numbering",
+                            "Grid Rules",   "Rule Spacing",    "Knit Rows",   "Repeat",            "Cancel"};
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        run(mode, "key g\nwait 100\n" + shot(mode, "form.png") + "key c\nwait 50\n");
+        const RgbImage form = image("form.png");
+        const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
+        for (const char* label : labels) EXPECT_TRUE(support::shows_text(form, kWhite, screen, label)) << label;
+        // "Colors" is the second line of "Output": under it, not on it.
+        const _point output = support::find_text(form, kWhite, screen, "Output");
+        const _point colors = support::find_text(form, kWhite, screen, "Colors");
+        EXPECT_GE(colors.Y - output.Y, 8) << "the lines of the font do not overlap";
+        EXPECT_LE(colors.Y - output.Y, 12);
+    }
+}
+
+// An error panel's prompt reads on its red and keeps a margin inside the
+// panel on every side it has.
+TEST_F(ReadableScreens, AnErrorsPromptReadsOnItsPanel) {
+    const std::string prompt = "Press any mouse button to continue";
+    dir_.write("broken.png", "no picture at all");
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        run(mode, "key L\n" + choose_file("broken.png") + shot(mode, "error.png") + "click 0 0\nwait 50\n");
+        const RgbImage error = image("error.png");
+        const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
+        const _point at = support::find_text(error, kWhite, screen, prompt);
+        ASSERT_GE(at.X, 0) << "the prompt in white";
+        const int right = at.X + int(prompt.size()) * 8 - 1;
+        const Rgb ground = error.at(at.X - 1, at.Y);
+        EXPECT_GE(contrast(kWhite, ground), 4.5);
+        for (int x : {at.X - 6, right + 6}) EXPECT_EQ(error.at(x, at.Y + 4), ground) << x << ": inside the panel";
+    }
+}
+
+}  // namespace
