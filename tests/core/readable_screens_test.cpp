@@ -3,6 +3,7 @@
 // boxes and text, and the message panels' texts readable on their ground.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "support/blocks_picture.h"
@@ -73,6 +74,40 @@ TEST_F(ReadableScreens, EveryLabelOfTheOutputFormReadsWhole) {
         const _point colors = support::find_text(form, kWhite, screen, "Colors");
         EXPECT_GE(colors.Y - output.Y, 8) << "the lines of the font do not overlap";
         EXPECT_LE(colors.Y - output.Y, 12);
+    }
+}
+
+// The About panel's lines stand whole on every screen, none broken again
+// where a small screen is narrower than it.
+TEST_F(ReadableScreens, TheAboutPanelsLinesStandWhole) {
+    const char* lines[] = {"Tessivar Stitch Editor", "Load a photo or picture (PNG, JPEG,", "Madeira threads, touch up stitches and",
+                           "or OXS file, or save it as a PNG, IFF,", "Press any mouse button to continue"};
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        run(mode, "key a\nwait 50\n" + shot(mode, "about.png") + "click 0 0\nwait 50\n");
+        const RgbImage about = image("about.png");
+        const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
+        for (const char* line : lines) EXPECT_TRUE(support::shows_text(about, kWhite, screen, line)) << line;
+    }
+}
+
+// The file requester shows today's long names whole: up to 20 characters
+// in its list, up to 24 in its File field (here the name Export OXS
+// proposes, the source's with .oxs).
+TEST_F(ReadableScreens, TheFileRequesterShowsLongNamesWhole) {
+    const std::string listed = "summer-roses-big.png";  // 20 characters
+    dir_.write(listed, "");
+    std::filesystem::copy_file(dir_.file("source.pcx"), dir_.file("summer-roses-chart.pcx"));
+    const Rgb kFileGrey{0xA8, 0xA8, 0xA8};
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        // Each requester cancelled, and the note that nothing was chosen dismissed.
+        const std::string cancel = "key c\nwait 50\nclick 0 0\nwait 50\n";
+        run(mode, "key L\nwait 50\n" + shot(mode, "load.png") + cancel + "key l\n" + choose_file("summer-roses-chart.pcx") +
+                      "key enter\nwait 100\nkey x\nwait 50\n" + shot(mode, "export.png") + cancel);
+        const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
+        EXPECT_TRUE(support::shows_text(image("load.png"), kFileGrey, screen, listed));
+        EXPECT_TRUE(support::shows_text(image("export.png"), kFileGrey, screen, "summer-roses-chart.oxs"));
     }
 }
 
