@@ -1,12 +1,14 @@
 // Saving as OXS from the editor and what is then unsaved, through the whole
 // program by mouse and keys on the headless display: the chart's own
-// touch-ups in the file Save Output Brush writes (read back by xmllint and
-// by Python's xml.etree), Export OXS writing the gridded source's; the
+// touch-ups (with Undo, colour bars and repeats) and Change Colors in the
+// file Save Output Brush writes (read back by xmllint and by Python's
+// xml.etree), Export OXS writing the gridded source's; the
 // windows whose work the file holds asking nothing at Quit, and what it
 // cannot hold still asked about; Source Grid Size as unsaved work of the
 // Source window until Undo brings the saved grid back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -121,13 +123,25 @@ TEST_F(OxsSaveRoad, TheChartsTouchUpsAreInItsFileAndTheSourceExportKeepsTheSourc
     EXPECT_EQ(support::xpath(chart, "count(//fullstitches/stitch)"), "8");
     EXPECT_EQ(stitch_colours(chart), source_stitches({{{3, 0}, F}})) << "the touched stitch";
     EXPECT_EQ(stitch_colours(dir_.file("source.oxs")), source_stitches()) << "the source was not touched";
+
+    // Change Colors: kept colour 0 (A) gets full blue, which the chart's file
+    // carries; it then holds the colour change of both windows.
+    const std::string mixing = "key C\nwait 50\nmove 582 405\npress left\nwait 5000\nrelease left\nmove 5 5\n"
+                               "press right\nrelease right\nwait 50\n";
+    run(kGenerate + mixing + "key s\n" + choose_file("mixed.oxs"), true);
+    auto mixed = source_stitches();
+    for (auto& [at, colour] : mixed)
+        if (colour == hex(A)) colour = hex({A[0], A[1], 255});
+    EXPECT_EQ(stitch_colours(dir_.file("mixed.oxs")), mixed);
 }
 
 TEST_F(OxsSaveRoad, UndoBackToTheSavedChartAsksNothingAndWhatTheFileCannotHoldIsAsked) {
-    // Saved with a touch-up, touched again and undone: as saved.
+    // Saved with a touch-up, touched again and undone: as saved, and saved
+    // again without the undone touch.
     run(kGenerate + kOpenPalette + touch_square(2, 3, 0) + "key s\n" + choose_file("chart.oxs") +
-            touch_square(1, 0, 0) + kUndo,
+            touch_square(1, 0, 0) + kUndo + "key s\n" + choose_file("undone.oxs"),
         true);
+    EXPECT_EQ(stitch_colours(dir_.file("undone.oxs")), source_stitches({{{3, 0}, F}}));
 
     // Undone past the save, then redone to it.
     run(kGenerate + kOpenPalette + touch_square(2, 3, 0) + "key s\n" + choose_file("again.oxs") + kUndo +
