@@ -1,12 +1,14 @@
 // Saving as OXS from the editor and what is then unsaved, through the whole
 // program by mouse and keys on the headless display: the chart's own
-// touch-ups in the file Save Output Brush writes (read back by xmllint and
-// by Python's xml.etree), Export OXS writing the gridded source's; the
+// touch-ups (with Undo, colour bars and repeats) and Change Colors in the
+// file Save Output Brush writes (read back by xmllint and by Python's
+// xml.etree), Export OXS writing the gridded source's; the
 // windows whose work the file holds asking nothing at Quit, and what it
 // cannot hold still asked about; Source Grid Size as unsaved work of the
 // Source window until Undo brings the saved grid back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -121,13 +123,25 @@ TEST_F(OxsSaveRoad, TheChartsTouchUpsAreInItsFileAndTheSourceExportKeepsTheSourc
     EXPECT_EQ(support::xpath(chart, "count(//fullstitches/stitch)"), "8");
     EXPECT_EQ(stitch_colours(chart), source_stitches({{{3, 0}, F}})) << "the touched stitch";
     EXPECT_EQ(stitch_colours(dir_.file("source.oxs")), source_stitches()) << "the source was not touched";
+
+    // Change Colors: kept colour 0 (A) gets full blue, which the chart's file
+    // carries; it then holds the colour change of both windows.
+    const std::string mixing = "key C\nwait 50\nmove 582 405\npress left\nwait 5000\nrelease left\nmove 5 5\n"
+                               "press right\nrelease right\nwait 50\n";
+    run(kGenerate + mixing + "key s\n" + choose_file("mixed.oxs"), true);
+    auto mixed = source_stitches();
+    for (auto& [at, colour] : mixed)
+        if (colour == hex(A)) colour = hex({A[0], A[1], 255});
+    EXPECT_EQ(stitch_colours(dir_.file("mixed.oxs")), mixed);
 }
 
 TEST_F(OxsSaveRoad, UndoBackToTheSavedChartAsksNothingAndWhatTheFileCannotHoldIsAsked) {
-    // Saved with a touch-up, touched again and undone: as saved.
+    // Saved with a touch-up, touched again and undone: as saved, and saved
+    // again without the undone touch.
     run(kGenerate + kOpenPalette + touch_square(2, 3, 0) + "key s\n" + choose_file("chart.oxs") +
-            touch_square(1, 0, 0) + kUndo,
+            touch_square(1, 0, 0) + kUndo + "key s\n" + choose_file("undone.oxs"),
         true);
+    EXPECT_EQ(stitch_colours(dir_.file("undone.oxs")), source_stitches({{{3, 0}, F}}));
 
     // Undone past the save, then redone to it.
     run(kGenerate + kOpenPalette + touch_square(2, 3, 0) + "key s\n" + choose_file("again.oxs") + kUndo +
@@ -151,6 +165,35 @@ TEST_F(OxsSaveRoad, UndoBackToTheSavedChartAsksNothingAndWhatTheFileCannotHoldIs
             choose_file("both.oxs"),
         true);
     EXPECT_EQ(stitch_colours(dir_.file("both.oxs")), source_stitches({{{3, 0}, B}}));
+}
+
+TEST_F(OxsSaveRoad, ColourBarsAndRepeatsAreNoStitchesOfTheSource) {
+    // Colour bars (two columns of 8 left of the squares, which move 16 to
+    // the right): square (3, 0) in F and bar square (0, 1) in B. The file
+    // has the piece's stitches alone; the touched bar keeps the chart asking.
+    const std::string with_bars = "key g\nwait 50\nkey a\nwait 5\nkey enter\nwait 100\n";
+    run(with_bars + kOpenPalette + swatch(2) + "click 221 27\nwait 20\n" + swatch(0) + "click 181 35\nwait 20\n" +
+            "key s\n" + choose_file("bars.oxs") + quit_shot("bars.png"),
+        false);
+    EXPECT_EQ(stitch_colours(dir_.file("bars.oxs")), source_stitches({{{3, 0}, F}}));
+    EXPECT_TRUE(asks_about(image("bars.png"), "Output"));
+
+    // Repeated twice across, the source's stitch (3, 0) touched in B first:
+    // Export OXS writes the whole piece, which holds the chart but not the
+    // source (it loads back as the piece). Then the second repeat's first
+    // square in F, saved from the chart.
+    const std::string repeated = "key g\nwait 50\nkey e\nwait 5\n" + retype("2") + "key enter\nwait 100\n";
+    run(kOpenPalette + swatch(1) + "click " + on_stitch(3, 0) + "\nwait 20\n" + repeated +
+            "key x\nwait 50\nkey enter\nwait 100\n" + quit_shot("repeat.png") + swatch(2) + "click " +
+            on_square(4, 0) + "\nwait 20\nkey s\n" + choose_file("repeat.oxs"),
+        false);
+    EXPECT_TRUE(asks_about(image("repeat.png"), "Source"));
+    const auto tile = source_stitches({{{3, 0}, B}});
+    auto piece = tile;
+    for (const auto& [at, colour] : tile) piece[{at.first + 4, at.second}] = colour;
+    EXPECT_EQ(stitch_colours(dir_.file("source.oxs")), piece);
+    piece[{4, 0}] = hex(F);
+    EXPECT_EQ(stitch_colours(dir_.file("repeat.oxs")), piece);
 }
 
 TEST_F(OxsSaveRoad, SourceGridSizeIsUnsavedWorkUntilUndoneAndSavedWithTheSource) {
