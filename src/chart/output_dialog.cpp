@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/output_settings.h"
+#include "model/chart_colors.h"
 #include "model/knit_rows.h"
 #include "model/pattern_repeat.h"
 #include "model/shared_state.h"
@@ -267,11 +268,14 @@ void draw_swatch(int16_t i, const Scaled& at) {
 }
 
 void draw_form(const Scaled& at) {
+    // A colour the display cannot keep has no entry of its own (on 16
+    // colours its index would show another kept colour's): no swatch.
+    const int swatches = std::min(kSwatches, max_kept_colors());
     for (int16_t i = 0; i < kGadgets; ++i) {
         PenColor(lightColor);
         BackColor(darkColor);
         set_gadget(&gadgets[i], -1, -1);
-        if (i >= kFirstColor && i < kFirstColor + kSwatches) draw_swatch(i, at);
+        if (i >= kFirstColor && i < kFirstColor + swatches) draw_swatch(i, at);
     }
     PenColor(lightColor);
     const Place& rule = kPlaces[kRuleX];

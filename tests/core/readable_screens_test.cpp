@@ -77,6 +77,22 @@ TEST_F(ReadableScreens, EveryLabelOfTheOutputFormReadsWhole) {
     }
 }
 
+// On 16 colours at most 12 colours are kept: the toggles of colours 12 to 18
+// have no swatch, which would show another colour's entry there.
+TEST_F(ReadableScreens, OnSixteenColoursOnlyKeepableColoursHaveSwatches) {
+    const Mode& vga = kModes[2];
+    run(vga, "key g\nwait 100\n" + shot(vga, "form.png") + "key c\nwait 50\n");
+    const RgbImage form = image("form.png");
+    // The middle of colour k's swatch: 18 layout pixels left of its toggle,
+    // the layout drawn twice its size 40 pixels down.
+    const auto swatch = [&](int k) {
+        const int column = k < 7 ? 0 : k < 13 ? 1 : 2, row = k - (column == 0 ? 0 : column == 1 ? 7 : 13);
+        return form.at(2 * (28 + 37 * column - 18 + 4), 40 + 2 * (34 + 13 * row + 3));
+    };
+    EXPECT_EQ(swatch(0), support::blocks::rgb(support::blocks::A)) << "the most used colour";
+    for (int k = 12; k < 19; ++k) EXPECT_EQ(swatch(k), (Rgb{0, 0, 0})) << k;
+}
+
 // The About panel's lines stand whole on every screen, none broken again
 // where a small screen is narrower than it.
 TEST_F(ReadableScreens, TheAboutPanelsLinesStandWhole) {
