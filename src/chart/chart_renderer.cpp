@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "chart/back_stitch_drawing.h"
 #include "chart/stitch_colors.h"
 #include "chart/vekfont.h"
 #include "gridding/color_difference.h"
+#include "model/chart_stitches.h"
 #include "model/knit_rows.h"
 #include "model/out_config.h"
 #include "model/pattern_repeat.h"
@@ -153,9 +155,9 @@ void draw_square(const ChartLayout& c, int q, int r, int32_t colour, bool with_g
                   symbol_ink(colour));
 }
 
-// Draws the squares row by row, polling for Esc before each row; false when
-// the user pressed it.
-bool draw_squares(const ChartLayout& c, _metaPort* chart) {
+// Draws the squares row by row, polling for Esc before each row, and notes
+// the stitch each stands for in stitches; false when the user pressed Esc.
+bool draw_squares(const ChartLayout& c, _metaPort* chart, ChartStitches& stitches) {
     const bool edges_only = out_config.edges_only && out_config.symbols;
     SourceRows source(c.stitches_x, c.stitches_y);
     for (int r = 0; r < c.stitches_y; ++r) {
@@ -165,6 +167,7 @@ bool draw_squares(const ChartLayout& c, _metaPort* chart) {
         SetPort(chart);
         for (int q = 0; q < c.stitches_x; ++q) {
             const int32_t colour = source.at(q);
+            stitches.values[static_cast<size_t>(r) * stitches.width + stitches.bars + q] = static_cast<uint8_t>(colour);
             if (!drawn_colour(colour)) continue;  // left white
             draw_square(c, q, r, colour, out_config.symbols && !(edges_only && source.interior(r, q)));
         }
@@ -344,11 +347,17 @@ uint8_t do_process() {
         fontoff_y = i16((c.sy - symbol_font->glyph_h) / 2);
     }
 
-    if (!draw_squares(c, chart)) {
+    // The bar columns are squares too, white until touched up.
+    const int bar_columns = c.bars ? 2 : 0;
+    ChartStitches stitches{bar_columns, c.stitches_x + bar_columns, c.stitches_y,
+                           std::vector<uint8_t>(size_t(c.stitches_x + bar_columns) * size_t(c.stitches_y), kWhiteIndex)};
+    if (!draw_squares(c, chart, stitches)) {
         close_window(&out);
+        chart_stitches = {};
         set_pointer(kNormalPointer);
         return 1;
     }
+    chart_stitches = std::move(stitches);
     SetPort(chart);
     if (c.g) draw_grid(c);
     if (pattern_repeat.repeats()) draw_repeat_borders(c);
@@ -364,7 +373,7 @@ uint8_t do_process() {
     if (c.bars) {
         output.origin_x = i16(output.origin_x - c.bars);
         output.width = i16(output.width + c.bars);
-        output.stitches_x = i16(output.stitches_x + 2);
+        output.stitches_x = i16(output.stitches_x + bar_columns);
     }
     draw_back_stitches();
     return 0;

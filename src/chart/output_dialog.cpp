@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/output_settings.h"
+#include "model/chart_colors.h"
 #include "model/knit_rows.h"
 #include "model/pattern_repeat.h"
 #include "model/shared_state.h"
@@ -87,9 +88,11 @@ constexpr std::array<Place, kGadgets> kPlaces = [] {
     p[kSquareY] = {174, 39, 209, 48, "Y", 'y', Kind::kField};
     p[kRuleX] = {16, 164, 51, 173, "X", 'X', Kind::kField};
     p[kRuleY] = {74, 164, 109, 173, "Y", 'Y', Kind::kField};
-    p[kRepeatX] = {232, 96, 249, 105, "X", 'e', Kind::kField};
-    p[kRepeatY] = {259, 96, 276, 105, "Y", 'E', Kind::kField};
-    p[kKnitRows] = toggle(228, 117, "Knit Rows", 'k');
+    // The knitting choices share the bottom row, clear of the longer labels
+    // above them when the system font is as large as the 320 x 200 layout.
+    p[kRepeatX] = {206, 184, 223, 193, "X", 'e', Kind::kField};
+    p[kRepeatY] = {236, 184, 253, 193, "Y", 'E', Kind::kField};
+    p[kKnitRows] = toggle(16, 185, "Knit Rows", 'k');
     return p;
 }();
 
@@ -265,11 +268,14 @@ void draw_swatch(int16_t i, const Scaled& at) {
 }
 
 void draw_form(const Scaled& at) {
+    // A colour the display cannot keep has no entry of its own (on 16
+    // colours its index would show another kept colour's): no swatch.
+    const int swatches = std::min(kSwatches, max_kept_colors());
     for (int16_t i = 0; i < kGadgets; ++i) {
         PenColor(lightColor);
         BackColor(darkColor);
         set_gadget(&gadgets[i], -1, -1);
-        if (i >= kFirstColor && i < kFirstColor + kSwatches) draw_swatch(i, at);
+        if (i >= kFirstColor && i < kFirstColor + swatches) draw_swatch(i, at);
     }
     PenColor(lightColor);
     const Place& rule = kPlaces[kRuleX];
@@ -277,9 +283,14 @@ void draw_form(const Scaled& at) {
     const Place& fill = kPlaces[kFillColors];
     print_at(at.x(rule.left), at.baseline(rule.top - 4), "Rule Spacing");
     print_at(at.x(grid.left - 35), at.baseline(grid.top - 4), "Grid Size");
-    print_at(at.x(fill.right + 5), at.baseline(fill.top + 11), "Colors");
-    const Place& repeat = kPlaces[kRepeatX];
-    print_at(at.x(repeat.left), at.baseline(repeat.top - 4), "Repeat");
+    // The second line of the toggle's label, a line of the font under its first.
+    const Gadget& output = gadgets[kFillColors];
+    print_at(at.x(fill.right + 5), static_cast<int16_t>(output.rect.Ymax - output.label_rise + cY + 1), "Colors");
+    // Before the field's own "X", as far from it as that is from the field.
+    const Gadget& repeat = gadgets[kRepeatX];
+    const int16_t label_gap = 4;
+    print_at(static_cast<int16_t>(repeat.rect.Xmin - 2 * label_gap - StringWidth("X") - StringWidth("Repeat")),
+             static_cast<int16_t>(repeat.rect.Ymax - repeat.label_rise), "Repeat");
     frame_rect(arrowbox(&gadgets[kSquareX]), 5);
 }
 

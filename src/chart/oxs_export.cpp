@@ -10,6 +10,8 @@
 #include "gridding/kept_threads.h"
 #include "imagefiles/output_file.h"
 #include "model/chart_colors.h"
+#include "model/chart_stitches.h"
+#include "model/pattern_repeat.h"
 #include "model/shared_state.h"
 #include "model/unsaved_work.h"
 #include "platform/graphics/kit.h"
@@ -67,12 +69,90 @@ std::string base_name(const char* path) {
     return name;
 }
 
-// False (shown) when there is no gridded source to export.
-bool has_gridded_source() {
+bool chart_open() { return (windowarray[kOutputWindow].flags & WIN_OPEN) && !chart_stitches.empty(); }
+
+// False (shown) when there is no chart of from to export.
+bool has_stitches(OxsStitches from) {
     const Window& source = windowarray[kSourceWindow];
+    if (from == OxsStitches::kOutputChart) {
+        if (chart_open()) return true;
+        show_err("There is no Output Brush to save as OXS");
+        return false;
+    }
     if ((source.flags & WIN_OPEN) && source.port) return true;
     show_err("There is no Gridded (Source) Brush to save as OXS");
     return false;
+}
+
+// A window's or a file's stitches, row by row from the top.
+struct StitchPixels {
+    int width = 0, height = 0;
+    std::vector<int32_t> pixels;  // empty without the window
+};
+
+StitchPixels stitches_of(OxsStitches from) {
+    if (from == OxsStitches::kGriddedSource) return {piece_stitches_x(), piece_stitches_y(), stitch_pixels()};
+    if (!chart_open()) return {};
+    const std::vector<uint8_t> piece = chart_stitches.piece();
+    return {chart_stitches.piece_width(), chart_stitches.height, {piece.begin(), piece.end()}};
+}
+
+// The entry of the file's colours a stitch has: its kept colour, or -1 for
+// the cloth (anything else).
+int file_entry(int32_t pixel) {
+    const int k = kept_color_at(pixel);
+    return k >= 0 && k < colormap.count ? k : -1;
+}
+
+// Whether an OXS file of file's stitches holds window's whole: the same
+// stitches, none of them anything the file turns into cloth but white.
+bool holds(const StitchPixels& file, const StitchPixels& window) {
+    if (window.pixels.empty() || window.width != file.width || window.height != file.height) return false;
+    for (size_t i = 0; i < window.pixels.size(); ++i) {
+        const int32_t pixel = window.pixels[i];
+        if ((file_entry(pixel) < 0 && pixel != kWhiteIndex) || file_entry(pixel) != file_entry(file.pixels[i]))
+            return false;
+    }
+    return true;
+}
+
+// The windows whose work a file of these stitches holds. A repeated
+// source's file holds the whole piece, which loads as a larger source; a
+// chart's touched-up colour bars are in no file.
+std::vector<int> windows_held(const StitchPixels& file) {
+    std::vector<int> held;
+    if (!pattern_repeat.repeats() && holds(file, stitches_of(OxsStitches::kGriddedSource)))
+        held.push_back(kSourceWindow);
+    if (chart_open() && chart_stitches.bars_blank() && holds(file, stitches_of(OxsStitches::kOutputChart)))
+        held.push_back(kOutputWindow);
+    return held;
+}
+
+OxsChart oxs_chart(const std::string& title, const std::vector<Thread>& threads, const StitchPixels& stitches) {
+    const std::vector<ThreadMatch> matches = match_kept_colors(threads);
+
+    OxsChart chart;
+    chart.title = title;
+    chart.width = stitches.width;
+    chart.height = stitches.height;
+    const int kept = colormap.count;
+    for (int k = 0; k < kept; ++k) {
+        const KeptRgb c = kept_rgb(k);
+        OxsColor color{"", "Kept color " + std::to_string(k), c.red, c.green, c.blue,
+                       symbol_character(symbol_map[k])};
+        if (const Thread* t = matches[k].thread) {
+            color.number = thread_label(thread_maker, *t);
+            color.name = t->name;
+        }
+        chart.colors.push_back(color);
+    }
+
+    if (stitches.pixels.empty()) chart.width = chart.height = 0;
+    chart.stitches.reserve(stitches.pixels.size());
+    for (const int32_t pixel : stitches.pixels) chart.stitches.push_back(file_entry(pixel));
+    for (const BackStitch& b : piece_back_stitches())
+        if (b.kept < kept) chart.back_stitches.push_back(b);
+    return chart;
 }
 
 }  // namespace
@@ -117,32 +197,8 @@ std::string oxs_text(const OxsChart& chart) {
     return out;
 }
 
-OxsChart current_oxs_chart(const std::string& title, const std::vector<Thread>& threads) {
-    const std::vector<ThreadMatch> matches = match_kept_colors(threads);
-
-    OxsChart chart;
-    chart.title = title;
-    chart.width = piece_stitches_x();
-    chart.height = piece_stitches_y();
-    const int kept = colormap.count;
-    for (int k = 0; k < kept; ++k) {
-        const KeptRgb c = kept_rgb(k);
-        OxsColor color{"", "Kept color " + std::to_string(k), c.red, c.green, c.blue,
-                       symbol_character(symbol_map[k])};
-        if (const Thread* t = matches[k].thread) {
-            color.number = thread_label(thread_maker, *t);
-            color.name = t->name;
-        }
-        chart.colors.push_back(color);
-    }
-
-    const std::vector<int> stitches = stitch_kept_colors();
-    if (stitches.empty()) chart.width = chart.height = 0;
-    chart.stitches.reserve(stitches.size());
-    for (const int k : stitches) chart.stitches.push_back(k < kept ? k : -1);
-    for (const BackStitch& b : piece_back_stitches())
-        if (b.kept < kept) chart.back_stitches.push_back(b);
-    return chart;
+OxsChart current_oxs_chart(const std::string& title, const std::vector<Thread>& threads, OxsStitches from) {
+    return oxs_chart(title, threads, stitches_of(from));
 }
 
 bool is_oxs_path(const char* path) {
@@ -150,15 +206,16 @@ bool is_oxs_path(const char* path) {
     return n >= 4 && strcasecmp(path + n - 4, ".oxs") == 0;
 }
 
-uint8_t save_oxs(const char* path, const char* title_path) {
+uint8_t save_oxs(const char* path, const char* title_path, OxsStitches from) {
     std::vector<Thread> threads;
-    if (!has_gridded_source() || !read_maker_threads(threads)) return 1;
-    return save_oxs(path, title_path, threads);
+    if (!has_stitches(from) || !read_maker_threads(threads)) return 1;
+    return save_oxs(path, title_path, threads, from);
 }
 
-uint8_t save_oxs(const char* path, const char* title_path, const std::vector<Thread>& threads) {
-    if (!has_gridded_source()) return 1;
-    const std::string text = oxs_text(current_oxs_chart(base_name(title_path), threads));
+uint8_t save_oxs(const char* path, const char* title_path, const std::vector<Thread>& threads, OxsStitches from) {
+    if (!has_stitches(from)) return 1;
+    const StitchPixels stitches = stitches_of(from);
+    const std::string text = oxs_text(oxs_chart(base_name(title_path), threads, stitches));
     bool written;
     {
         OutputFile file(path);
@@ -166,6 +223,7 @@ uint8_t save_oxs(const char* path, const char* title_path, const std::vector<Thr
     }
     if (written) {
         note_back_stitches_saved();
+        note_saved(windows_held(stitches), path);
         return 0;
     }
     // The file leaves its reason in msg as it goes.

@@ -24,16 +24,22 @@ void read_stitch_row(int r, std::vector<int32_t>& pixels) {
     SetPort(previous);
 }
 
-std::vector<int> stitch_kept_colors() {
+std::vector<int32_t> stitch_pixels() {
     const Window& source = windowarray[kSourceWindow];
     if (!(source.flags & WIN_OPEN) || !source.port || reduced.stitches_x < 1 || reduced.stitches_y < 1) return {};
-    std::vector<int> kept;
-    kept.reserve(static_cast<size_t>(piece_stitches_x()) * piece_stitches_y());
+    std::vector<int32_t> pixels;
+    pixels.reserve(static_cast<size_t>(piece_stitches_x()) * piece_stitches_y());
     std::vector<int32_t> row(static_cast<size_t>(piece_stitches_x()));
     for (int r = 0; r < piece_stitches_y(); ++r) {
         read_stitch_row(r, row);
-        for (const int32_t pixel : row) kept.push_back(kept_color_at(pixel));
+        pixels.insert(pixels.end(), row.begin(), row.end());
     }
+    return pixels;
+}
+
+std::vector<int> stitch_kept_colors() {
+    std::vector<int> kept;
+    for (const int32_t pixel : stitch_pixels()) kept.push_back(kept_color_at(pixel));
     return kept;
 }
 

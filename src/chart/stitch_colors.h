@@ -18,9 +18,10 @@ int piece_stitches_y();
 // one sample point of a stitch for the chart and the exports alike.
 void read_stitch_row(int r, std::vector<int32_t>& pixels);
 
-// The kept colour of every stitch of the piece, row by row from the top,
-// read where the renderer reads it; -1 where the pixel is no kept colour's.
-// Empty without the window.
+// The pixel of every stitch of the piece, row by row from the top, read
+// where the renderer reads it. Empty without the window.
+std::vector<int32_t> stitch_pixels();
+// The same as kept colours; -1 where the pixel is no kept colour's.
 std::vector<int> stitch_kept_colors();
 
 // The back stitches of the piece: the source's in every repeat.

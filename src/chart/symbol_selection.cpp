@@ -18,7 +18,7 @@ constexpr int kCellWidth = 9, kCellHeight = 7;
 constexpr int kColumns = 33;
 constexpr int kSymbolCount = 31;
 constexpr int kChoiceColumns = kColumns - 1;
-constexpr char kEnter = 13;
+constexpr char kEnter = 13, kEscape = 27;
 
 // The table without the swatch column and the symbol row: choice column c is
 // symbol c - 1, choice row k kept colour k.
@@ -117,8 +117,9 @@ uint8_t select_symbols(uint8_t print_only) {
     const _rect ok = draw_button(choices.Xmin, choices.Xmin + 4 * cX, choices, "OK");
     const _rect cancel = draw_button(choices.Xmax - 8 * cX, choices.Xmax, choices, "Cancel");
     TextAlign(1, 1);
-    print_at(static_cast<int16_t>((screenR.Xmax - screenR.Xmin) / 2), static_cast<int16_t>(choices.Ymin - cY),
-             "Symbol Selection");
+    // Two rows clear of the table's top line, whatever the font's height.
+    print_at(static_cast<int16_t>((screenR.Xmax - screenR.Xmin) / 2),
+             static_cast<int16_t>(choices.Ymin - kCellHeight - 3), "Symbol Selection");
     TextAlign(0, 1);
     ShowCursor();
 
@@ -133,7 +134,7 @@ uint8_t select_symbols(uint8_t print_only) {
             answer = 0;
             break;
         }
-        if (pressed_in(cancel) || key == 'c' || key == 'C') {
+        if (pressed_in(cancel) || key == 'c' || key == 'C' || key == kEscape) {
             std::copy(std::begin(before), std::end(before), symbol_map);
             answer = 1;
             break;

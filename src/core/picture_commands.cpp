@@ -63,6 +63,8 @@ void source_loaded() {
     if (take_loaded_source(load_name) != 0) return;
     remember_loaded_name();
     set_stitch_size(&reduced);
+    // The grid belongs to the load: the file's, as read or as corrected.
+    note_saved(kSourceWindow, load_name);
 }
 
 // What follows a loaded import: its colours, grid and processing.
@@ -135,7 +137,12 @@ void process_import_command() {
     process_with_grid_remembered();
 }
 
-void source_grid_size_command() { set_stitch_size(&reduced); }
+// The grid is saved with the gridded source: a new one is unsaved work.
+void source_grid_size_command() {
+    const Dimensions before = reduced;
+    if (set_stitch_size(&reduced) == 0 && std::memcmp(&before, &reduced, sizeof before) != 0)
+        note_edited(kSourceWindow);
+}
 
 // A name ending in .oxs saves the chart for other pattern programs instead
 // of its picture.
@@ -143,7 +150,7 @@ void save_output_command() {
     Window* chart = &windowarray[kOutputWindow];
     if (!choose_save_name(chart, save_name)) return;
     if (is_oxs_path(save_name)) {
-        save_oxs(save_name, load_name);
+        save_oxs(save_name, load_name, OxsStitches::kOutputChart);
         return;
     }
     BlueColorOne blue;

@@ -22,16 +22,23 @@ namespace {
 constexpr const char* kTitlePicture = "title.bbm";
 constexpr uint32_t kTitleMillis = 3000;
 
+// Lines of at most 38 characters: the panel on a 320 x 200 screen takes them
+// whole instead of breaking them again.
 constexpr const char* kAboutText =
     "Tessivar Stitch Editor\n"
     "version 1.0\n"
     "\n"
     "Turns a picture into a stitch chart\n"
     "for knitted and stitched work.\n"
-    "Load a PCX or IFF picture, lay a grid over it,\n"
-    "reduce it to at most 20 colours, touch up stitches\n"
-    "and choose a symbol for each colour; then print\n"
-    "the chart or save it as an IFF, PCX or CUT picture.";
+    "Load a photo or picture (PNG, JPEG,\n"
+    "GIF, WebP, BMP, PCX or IFF), lay a\n"
+    "grid over it, reduce it to at most 20\n"
+    "colours matched to DMC, Anchor or\n"
+    "Madeira threads, touch up stitches and\n"
+    "choose a symbol for each colour; then\n"
+    "print the chart, export a PDF pattern\n"
+    "or OXS file, or save it as a PNG, IFF,\n"
+    "PCX or CUT picture.";
 
 void show_title_picture() {
     HideCursor();

@@ -233,6 +233,8 @@ void touchup(Window* w) {
     PaintRect(&touchup_stitch);
     if (w->touchup_redraw) w->touchup_redraw(w, touchup_stitch);
     stroke_square_after(w, touchup_stitch);
+    if (w == &windowarray[kOutputWindow])
+        stroke_chart_stitch(px / d.stitch_size_x, py / d.stitch_size_y, static_cast<uint8_t>(touchup_color));
     touchup_to_screen(w);
     ShowCursor();
     SetPort(previous);

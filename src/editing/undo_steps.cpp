@@ -105,6 +105,24 @@ RecordChange back_stitch_change(const std::vector<BackStitch>& before) {
             bytes(before), bytes(back_stitches)};
 }
 
+// The chart's stitches as bytes: bars, width and height, then the values.
+std::vector<uint8_t> chart_stitch_bytes(const ChartStitches& stitches) {
+    const int sizes[] = {stitches.bars, stitches.width, stitches.height};
+    std::vector<uint8_t> bytes(sizeof sizes + stitches.values.size());
+    std::memcpy(bytes.data(), sizes, sizeof sizes);
+    std::copy(stitches.values.begin(), stitches.values.end(), bytes.begin() + sizeof sizes);
+    return bytes;
+}
+
+RecordChange chart_stitch_change(const ChartStitches& before) {
+    return {[](const std::vector<uint8_t>& side) {
+                int sizes[3];
+                std::memcpy(sizes, side.data(), sizeof sizes);
+                chart_stitches = {sizes[0], sizes[1], sizes[2], {side.begin() + sizeof sizes, side.end()}};
+            },
+            chart_stitch_bytes(before), chart_stitch_bytes(chart_stitches), kOutputWindow};
+}
+
 // The import's full colours as bytes: width, height, then the pixels.
 std::vector<uint8_t> full_color_bytes(const FullColorPicture& picture) {
     std::vector<uint8_t> bytes(2 * sizeof(int) + picture.size() * sizeof(Rgb));
@@ -134,9 +152,12 @@ void add_full_color_change(UndoStep& step, const FullColorPicture& before) {
                             full_color_bytes(before), full_color_bytes(now)});
 }
 
+// True when the record changed.
 template <typename Record>
-void add_record_change(UndoStep& step, Record& now, const Record& before) {
-    if (std::memcmp(&now, &before, sizeof now) != 0) step.records.push_back(record_change(now, before));
+bool add_record_change(UndoStep& step, Record& now, const Record& before) {
+    if (std::memcmp(&now, &before, sizeof now) == 0) return false;
+    step.records.push_back(record_change(now, before));
+    return true;
 }
 
 // Brings an image window to the size a picture state has: closed for 0 x 0.
@@ -163,6 +184,8 @@ void put_picture(int window, const PictureState& state) {
 // After Undo or Redo a window the step changed holds what a file holds only
 // when it is back to its last save or load.
 void note_returned_windows(const UndoStep& step) {
+    for (const RecordChange& change : step.records)
+        if (change.window >= 0) note_returned(change.window);
     for (const PixelChange& change : step.pixels) note_returned(change.window);
     for (const PaletteChange& change : step.palettes)
         for (int window : kPictureWindows)
@@ -208,6 +231,7 @@ WorkState capture_work() {
     std::copy(symbol_map, symbol_map + kSymbolMapSize, work.symbols);
     work.source_title = windowarray[kSourceWindow].title;
     work.back_stitches = back_stitches;
+    work.chart_stitches = chart_stitches;
     work.repeat = pattern_repeat;
     work.knit_rows = knit_row_numbers;
     work.full_colors = import_full_colors;
@@ -218,7 +242,8 @@ WorkState capture_work() {
 UndoStep changes_since(const WorkState& before) {
     UndoStep step;
     add_record_change(step, import, before.import_dims);
-    add_record_change(step, reduced, before.reduced_dims);
+    // The grid is saved with the gridded source: part of its work.
+    if (add_record_change(step, reduced, before.reduced_dims)) step.records.back().window = kSourceWindow;
     add_record_change(step, output, before.output_dims);
     add_record_change(step, colormap, before.colors);
     add_record_change(step, out_config, before.chart_settings);
@@ -227,6 +252,7 @@ UndoStep changes_since(const WorkState& before) {
     add_record_change(step, pattern_repeat, before.repeat);
     add_record_change(step, knit_row_numbers, before.knit_rows);
     if (back_stitches != before.back_stitches) step.records.push_back(back_stitch_change(before.back_stitches));
+    if (chart_stitches != before.chart_stitches) step.records.push_back(chart_stitch_change(before.chart_stitches));
     add_full_color_change(step, before.full_colors);
     add_record_change(step, import_best_colors, before.best_colors);
     add_palette_change(step, output_palette, before.output_colors);
@@ -268,6 +294,22 @@ void stroke_square_after(const Window* w, const _rect& square) {
         pending.pixels.pop_back();
     else
         note_edited(window);
+}
+
+void stroke_chart_stitch(int q, int r, uint8_t value) {
+    if (q < 0 || r < 0 || q >= chart_stitches.width || r >= chart_stitches.height) return;
+    const size_t at = static_cast<size_t>(r) * static_cast<size_t>(chart_stitches.width) + static_cast<size_t>(q);
+    const uint8_t was = chart_stitches.values[at];
+    if (was == value) return;
+    chart_stitches.values[at] = value;
+    // Steps are undone newest first, so the chart is this stroke's again;
+    // the check only keeps to the bound.
+    keep_in_step({[at](const std::vector<uint8_t>& side) {
+                      if (at < chart_stitches.values.size()) chart_stitches.values[at] = side[0];
+                  },
+                  {was},
+                  {value},
+                  kOutputWindow});
 }
 
 void finish_stroke() {

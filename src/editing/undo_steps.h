@@ -10,6 +10,7 @@
 
 #include "chart/vekfont.h"
 #include "model/back_stitches.h"
+#include "model/chart_stitches.h"
 #include "model/full_colors.h"
 #include "model/knit_rows.h"
 #include "model/out_config.h"
@@ -32,6 +33,7 @@ struct WorkState {
     int8_t symbols[kSymbolMapSize];
     const char* source_title;
     std::vector<BackStitch> back_stitches;
+    ChartStitches chart_stitches;
     PatternRepeat repeat;
     bool knit_rows;
     // The import's own colours go with its picture: Best colours read them
@@ -59,6 +61,9 @@ void keep_in_step(RecordChange change);
 void stroke_square_before(const Window* w, const _rect& square);
 void stroke_square_after(const Window* w, const _rect& square);
 void finish_stroke();
+// A touch-up of the chart's square (q, r), bar columns counted: the stitch
+// it stands for becomes value, kept in the stroke (nothing off the chart).
+void stroke_chart_stitch(int q, int r, uint8_t value);
 
 // Put the newest step back, or do the newest undone one again; nothing when
 // there is none. The screen is redrawn on the next main-loop turn.

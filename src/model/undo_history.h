@@ -37,10 +37,13 @@ struct PaletteChange {
     std::vector<_palData> before, after;
 };
 
-// A record or list kept as bytes; restore puts either side back.
+// A record or list kept as bytes; restore puts either side back. window:
+// the window whose work the record is part of (the gridded source's grid,
+// the chart's stitches), -1 for none.
 struct RecordChange {
     std::function<void(const std::vector<uint8_t>&)> restore;
     std::vector<uint8_t> before, after;
+    int window = -1;
 };
 
 // One thing the user did. Undo restores records, then palettes, then pixels

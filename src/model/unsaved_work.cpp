@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "model/back_stitches.h"
 #include "model/chart_colors.h"
@@ -21,7 +22,7 @@ namespace {
 // By file: the fingerprint of the picture and colours a window last saved
 // there or loaded from there. A window that shows what a file holds has no
 // unsaved work, whichever window and whichever step put it there.
-std::map<std::string, size_t> saved_files;
+std::map<std::string, std::vector<size_t>> saved_files;
 
 bool is_window(int window) { return window >= 0 && window < kWindowCount; }
 
@@ -46,13 +47,22 @@ size_t colors_hash(const _palData* palette) {
     return hash;
 }
 
-// The size, pixels and colours of an open window; 64 bits of hash, so that
-// two different pictures passing for one another is not to be feared.
+// Field by field: the record has a byte of padding.
+size_t grid_hash(const Dimensions& d) {
+    const int16_t fields[] = {d.stitches_x, d.stitches_y, d.stitch_size_x, d.stitch_size_y, d.width,
+                              d.height,     d.origin_x,   d.origin_y,      d.grid_lines};
+    return bytes_hash(fields, sizeof fields);
+}
+
+// The size, pixels and colours of an open window, and the gridded source's
+// grid, saved with it; 64 bits of hash, so that two different pictures
+// passing for one another is not to be feared.
 size_t fingerprint(int window) {
     const _bitmap* bits = picture_bitmap(window);
     const _palData* palette = windowarray[window].palette;
     if (!bits || !palette) return 0;
     size_t hash = colors_hash(palette);
+    if (window == kSourceWindow) mix(hash, grid_hash(reduced));
     mix(hash, static_cast<size_t>(bits->pixWidth) << 16 | static_cast<uint16_t>(bits->pixHeight));
     for (int y = 0; y < bits->pixHeight; ++y) mix(hash, bytes_hash(bits->rowTable[0][y], bits->pixWidth));
     return hash;
@@ -83,19 +93,33 @@ void note_edited(int window) { note(window, Unsaved::kEdited); }
 void note_saved(int window, const char* path) {
     if (!is_window(window)) return;
     unsaved_work[window] = Unsaved::kNone;
-    if (!path || !picture_bitmap(window)) return;
-    // One name for one file, however it was typed.
+    if (path && picture_bitmap(window)) note_saved(std::vector<int>{window}, path);
+}
+
+void note_saved(const std::vector<int>& windows, const char* path) {
+    std::vector<size_t> held;
+    for (const int window : windows) {
+        if (!is_window(window)) continue;
+        unsaved_work[window] = Unsaved::kNone;
+        if (picture_bitmap(window)) held.push_back(fingerprint(window));
+    }
+    // One name for one file, however it was typed; what it held before is gone.
     std::error_code error;
     const std::filesystem::path file = std::filesystem::weakly_canonical(path, error);
-    saved_files[error ? std::string(path) : file.string()] = fingerprint(window);
+    const std::string name = error ? std::string(path) : file.string();
+    if (held.empty())
+        saved_files.erase(name);
+    else
+        saved_files[name] = held;
 }
 
 void note_returned(int window) {
     if (!is_window(window)) return;
     const bool open = picture_bitmap(window) != nullptr;
     const size_t now = open ? fingerprint(window) : 0;
-    const bool as_saved = open && std::any_of(saved_files.begin(), saved_files.end(),
-                                              [now](const auto& file) { return file.second == now; });
+    const bool as_saved = open && std::any_of(saved_files.begin(), saved_files.end(), [now](const auto& file) {
+                              return std::find(file.second.begin(), file.second.end(), now) != file.second.end();
+                          });
     unsaved_work[window] = as_saved ? Unsaved::kNone : Unsaved::kEdited;
 }
 

@@ -3,6 +3,7 @@
 // colour change). What would lose it asks first.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "model/shared_state.h"
 
@@ -16,9 +17,13 @@ void note_made(int window);
 // The user changed the window's picture or colours.
 void note_edited(int window);
 // The window's picture is that of the file path, saved or loaded; what the
-// file now holds (a fingerprint of the picture and colours) is remembered
-// for note_returned.
+// file now holds (a fingerprint of the picture and colours, and the gridded
+// source's grid) is remembered for note_returned.
 void note_saved(int window, const char* path);
+// The same for a file that holds the work of several windows (a pattern
+// file: the gridded source's and the chart's stitches); none when it holds
+// no window's whole work, which leaves every mark as it was.
+void note_saved(const std::vector<int>& windows, const char* path);
 // Undo or Redo changed the window: it holds unsaved work again, unless its
 // picture and colours are what a file holds by its last save or load.
 void note_returned(int window);

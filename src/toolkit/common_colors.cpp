@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/palette.h"
 #include "toolkit/metastuf.h"
 
 int16_t lightColor = 15;
@@ -48,6 +49,13 @@ ChromeColors chrome_colors(const _palData* entries, int count) {
         }
     }
     return c;
+}
+
+int16_t standard_ink_on(int16_t ground) {
+    const double l = luminance(kStandardColors[ground & 15]);
+    const double on_black = (l + 0.05) / (luminance(kStandardColors[kStandardGround]) + 0.05);
+    const double on_white = (luminance(kStandardColors[kStandardInk]) + 0.05) / (l + 0.05);
+    return on_black >= on_white ? kStandardGround : kStandardInk;
 }
 
 void hold_chrome(ChromeColors c) {

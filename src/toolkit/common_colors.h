@@ -27,6 +27,10 @@ ChromeColors chrome_colors(const _palData* entries, int count);
 void hold_chrome(ChromeColors c);
 void release_chrome();
 
+// Black (0) or white (15) of the standard colours, whichever text on the
+// standard colour `ground` reads better in.
+int16_t standard_ink_on(int16_t ground);
+
 // Recomputes the three and the chrome from display entries 0 to maxcolor;
 // ties keep the lower index.
 void set_common_colors();

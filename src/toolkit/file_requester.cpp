@@ -34,6 +34,9 @@ enum : int16_t {
 };
 constexpr int16_t kListChoice = 99;
 constexpr int kPage = 10;
+// Characters of a name the list and the File field show: as many as leave
+// the File Filter toggle clear, for today's long names.
+constexpr int16_t kListChars = 20, kFileChars = 24;
 constexpr int16_t kFilePen = 7, kDirectoryPen = 15, kLineBack = 0;
 constexpr int16_t kMaxLines = INT16_MAX;
 constexpr uint32_t kDoubleClickMs = 500;
@@ -152,7 +155,7 @@ bool filereq_list()
     filereq_read_dir();
     const int16_t top = gadgets[kPattern].rect.Ymax + 3;
     _rect area;
-    SetRect(&area, frame.Xmin + 12, top, frame.Xmin + 12 * cX + 40, top + kPage * (cY + 2) + 6);
+    SetRect(&area, frame.Xmin + 12, top, frame.Xmin + kListChars * cX + 40, top + kPage * (cY + 2) + 6);
     scroller = display_scroller(&area, lines, 0);
     return scroller != nullptr;
 }
@@ -214,7 +217,7 @@ bool filereq_open(const char* title)
 
     set_field(&gadgets[kDrive], "Drive", filereq_drive, 'd', 2, &gadgets[kPath]);
     set_field(&gadgets[kPath], " Path", filereq_dir, 'p', 28, &gadgets[kFile]);
-    set_field(&gadgets[kFile], " File", filereq_file, 'f', 12, &gadgets[kPattern]);
+    set_field(&gadgets[kFile], " File", filereq_file, 'f', kFileChars, &gadgets[kPattern]);
     set_field(&gadgets[kPattern], "Search Pattern", filereq_pattern, 's', 12, &gadgets[kAccept]);
     const int16_t field_x = frame.Xmin + 5 * cX + 12;
     set_gadget(&gadgets[kDrive], field_x, frame.Ymin + 3 * cY);

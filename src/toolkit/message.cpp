@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/graphics/kit.h"
+#include "toolkit/common_colors.h"
 #include "toolkit/metastuf.h"
 #include "toolkit/tool_memory.h"
 #include "toolkit/window.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr int kPanelColors = 16;
 constexpr int16_t kNoteColor = 3;    // cyan
 constexpr int16_t kErrorColor = 4;   // red
-constexpr int16_t kPromptPen = 0;
 // White of the standard colours the panel puts up: "all bits" would be the
 // top of a 256-colour palette, a picture's colour.
 constexpr int16_t kTextPen = 15;
@@ -33,7 +33,8 @@ constexpr uint32_t kPanelFlags =
 _palData saved_colors[kPanelColors];
 
 char prompt_chars[] = "Press any mouse button to continue";
-Text prompt = {nullptr, prompt_chars, sizeof prompt_chars - 1, 0, 0, kPromptPen, kErrorColor, 0};
+// Its pen follows the panel's colour (see show_clicked_panel).
+Text prompt = {nullptr, prompt_chars, sizeof prompt_chars - 1, 0, 0, 0, kErrorColor, 0};
 
 const char kSpacebarPrompt[] = "Press the spacebar to continue";
 
@@ -274,7 +275,8 @@ void show_clicked_panel(const char* text, int16_t colour) {
         _penState pen;
         GetPenState(&pen);
         Window* panel = nullptr;
-        int16_t min_w = static_cast<int16_t>(prompt.width * cX + 12);
+        // A character's width of margin each side inside the frame.
+        int16_t min_w = static_cast<int16_t>((prompt.width + 2) * cX + 12);
         if (set_message_panel(&panel, colour, text, min_w, 0, static_cast<int16_t>(2 * cY)) == 0) {
             wait_while_buttons(true);
             _metaPort* previous;
@@ -283,6 +285,9 @@ void show_clicked_panel(const char* text, int16_t colour) {
             prompt.x = static_cast<int16_t>(panel->box.Xmin + (panel->box.Xmax - panel->box.Xmin) / 2);
             prompt.y = static_cast<int16_t>(panel->box.Ymax - 4);
             prompt.back = colour;
+            // Black on the cyan of a note, white on the red of an error: black
+            // on that red would read at less than 3:1.
+            prompt.pen = standard_ink_on(colour);
             print_Text_list(&prompt);
             TextAlign(0, 1);
             SetPort(previous);

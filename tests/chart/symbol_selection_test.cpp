@@ -110,10 +110,11 @@ TEST_F(SymbolSelection, ShowsTheTableCentredWithButtonsAndTitle) {
     };
     EXPECT_GT(ink(188, 277, 203, 284), 10) << "OK";
     EXPECT_GT(ink(412, 277, 459, 284), 20) << "Cancel";
-    // "Symbol Selection" centred on x 319, its bottom row a cell above the choices.
-    EXPECT_GT(ink(255, 207, 382, 214), 60);
-    EXPECT_EQ(ink(0, 207, 254, 214) + ink(383, 207, 639, 214), 0);
-    EXPECT_EQ(ink(255, 199, 382, 206), 0);
+    // "Symbol Selection" centred on x 319, two clear rows above the table's top line.
+    EXPECT_GT(ink(255, 205, 382, 212), 60);
+    EXPECT_EQ(ink(0, 205, 254, 212) + ink(383, 205, 639, 212), 0);
+    EXPECT_EQ(ink(255, 197, 382, 204), 0);
+    EXPECT_EQ(ink(255, 213, 382, 214), 0);
 
     EXPECT_EQ(restore_screen, 1);
     EXPECT_EQ(CurrentPort(), theport);
@@ -152,7 +153,7 @@ TEST_F(SymbolSelection, KeysAndButtonsEndTheScreen) {
         uint8_t answer;
     };
     for (const Case& c : {Case{kClickOk, 0}, Case{"key Enter\n", 0}, Case{kClickCancel, 1}, Case{"key c\n", 1},
-                          Case{"key C\n", 1}}) {
+                          Case{"key C\n", 1}, Case{"key Esc\n", 1}}) {
         SCOPED_TRACE(c.ending);
         std::copy(start_map.begin(), start_map.end(), symbol_map);
         script(choose(1, 20) + choose(4, -1) + "type xq\n" + c.ending);

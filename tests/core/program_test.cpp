@@ -146,8 +146,8 @@ TEST_F(Program, AboutShowsItsPanelUntilAClick) {
         const RgbImage panel = shot(name);
         int red = 0;
         for (int y = 200; y < 280; ++y)
-            for (int x = 130; x < 510; ++x) red += panel.at(x, y) == kErrorRed;
-        EXPECT_GT(red, 80 * 380 * 3 / 4) << name << ": a panel on red in the middle";
+            for (int x = 170; x < 470; ++x) red += panel.at(x, y) == kErrorRed;
+        EXPECT_GT(red, 80 * 300 * 2 / 3) << name << ": a panel on red in the middle";
         EXPECT_EQ(panel.at(320, 40), kBlack) << name;
         EXPECT_EQ(panel.at(320, 440), kBlack) << name;
     }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/contrast.h"
 #include "support/png_reader.h"
 #include "support/run_program.h"
 #include "support/screen_text.h"
@@ -22,6 +23,7 @@ namespace {
 
 using support::Rgb;
 using support::RgbImage;
+using support::contrast;
 using support::user::choose_file;
 using support::user::quit_discarding;
 
@@ -124,7 +126,8 @@ TEST_P(SuperVga, TheMainDialogsStandInTheMiddleAndTheChartFillsTheScreen) {
     EXPECT_NEAR(double(drawn.Xmin - left) / f, 9, 1) << "left " << drawn.Xmin;
     EXPECT_NEAR(double(drawn.Xmax + 1 - left) / f, 277, 1) << "right " << drawn.Xmax;
     EXPECT_NEAR(double(drawn.Ymin - top) / f, 9, 1.5) << "top " << drawn.Ymin;
-    EXPECT_NEAR(double(drawn.Ymax + 1 - top) / f, 178.5, 1) << "bottom " << drawn.Ymax;
+    // The bottom row holds the knitting choices.
+    EXPECT_NEAR(double(drawn.Ymax + 1 - top) / f, 194.5, 1) << "bottom " << drawn.Ymax;
 
     // 200 x 150 stitches of 8 x 8 pixels are larger than any screen: the
     // chart's window is cut at the edges, its frame on the last column and row.
@@ -163,19 +166,6 @@ TEST(SmallScreen, TitlesAndMessageTextStayReadableOn256Colours) {
     ASSERT_TRUE(support::ReadPng(dir.file("about.png"), about));
     EXPECT_TRUE(support::shows_text(usage, kBlack, {170, 10, 319, 24}, "Usage"));
     EXPECT_TRUE(support::shows_text(about, kWhite, {0, 0, 319, 199}, "Tessivar Stitch Editor"));
-}
-
-// WCAG's contrast ratio of two screen colours, the lighter over the darker.
-double contrast(Rgb a, Rgb b) {
-    const auto luminance = [](Rgb c) {
-        const auto linear = [](uint8_t v) {
-            const double x = v / 255.0;
-            return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // A 64 x 32 picture of 8 x 8 blocks in 16 colours whose entries 0 and 15,

@@ -97,21 +97,20 @@ TEST_F(ThreadRoad, TheUsageReportsThreadKeyNamesThreadsThatTheOxsSaveCarries) {
     EXPECT_EQ(xpath(oxs, "string(//stitch[@x=\"3\" and @y=\"0\"]/@palindex)"), "5");
 }
 
-TEST_F(ThreadRoad, AnOxsSaveWithoutTheGriddedSourceWindowIsRefusedWithItsReason) {
+TEST_F(ThreadRoad, TheChartIsSavedAsOxsWithoutTheGriddedSourceWindow) {
     // The chart made, then the gridded source window (at 20, 12) closed by
-    // its close box, its unsaved work discarded: the chart alone is not read back as stitches.
+    // its close box, its unsaved work discarded: the chart keeps the
+    // stitches it shows and saves them alone.
     support::RunOptions options;
     options.script = "wait 100\nkey L\n" + choose_file("blocks.pcx") + "key enter\nwait 100\n" + set_stitches("4", "2") +
                      "key enter\nwait 100\n" + click(506, 17) + "wait 30\nkey g\nwait 50\nkey enter\nwait 100\n" +
                      click(25, 17) + discard_changes() + "wait 30\nkey s\n" + choose_file("blocks.oxs") +
-                     "move 630 470\nshot " + dir_.file("refused.png") + "\nwait 5\n" + click(300, 300) + "wait 30\n" +
                      quit_discarding();
     const support::RunResult result = run(options);
     ASSERT_EQ(result.status, 0) << result.err;
-    support::RgbImage refused;
-    ASSERT_TRUE(support::ReadPng(dir_.file("refused.png"), refused));
-    EXPECT_TRUE(support::shows_text(refused, kWhite, {0, 0, 639, 479}, "There is no Gridded (Source) Brush"));
-    EXPECT_FALSE(std::filesystem::exists(dir_.file("blocks.oxs")));
+    const std::string oxs = dir_.file("blocks.oxs");
+    EXPECT_EQ(xpath(oxs, "count(//fullstitches/stitch)"), "8");
+    EXPECT_EQ(xpath(oxs, "string(//stitch[@x=\"3\" and @y=\"0\"]/@palindex)"), "5") << "C, as the chart shows it";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "support/failing_allocator.h"
 #include "support/png_reader.h"
 #include "support/screen_session.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -201,11 +202,12 @@ TEST_F(Messages, ErrorPanelWaitsForAPressAndItsReleaseIgnoringKeys) {
     EXPECT_EQ(next_key(), "a");
     EXPECT_EQ(screen_pixels(), before);
 
-    // Red, centred, at least as wide as the prompt, with the message in
-    // white above the prompt in black.
+    // Red, centred, as wide as the prompt and a character's margin each side,
+    // with the message and below it the prompt in white (black on that red
+    // would read at less than 3:1).
     support::RgbImage image;
     ASSERT_TRUE(support::ReadPng(shot, image));
-    const int width = 34 * cX + 12, height = 4 * cY;
+    const int width = 36 * cX + 12, height = 4 * cY;
     const _rect frame = panel_frame(width, height);
     const support::Rgb red{0xA8, 0, 0}, white{255, 255, 255}, black{0, 0, 0};
     EXPECT_EQ(image.at(frame.Xmin + 5, frame.Ymin + 3), red);
@@ -217,6 +219,28 @@ TEST_F(Messages, ErrorPanelWaitsForAPressAndItsReleaseIgnoringKeys) {
                                 static_cast<int16_t>(middle + 13 * cX), text_bottom};
     EXPECT_GT(count_in(image, message_line, white), 0);
     EXPECT_EQ(count_in(image, message_line, black), 0);
+    const int16_t prompt_bottom = static_cast<int16_t>(frame.Ymax - 1 - 4);
+    const _rect prompt_line = {static_cast<int16_t>(middle - 17 * cX), static_cast<int16_t>(prompt_bottom - cY + 1),
+                               static_cast<int16_t>(middle + 17 * cX), prompt_bottom};
+    EXPECT_GT(count_in(image, prompt_line, white), 0);
+    EXPECT_EQ(count_in(image, prompt_line, black), 0);
+    const _point at = support::find_text(image, white, frame, "Press any mouse button to continue");
+    ASSERT_GE(at.X, 0);
+    EXPECT_EQ(image.at(at.X - cX + 1, at.Y), red) << "a margin before the prompt";
+    EXPECT_EQ(image.at(at.X + 35 * cX - 2, at.Y), red) << "and after it";
+}
+
+TEST_F(Messages, ANotesPromptIsBlackOnItsCyan) {
+    support::TempDir dir;
+    const std::string shot = dir.file("note.png");
+    script("shot " + shot + "\npress left\nrelease left");
+    show_note("The chart went to chart.pdf");
+    support::RgbImage image;
+    ASSERT_TRUE(support::ReadPng(shot, image));
+    const _rect frame = panel_frame(36 * cX + 12, 4 * cY);
+    const support::Rgb cyan{0, 0xA8, 0xA8}, white{255, 255, 255}, black{0, 0, 0};
+    EXPECT_EQ(image.at(frame.Xmin + 5, frame.Ymin + 3), cyan);
+    const int16_t middle = static_cast<int16_t>((frame.Xmin + frame.Xmax) / 2);
     const int16_t prompt_bottom = static_cast<int16_t>(frame.Ymax - 1 - 4);
     const _rect prompt_line = {static_cast<int16_t>(middle - 17 * cX), static_cast<int16_t>(prompt_bottom - cY + 1),
                                static_cast<int16_t>(middle + 17 * cX), prompt_bottom};

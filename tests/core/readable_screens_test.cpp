@@ -1,0 +1,165 @@
+// The editor's screens as a user reads them on the small and the usual
+// display: every label of the output form whole, clear of its neighbours'
+// boxes and text, and the message panels' texts readable on their ground.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/blocks_picture.h"
+#include "support/contrast.h"
+#include "support/png_reader.h"
+#include "support/run_program.h"
+#include "support/screen_text.h"
+#include "support/temp_dir.h"
+#include "support/user_script.h"
+
+namespace {
+
+using support::Rgb;
+using support::RgbImage;
+using support::contrast;
+using support::user::choose_file;
+using support::user::quit_discarding;
+
+constexpr Rgb kWhite{0xFF, 0xFF, 0xFF};
+
+struct Mode {
+    const char* switches;
+    int width, height;
+};
+constexpr Mode kModes[] = {{"-e:8;", 320, 200}, {"-v:1;", 640, 480}, {"-e:7;", 640, 480}};
+
+class ReadableScreens : public ::testing::Test {
+protected:
+    // The gridded source: the blocks picture as 4 x 2 stitches of 10 x 10.
+    void SetUp() override { ASSERT_TRUE(support::make_blocks_source(dir_)); }
+    // Runs the editor on the mode with the source loaded (its Gridding
+    // dialog accepted as it stands), then script, then Quit.
+    void run(const Mode& mode, const std::string& script) {
+        support::RunOptions options;
+        options.env = {{"METAPARM", mode.switches}};
+        options.workingDir = dir_.path().string();
+        options.script = "wait 100\nkey l\n" + choose_file("source.pcx") + "key enter\nwait 100\n" + script +
+                         quit_discarding(mode.width, mode.height);
+        const support::RunResult result = support::RunProgram(options);
+        ASSERT_EQ(result.status, 0) << result.err;
+    }
+    std::string shot(const Mode& mode, const std::string& name) {
+        return "move " + std::to_string(mode.width - 1) + " " + std::to_string(mode.height - 1) + "\nshot " +
+               dir_.file(name) + "\n";
+    }
+    RgbImage image(const std::string& name) {
+        RgbImage image;
+        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
+        return image;
+    }
+    support::TempDir dir_;
+};
+
+// A label read whole glyph by glyph: a box, a field or another label that
+// runs into one of its cells makes it unreadable there.
+TEST_F(ReadableScreens, EveryLabelOfTheOutputFormReadsWhole) {
+    const char* labels[] = {"Output",       "Colors",          "Grid Size",   "Output as Symbols", "Numerical Symbols",
+                            "Show Edges Only", "Add Colorbars", "Dotted Grid", "Output Grid",       "Row/Col Numbering",
+                            "Grid Rules",   "Rule Spacing",    "Knit Rows",   "Repeat",            "Cancel"};
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        run(mode, "key g\nwait 100\n" + shot(mode, "form.png") + "key c\nwait 50\n");
+        const RgbImage form = image("form.png");
+        const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
+        for (const char* label : labels) EXPECT_TRUE(support::shows_text(form, kWhite, screen, label)) << label;
+        // "Colors" is the second line of "Output": under it, not on it.
+        const _point output = support::find_text(form, kWhite, screen, "Output");
+        const _point colors = support::find_text(form, kWhite, screen, "Colors");
+        EXPECT_GE(colors.Y - output.Y, 8) << "the lines of the font do not overlap";
+        EXPECT_LE(colors.Y - output.Y, 12);
+    }
+}
+
+// On 16 colours at most 12 colours are kept: the toggles of colours 12 to 18
+// have no swatch, which would show another colour's entry there.
+TEST_F(ReadableScreens, OnSixteenColoursOnlyKeepableColoursHaveSwatches) {
+    const Mode& vga = kModes[2];
+    run(vga, "key g\nwait 100\n" + shot(vga, "form.png") + "key c\nwait 50\n");
+    const RgbImage form = image("form.png");
+    // The middle of colour k's swatch: 18 layout pixels left of its toggle,
+    // the layout drawn twice its size 40 pixels down.
+    const auto swatch = [&](int k) {
+        const int column = k < 7 ? 0 : k < 13 ? 1 : 2, row = k - (column == 0 ? 0 : column == 1 ? 7 : 13);
+        return form.at(2 * (28 + 37 * column - 18 + 4), 40 + 2 * (34 + 13 * row + 3));
+    };
+    EXPECT_EQ(swatch(0), support::blocks::rgb(support::blocks::A)) << "the most used colour";
+    for (int k = 12; k < 19; ++k) EXPECT_EQ(swatch(k), (Rgb{0, 0, 0})) << k;
+}
+
+// The About panel's lines stand whole on every screen, none broken again
+// where a small screen is narrower than it.
+TEST_F(ReadableScreens, TheAboutPanelsLinesStandWhole) {
+    const char* lines[] = {"Tessivar Stitch Editor", "Load a photo or picture (PNG, JPEG,", "Madeira threads, touch up stitches and",
+                           "or OXS file, or save it as a PNG, IFF,", "Press any mouse button to continue"};
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        run(mode, "key a\nwait 50\n" + shot(mode, "about.png") + "click 0 0\nwait 50\n");
+        const RgbImage about = image("about.png");
+        const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
+        for (const char* line : lines) EXPECT_TRUE(support::shows_text(about, kWhite, screen, line)) << line;
+    }
+}
+
+// The file requester shows today's long names whole: up to 20 characters
+// in its list, up to 24 in its File field (here the name Export OXS
+// proposes, the source's with .oxs).
+TEST_F(ReadableScreens, TheFileRequesterShowsLongNamesWhole) {
+    const std::string listed = "summer-roses-big.png";  // 20 characters
+    dir_.write(listed, "");
+    std::filesystem::copy_file(dir_.file("source.pcx"), dir_.file("summer-roses-chart.pcx"));
+    const Rgb kFileGrey{0xA8, 0xA8, 0xA8};
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        // Each requester cancelled, and the note that nothing was chosen dismissed.
+        const std::string cancel = "key c\nwait 50\nclick 0 0\nwait 50\n";
+        run(mode, "key L\nwait 50\n" + shot(mode, "load.png") + cancel + "key l\n" + choose_file("summer-roses-chart.pcx") +
+                      "key enter\nwait 100\nkey x\nwait 50\n" + shot(mode, "export.png") + cancel);
+        const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
+        EXPECT_TRUE(support::shows_text(image("load.png"), kFileGrey, screen, listed));
+        EXPECT_TRUE(support::shows_text(image("export.png"), kFileGrey, screen, "summer-roses-chart.oxs"));
+    }
+}
+
+// "Symbol Selection" stands clear of the table under it, and Esc leaves the
+// screen as Cancel does.
+TEST_F(ReadableScreens, TheSymbolSelectionsTitleStandsClearOfItsTable) {
+    const std::string title = "Symbol Selection";
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        run(mode, "key c\nwait 50\n" + shot(mode, "symbols.png") + "key Esc\nwait 50\n");
+        const RgbImage symbols = image("symbols.png");
+        const _point at = support::find_text(symbols, kWhite, {0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)}, title);
+        ASSERT_GE(at.X, 0);
+        int ink_under = 0;
+        for (int x = at.X; x < at.X + int(title.size()) * 8; ++x) ink_under += symbols.at(x, at.Y + 8) == kWhite;
+        EXPECT_EQ(ink_under, 0) << "the row under the title";
+    }
+}
+
+// An error panel's prompt reads on its red and keeps a margin inside the
+// panel on every side it has.
+TEST_F(ReadableScreens, AnErrorsPromptReadsOnItsPanel) {
+    const std::string prompt = "Press any mouse button to continue";
+    dir_.write("broken.png", "no picture at all");
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        run(mode, "key L\n" + choose_file("broken.png") + shot(mode, "error.png") + "click 0 0\nwait 50\n");
+        const RgbImage error = image("error.png");
+        const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
+        const _point at = support::find_text(error, kWhite, screen, prompt);
+        ASSERT_GE(at.X, 0) << "the prompt in white";
+        const int right = at.X + int(prompt.size()) * 8 - 1;
+        const Rgb ground = error.at(at.X - 1, at.Y);
+        EXPECT_GE(contrast(kWhite, ground), 4.5);
+        for (int x : {at.X - 6, right + 6}) EXPECT_EQ(error.at(x, at.Y + 4), ground) << x << ": inside the panel";
+    }
+}
+
+}  // namespace
