@@ -184,7 +184,7 @@ void print_Text_list(Text* list) {
 }
 
 uint8_t set_message_panel(Window** panel, int16_t colour, const char* text, int16_t min_w,
-                          int16_t max_w, int16_t extra_h) {
+                          int16_t max_w, int16_t extra_h, int16_t margin) {
     if (!panel || !graphics_on() || !text || !*text) return 1;
     _metaPort* previous;
     change_port(theport, &previous);
@@ -194,7 +194,9 @@ uint8_t set_message_panel(Window** panel, int16_t colour, const char* text, int1
     if (max_w == 0) max_w = static_cast<int16_t>(screenR.Xmax - 11);
     int16_t count = 0;
     Text* lines = divide_text(text, max_w, &count);
-    int16_t w = static_cast<int16_t>(std::max<int>((lines ? lines->width : 0) + 10, min_w));
+    // The margins narrow where the screen is too narrow for them.
+    const int margined = std::min<int>((lines ? lines->width : 0) + 10 + 2 * margin, screenR.Xmax - 1);
+    int16_t w = static_cast<int16_t>(std::max<int>(margined, min_w));
 
     if (!*panel) {
         auto* win = static_cast<Window*>(tool_calloc(1, sizeof(Window)));
@@ -275,9 +277,10 @@ void show_clicked_panel(const char* text, int16_t colour) {
         _penState pen;
         GetPenState(&pen);
         Window* panel = nullptr;
-        // A character's width of margin each side inside the frame.
+        // A character's width of margin each side inside the frame, for
+        // the prompt as for the message's lines.
         int16_t min_w = static_cast<int16_t>((prompt.width + 2) * cX + 12);
-        if (set_message_panel(&panel, colour, text, min_w, 0, static_cast<int16_t>(2 * cY)) == 0) {
+        if (set_message_panel(&panel, colour, text, min_w, 0, static_cast<int16_t>(2 * cY), cX) == 0) {
             wait_while_buttons(true);
             _metaPort* previous;
             change_port(theport, &previous);

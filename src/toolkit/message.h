@@ -38,10 +38,11 @@ void mem_err(const char* what);
 // Progress note on cyan that stays up; a null text removes the panel.
 void show_message(Window** panel, const char* text);
 // Opens (or reuses) a centred borderless panel on colour and draws the text
-// word-wrapped within max_w pixels (0: the screen's width less 11).
+// word-wrapped within max_w pixels (0: the screen's width less 11), with up
+// to margin pixels of ground more on each side of it as the screen allows.
 // 0 shown, 1 not shown.
 uint8_t set_message_panel(Window** panel, int16_t colour, const char* text,
-                          int16_t min_w, int16_t max_w, int16_t extra_h);
+                          int16_t min_w, int16_t max_w, int16_t extra_h, int16_t margin = 0);
 // Closes the panel, puts back the screen under it and the saved colours.
 void remove_message(Window** panel);
 

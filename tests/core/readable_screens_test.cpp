@@ -172,6 +172,14 @@ TEST_F(ReadableScreens, AnErrorsPromptReadsOnItsPanel) {
         const Rgb ground = error.at(at.X - 1, at.Y);
         EXPECT_GE(contrast(kWhite, ground), 4.5);
         for (int x : {at.X - 6, right + 6}) EXPECT_EQ(error.at(x, at.Y + 4), ground) << x << ": inside the panel";
+        // The message's own line, longer than the prompt here, has its margin
+        // too where the screen is wide enough for it.
+        const std::string tail = "is not a PNG file";
+        const _point message = support::find_text(error, kWhite, screen, tail);
+        ASSERT_GE(message.X, 0);
+        if (mode.width >= 640) {
+            EXPECT_EQ(error.at(message.X + int(tail.size()) * 8 + 6, message.Y + 4), ground);
+        }
     }
 }
 
