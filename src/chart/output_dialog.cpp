@@ -91,7 +91,7 @@ constexpr std::array<Place, kGadgets> kPlaces = [] {
     // The knitting choices share the bottom row, clear of the longer labels
     // above them when the system font is as large as the 320 x 200 layout.
     p[kRepeatX] = {206, 184, 223, 193, "X", 'e', Kind::kField};
-    p[kRepeatY] = {236, 184, 253, 193, "Y", 'E', Kind::kField};
+    p[kRepeatY] = {240, 184, 257, 193, "Y", 'E', Kind::kField};
     p[kKnitRows] = toggle(16, 185, "Knit Rows", 'k');
     return p;
 }();
@@ -286,10 +286,10 @@ void draw_form(const Scaled& at) {
     // The second line of the toggle's label, a line of the font under its first.
     const Gadget& output = gadgets[kFillColors];
     print_at(at.x(fill.right + 5), static_cast<int16_t>(output.rect.Ymax - output.label_rise + cY + 1), "Colors");
-    // Before the field's own "X", as far from it as that is from the field.
+    // A space before the field's own "X" (which stands 4 pixels off the field).
     const Gadget& repeat = gadgets[kRepeatX];
     const int16_t label_gap = 4;
-    print_at(static_cast<int16_t>(repeat.rect.Xmin - 2 * label_gap - StringWidth("X") - StringWidth("Repeat")),
+    print_at(static_cast<int16_t>(repeat.rect.Xmin - label_gap - StringWidth("X ") - StringWidth("Repeat")),
              static_cast<int16_t>(repeat.rect.Ymax - repeat.label_rise), "Repeat");
     frame_rect(arrowbox(&gadgets[kSquareX]), 5);
 }

@@ -99,6 +99,7 @@ DecodeStatus decode_jpeg(std::span<const uint8_t> file, uint64_t max_pixels, Dec
     const int held = info.progressive_mode ? 1 : out.reduction;
     if (!picture_fits(uint64_t(reduced_side(out.width, held)), uint64_t(reduced_side(out.height, held)), max_pixels)) {
         jpeg_destroy_decompress(&info);
+        orient_size(out, orientation);
         return DecodeStatus::TooLarge;
     }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;

@@ -73,6 +73,10 @@ PixelsNeeded stored_need(const PixelsNeeded& need, int orientation) {
     return {need.stitches_y, need.stitches_x, need.stitch_size_y, need.stitch_size_x};
 }
 
+void orient_size(DecodedPicture& picture, int orientation) {
+    if (turns_quarter(orientation)) std::swap(picture.width, picture.height);
+}
+
 void orient_picture(DecodedPicture& picture, int orientation) {
     if (orientation <= kUpright || orientation > 8) return;
     const size_t w = size_t(picture.width), h = size_t(picture.height);

@@ -23,6 +23,10 @@ inline bool turns_quarter(int orientation) { return orientation >= 5 && orientat
 // The grid wanted of the picture shown, as it falls on the picture stored.
 PixelsNeeded stored_need(const PixelsNeeded& need, int orientation);
 
+// The size of a picture refused as too large, as it is shown: a quarter
+// turn swaps width and height.
+void orient_size(DecodedPicture& picture, int orientation);
+
 // Turns and mirrors the decoded pixels (indices or RGBA) as orientation
 // says, swapping width and height for a quarter turn.
 void orient_picture(DecodedPicture& picture, int orientation);

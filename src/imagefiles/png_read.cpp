@@ -177,6 +177,7 @@ DecodeStatus decode_png(std::span<const uint8_t> file, uint64_t max_pixels, Deco
     const int orientation = exif_orientation(find_chunk(file, kSignature, "eXIf"));
     const DecodeStatus status = decode_stored(file, max_pixels, out, stored_need(need, orientation));
     if (status == DecodeStatus::Done) orient_picture(out, orientation);
+    if (status == DecodeStatus::TooLarge) orient_size(out, orientation);
     if (status == DecodeStatus::Damaged && chunks == Chunks::CutShort) out.damage = kDataEndsEarly;
     return status;
 }

@@ -68,10 +68,13 @@ DecodeStatus decode_webp(std::span<const uint8_t> file, uint64_t max_pixels, Dec
     out.width = config.input.width;
     out.height = config.input.height;
     if (out.width <= 0 || out.height <= 0) return DecodeStatus::Damaged;
+    const int orientation = webp_orientation(file);
     // libwebp holds a lossless picture (and a picture's alpha) whole as it
     // decodes, however it scales: the limit is on the file's size.
-    if (!picture_fits(uint64_t(out.width), uint64_t(out.height), max_pixels)) return DecodeStatus::TooLarge;
-    const int orientation = webp_orientation(file);
+    if (!picture_fits(uint64_t(out.width), uint64_t(out.height), max_pixels)) {
+        orient_size(out, orientation);
+        return DecodeStatus::TooLarge;
+    }
     if (config.input.has_animation) {
         const DecodeStatus status = first_frame(file, out);
         if (status == DecodeStatus::Done) orient_picture(out, orientation);

@@ -32,7 +32,8 @@ constexpr uint8_t kEscScan = 1;
 constexpr uint8_t kRefused = 255;
 constexpr int kNoBox = -2;
 
-void propose_table_file() {
+// False when the user cancelled the requester.
+bool propose_table_file() {
     if (!pdt_path[0]) {
         const std::string path = dos::JoinPath(dos::CurrentDirectory(), "bd.pdt");
         std::strcpy(pdt_path, path.size() < sizeof pdt_path ? path.c_str() : "bd.pdt");
@@ -42,7 +43,9 @@ void propose_table_file() {
     filereq_filter = pdt_file_filter;
     file_request("Printer Definition Table File");
     // The chosen path fits: both buffers are the requester's selection size.
-    if (filereq_flags != 0) std::strcpy(pdt_path, filereq_selection);
+    if (filereq_flags == 0) return false;
+    std::strcpy(pdt_path, filereq_selection);
+    return true;
 }
 
 // "Default printer", then the table's printers by number; null with the
@@ -154,7 +157,8 @@ uint8_t pdt_file_filter(const char* name, uint8_t attributes) {
 const char* connection_word() { return connection_answer == 0 ? kConnections[0] : kConnections[1]; }
 
 uint8_t select_printer() {
-    propose_table_file();
+    // A cancelled requester changes nothing, as a closed list does.
+    if (!propose_table_file()) return 1;
     pset_pdt(pdt_path);
     if (perr_query()) return kRefused;
     const int16_t count = pdt_pcnt();

@@ -14,7 +14,8 @@ extern int16_t connection_answer;
 // "Which printer port shall we use?": 0 LPT1, 1 LPT2, -1 not asked yet.
 extern int16_t port_answer;
 
-// Lets the user pick the table file and a printer; 0 done, else not.
+// Lets the user pick the table file and a printer; 0 done, else not (1 when
+// the user cancelled the requester or closed the list, with no error).
 uint8_t select_printer();
 // Asks the connection and port once and opens the printer; pr_open's result.
 int16_t open_printer();

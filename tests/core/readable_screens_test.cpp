@@ -143,6 +143,19 @@ TEST_F(ReadableScreens, TheSymbolSelectionsTitleStandsClearOfItsTable) {
     }
 }
 
+// Cancelling Change Printer's table requester changes nothing and says no
+// error: the screen comes back with its menu bar and no panel.
+TEST_F(ReadableScreens, CancellingTheTableRequesterSaysNoError) {
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.switches);
+        run(mode, "key P\nwait 50\nkey c\nwait 100\n" + shot(mode, "cancelled.png"));
+        const RgbImage cancelled = image("cancelled.png");
+        const _rect screen{0, 0, int16_t(mode.width - 1), int16_t(mode.height - 1)};
+        EXPECT_TRUE(support::shows_text(cancelled, kWhite, {0, 0, 100, 11}, "Project"));
+        EXPECT_FALSE(support::shows_text(cancelled, kWhite, screen, "Print error"));
+    }
+}
+
 // An error panel's prompt reads on its red and keeps a margin inside the
 // panel on every side it has.
 TEST_F(ReadableScreens, AnErrorsPromptReadsOnItsPanel) {

@@ -339,6 +339,11 @@ TEST_F(LibraryPicturesTest, UnknownBytesOversizedHeadersAndDamageAreRefused) {
     magick(png + " -define webp:lossless=true", webp);
     const Bytes png_bytes = read_file(png), jpeg_bytes = read_file(jpeg), gif_bytes = read_file(gif),
                 webp_bytes = read_file(webp);
+    // Stored 20 x 50000 on its side: as shown, 50000 x 20.
+    const std::string turned = file("turned-good.jpg");
+    write_file(turned, jpeg_bytes);
+    EXPECT_EQ(run("exiftool -q -overwrite_original -n -Orientation=6 " + turned), 0);
+    const Bytes turned_bytes = read_file(turned);
     const std::string words = "Not a picture at all\n";
     const Bytes text(words.begin(), words.end());
     // Bytes that are no code between the last of the picture data and its
@@ -358,6 +363,7 @@ TEST_F(LibraryPicturesTest, UnknownBytesOversizedHeadersAndDamageAreRefused) {
         {"wide.png", with_png_size(png_bytes, 40000, 10), " is too large: 40000 x 10 pixels"},
         {"many.png", with_png_size(png_bytes, 30000, 30000), " is too large: 30000 x 30000 pixels"},
         {"tall.jpg", with_jpeg_size(read_file(jpeg), 20, 50000), " is too large: 20 x 50000 pixels"},
+        {"turned.jpg", with_jpeg_size(turned_bytes, 20, 50000), " is too large: 50000 x 20 pixels"},
         {"wide.gif", with_gif_size(read_file(gif), 33000, 2), " is too large: 33000 x 2 pixels"},
         {"wide.bmp", bmp_of_size(32768, 1), " is too large: 32768 x 1 pixels"},
         {"many.bmp", bmp_of_size(20000, -20000), " is too large: 20000 x 20000 pixels"},
