@@ -9,6 +9,7 @@
 #include "gridding/thread_colors.h"
 #include "model/back_stitches.h"
 #include "model/chart_colors.h"
+#include "model/chart_stitches.h"
 #include "model/knit_rows.h"
 #include "model/out_config.h"
 #include "model/pattern_repeat.h"
@@ -32,7 +33,7 @@ PatternColor pattern_color(int kept, const ThreadMatch* match) {
 
 }  // namespace
 
-PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& threads) {
+PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& threads, PieceStitches from) {
     PatternChart chart;
     chart.title = title;
     chart.stitches_x = piece_stitches_x();
@@ -46,7 +47,12 @@ PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& 
     chart.rules = out_config.grid_rules != 0;
     chart.rule_x = out_config.rule_x;
     chart.rule_y = out_config.rule_y;
-    std::vector<int> kept_cells = stitch_kept_colors();
+    const bool from_chart = from == PieceStitches::kOutputChart && chart_drawn();
+    std::vector<int> kept_cells = from_chart ? chart_kept_colors() : stitch_kept_colors();
+    if (from_chart) {
+        chart.stitches_x = chart_stitches.piece_width();
+        chart.stitches_y = chart_stitches.height;
+    }
     if (kept_cells.empty()) {
         chart.stitches_x = chart.stitches_y = 0;
         return chart;
@@ -76,11 +82,16 @@ PatternChart chart_pattern(const std::string& title, const std::vector<Thread>& 
 }
 
 uint8_t save_pdf_pattern(const char* path, const char* title_path, const PatternLayout& layout,
-                         const std::vector<Thread>& threads, PatternFormat format) {
+                         const std::vector<Thread>& threads, PatternFormat format, PieceStitches from) {
     const char* slash = std::strrchr(title_path, '/');
-    if (write_pdf_pattern(path, chart_pattern(slash ? slash + 1 : title_path, threads), layout, format) == 0) return 0;
+    if (write_pdf_pattern(path, chart_pattern(slash ? slash + 1 : title_path, threads, from), layout, format) == 0)
+        return 0;
     show_err(msg);
     return 1;
+}
+
+PieceStitches editor_pattern_stitches() {
+    return chart_drawn() ? PieceStitches::kOutputChart : PieceStitches::kGriddedSource;
 }
 
 void shape_pattern_cells(PatternLayout& layout, const KnittingGauge& gauge) {

@@ -69,13 +69,11 @@ std::string base_name(const char* path) {
     return name;
 }
 
-bool chart_open() { return (windowarray[kOutputWindow].flags & WIN_OPEN) && !chart_stitches.empty(); }
-
 // False (shown) when there is no chart of from to export.
-bool has_stitches(OxsStitches from) {
+bool has_stitches(PieceStitches from) {
     const Window& source = windowarray[kSourceWindow];
-    if (from == OxsStitches::kOutputChart) {
-        if (chart_open()) return true;
+    if (from == PieceStitches::kOutputChart) {
+        if (chart_drawn()) return true;
         show_err("There is no Output Brush to save as OXS");
         return false;
     }
@@ -90,9 +88,9 @@ struct StitchPixels {
     std::vector<int32_t> pixels;  // empty without the window
 };
 
-StitchPixels stitches_of(OxsStitches from) {
-    if (from == OxsStitches::kGriddedSource) return {piece_stitches_x(), piece_stitches_y(), stitch_pixels()};
-    if (!chart_open()) return {};
+StitchPixels stitches_of(PieceStitches from) {
+    if (from == PieceStitches::kGriddedSource) return {piece_stitches_x(), piece_stitches_y(), stitch_pixels()};
+    if (!chart_drawn()) return {};
     const std::vector<uint8_t> piece = chart_stitches.piece();
     return {chart_stitches.piece_width(), chart_stitches.height, {piece.begin(), piece.end()}};
 }
@@ -121,9 +119,9 @@ bool holds(const StitchPixels& file, const StitchPixels& window) {
 // chart's touched-up colour bars are in no file.
 std::vector<int> windows_held(const StitchPixels& file) {
     std::vector<int> held;
-    if (!pattern_repeat.repeats() && holds(file, stitches_of(OxsStitches::kGriddedSource)))
+    if (!pattern_repeat.repeats() && holds(file, stitches_of(PieceStitches::kGriddedSource)))
         held.push_back(kSourceWindow);
-    if (chart_open() && chart_stitches.bars_blank() && holds(file, stitches_of(OxsStitches::kOutputChart)))
+    if (chart_drawn() && chart_stitches.bars_blank() && holds(file, stitches_of(PieceStitches::kOutputChart)))
         held.push_back(kOutputWindow);
     return held;
 }
@@ -197,7 +195,7 @@ std::string oxs_text(const OxsChart& chart) {
     return out;
 }
 
-OxsChart current_oxs_chart(const std::string& title, const std::vector<Thread>& threads, OxsStitches from) {
+OxsChart current_oxs_chart(const std::string& title, const std::vector<Thread>& threads, PieceStitches from) {
     return oxs_chart(title, threads, stitches_of(from));
 }
 
@@ -206,13 +204,13 @@ bool is_oxs_path(const char* path) {
     return n >= 4 && strcasecmp(path + n - 4, ".oxs") == 0;
 }
 
-uint8_t save_oxs(const char* path, const char* title_path, OxsStitches from) {
+uint8_t save_oxs(const char* path, const char* title_path, PieceStitches from) {
     std::vector<Thread> threads;
     if (!has_stitches(from) || !read_maker_threads(threads)) return 1;
     return save_oxs(path, title_path, threads, from);
 }
 
-uint8_t save_oxs(const char* path, const char* title_path, const std::vector<Thread>& threads, OxsStitches from) {
+uint8_t save_oxs(const char* path, const char* title_path, const std::vector<Thread>& threads, PieceStitches from) {
     if (!has_stitches(from)) return 1;
     const StitchPixels stitches = stitches_of(from);
     const std::string text = oxs_text(oxs_chart(base_name(title_path), threads, stitches));

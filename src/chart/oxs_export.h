@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chart/stitch_colors.h"
 #include "gridding/thread_colors.h"
 #include "model/back_stitches.h"
 
@@ -33,16 +34,12 @@ struct OxsChart {
 // become "?", so any title gives a well-formed file.
 std::string oxs_text(const OxsChart& chart);
 
-// Where the file's stitches come from: the gridded source (its export, the
-// tool) or the output chart, with the touch-ups made on it (model/chart_stitches.h).
-enum class OxsStitches { kGriddedSource, kOutputChart };
-
 // The chart of the gridded source window or of the output chart: its
 // stitches, the source's back stitches, the kept colours with their symbols
 // and the nearest of threads (thread_maker's, as read by the caller; none for
 // no maker) to each.
 OxsChart current_oxs_chart(const std::string& title, const std::vector<Thread>& threads,
-                           OxsStitches from = OxsStitches::kGriddedSource);
+                           PieceStitches from = PieceStitches::kGriddedSource);
 
 // Whether a file name ends in .oxs, in any case.
 bool is_oxs_path(const char* path);
@@ -52,7 +49,7 @@ bool is_oxs_path(const char* path);
 // (shown). Written, the windows whose whole work the file holds (their
 // stitches each a kept colour or white for the cloth, the same as the
 // file's; the source's only when it is not repeated) have none unsaved.
-uint8_t save_oxs(const char* path, const char* title_path, OxsStitches from = OxsStitches::kGriddedSource);
+uint8_t save_oxs(const char* path, const char* title_path, PieceStitches from = PieceStitches::kGriddedSource);
 // As above with thread_maker's threads already read.
 uint8_t save_oxs(const char* path, const char* title_path, const std::vector<Thread>& threads,
-                 OxsStitches from = OxsStitches::kGriddedSource);
+                 PieceStitches from = PieceStitches::kGriddedSource);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "model/chart_colors.h"
+#include "model/chart_stitches.h"
 #include "model/pattern_repeat.h"
 #include "model/shared_state.h"
 #include "platform/graphics/kit.h"
@@ -40,6 +41,15 @@ std::vector<int32_t> stitch_pixels() {
 std::vector<int> stitch_kept_colors() {
     std::vector<int> kept;
     for (const int32_t pixel : stitch_pixels()) kept.push_back(kept_color_at(pixel));
+    return kept;
+}
+
+bool chart_drawn() { return (windowarray[kOutputWindow].flags & WIN_OPEN) && !chart_stitches.empty(); }
+
+std::vector<int> chart_kept_colors() {
+    std::vector<int> kept;
+    if (!chart_drawn()) return kept;
+    for (const uint8_t value : chart_stitches.piece()) kept.push_back(kept_color_at(value));
     return kept;
 }
 

@@ -24,5 +24,16 @@ std::vector<int32_t> stitch_pixels();
 // The same as kept colours; -1 where the pixel is no kept colour's.
 std::vector<int> stitch_kept_colors();
 
+// Where an export reads the piece's stitches: the gridded source (its
+// exports, the tool) or the output chart, with the touch-ups made on it
+// (model/chart_stitches.h).
+enum class PieceStitches { kGriddedSource, kOutputChart };
+// Whether the Output window is open on a drawn chart.
+bool chart_drawn();
+// The chart's stitches without its colour bars as kept colours, row by row
+// from the top (chart_stitches.piece_width() across); -1 where a square is no
+// kept colour's. Empty without a drawn chart.
+std::vector<int> chart_kept_colors();
+
 // The back stitches of the piece: the source's in every repeat.
 std::vector<BackStitch> piece_back_stitches();

@@ -65,7 +65,7 @@ void export_pdf_pattern_command() {
         return;
     PatternLayout layout;
     if (editor_gauge) shape_pattern_cells(layout, *editor_gauge);
-    save_pdf_pattern(path, load_name, layout, threads);
+    save_pdf_pattern(path, load_name, layout, threads, PatternFormat::pdf, editor_pattern_stitches());
 }
 
 void export_oxs_command() {

@@ -150,7 +150,7 @@ void save_output_command() {
     Window* chart = &windowarray[kOutputWindow];
     if (!choose_save_name(chart, save_name)) return;
     if (is_oxs_path(save_name)) {
-        save_oxs(save_name, load_name, OxsStitches::kOutputChart);
+        save_oxs(save_name, load_name, PieceStitches::kOutputChart);
         return;
     }
     BlueColorOne blue;

@@ -53,7 +53,7 @@ bool write_pattern(const ScratchFile& pages, const std::vector<Thread>& threads)
     const PatternFormat format = std::strcmp(pqry_language(), "ps") == 0 ? PatternFormat::postscript : PatternFormat::pdf;
     PatternLayout layout;
     if (editor_gauge) shape_pattern_cells(layout, *editor_gauge);
-    return save_pdf_pattern(pages.path().c_str(), load_name, layout, threads, format) == 0;
+    return save_pdf_pattern(pages.path().c_str(), load_name, layout, threads, format, editor_pattern_stitches()) == 0;
 }
 
 // The pattern handed to the current printer; true when the print was closed

@@ -5,14 +5,17 @@
 // xml.etree), Export OXS writing the gridded source's; the
 // windows whose work the file holds asking nothing at Quit, and what it
 // cannot hold still asked about; Source Grid Size as unsaved work of the
-// Source window until Undo brings the saved grid back.
+// Source window until Undo brings the saved grid back; the PDF pattern,
+// exported and printed, of the touched-up chart (read back by poppler).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/blocks_picture.h"
 #include "support/png_reader.h"
@@ -205,6 +208,70 @@ TEST_F(OxsSaveRoad, SourceGridSizeIsUnsavedWorkUntilUndoneAndSavedWithTheSource)
 
     run(regrid + kUndo + kRedo + quit_shot("redone.png") + "key S\n" + choose_file("regridded.pcx"), true);
     EXPECT_TRUE(asks_about(image("redone.png"), "Source"));
+}
+
+// A pattern of the blocks source as poppler's layout text shows it: the
+// key's stitch count for each symbol (page 1) and the chart page's symbol
+// of each stitch (page 2, rows numbered from the bottom, a row's number
+// before its first symbol).
+struct PatternText {
+    std::map<std::string, int> key;
+    std::map<std::pair<int, int>, std::string> chart;
+};
+
+PatternText pattern_text(const std::string& pdf) {
+    PatternText pattern;
+    std::istringstream key(support::printed::layout_text(pdf, 1));
+    std::string line;
+    bool in_key = false;
+    while (std::getline(key, line)) {
+        if (line.rfind("Thread:", 0) == 0) break;
+        std::istringstream words(line);
+        std::vector<std::string> word{std::istream_iterator<std::string>(words), {}};
+        if (in_key && word.size() >= 4) pattern.key[word.front()] = std::stoi(word[word.size() - 3]);
+        in_key = in_key || (!word.empty() && word.front() == "Symbol");
+    }
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream page(support::printed::layout_text(pdf, 2));
+    while (std::getline(page, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> word{std::istream_iterator<std::string>(words), {}};
+        if (!word.empty() && word.front() == "1" && word.size() > 1) word.erase(word.begin());
+        if (word.size() == 4) rows.push_back(word);
+    }
+    for (size_t y = 0; y < rows.size(); ++y)
+        for (size_t x = 0; x < rows[y].size(); ++x) pattern.chart[{int(x), int(y)}] = rows[y][x];
+    return pattern;
+}
+
+// Whether a pattern shows stitches as they are: one symbol for each colour
+// and a symbol for no other, each key count that colour's stitches.
+void expect_pattern_of(const PatternText& pattern, const std::map<std::pair<int, int>, std::string>& stitches) {
+    ASSERT_EQ(pattern.chart.size(), stitches.size()) << "a 4 x 2 chart page";
+    std::map<std::string, std::string> symbol_of;  // colour -> symbol
+    std::map<std::string, int> count;              // symbol -> stitches
+    for (const auto& [at, colour] : stitches) {
+        const std::string& symbol = pattern.chart.at(at);
+        EXPECT_EQ(symbol_of.emplace(colour, symbol).first->second, symbol) << colour << " has one symbol";
+        ++count[symbol];
+    }
+    EXPECT_EQ(symbol_of.size(), count.size()) << "no two colours share a symbol";
+    EXPECT_EQ(pattern.key, count);
+}
+
+TEST_F(OxsSaveRoad, ThePdfPatternExportedAndPrintedIsTheTouchedChart) {
+    // Export PDF Pattern before any chart, then chart square (3, 0), C,
+    // touched up in F; Export PDF Pattern and Print > Pattern on a PDF
+    // printer writing one file.
+    dir_.write("bd.pdt", "[table]\nformat = 1\ncurrent = 1\n\n[printer]\nname = Pattern printer\nmodel = R\n"
+                         "language = pdf\nmedia = A4\nmargins = 10mm\nres = 75x75 150x150 300x300\n"
+                         "lpt1 = file:printed.pdf\nlpt2 = file:printed.pdf\nnetwork = file:printed.pdf\n");
+    run("key e\n" + choose_file("source.pdf") + kGenerate + kOpenPalette + touch_square(2, 3, 0) + "key e\n" +
+            choose_file("chart.pdf") + "key n\nwait 100\nclick 320 240\nwait 20\n",
+        false);
+    expect_pattern_of(pattern_text(dir_.file("source.pdf")), source_stitches());
+    expect_pattern_of(pattern_text(dir_.file("chart.pdf")), source_stitches({{{3, 0}, F}}));
+    expect_pattern_of(pattern_text(dir_.file("printed.pdf")), source_stitches({{{3, 0}, F}}));
 }
 
 }  // namespace
