@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "toolkit/common_colors.h"
+
 namespace {
 
 ReducedColor over_white(PictureColor c) {
@@ -181,6 +183,33 @@ bool quantise(const std::vector<uint8_t>& rgba, int width, int height, int color
     return remap(result.get(), attr.get(), rgba, width, height, dither, out);
 }
 
+// A display of this many colours or fewer shows the screen's chrome in the
+// picture's colours.
+constexpr int kChromeFromPicture = 16;
+
+bool readable(const std::vector<ReducedColor>& palette) {
+    std::vector<_palData> entries;
+    for (const ReducedColor& c : palette) entries.push_back({uint16_t(c.r * 257), uint16_t(c.g * 257), uint16_t(c.b * 257)});
+    return has_readable_pair(entries.data(), int(entries.size()));
+}
+
+// A picture of few hues quantised for a small display can leave no two
+// colours that text reads in, and the dialogs and titles drawn in them with
+// it: two fewer colours then, and black and white in the last two entries,
+// which the chrome takes and the import's best colours leave alone.
+bool quantise_for_display(const std::vector<uint8_t>& rgba, int width, int height, int colors, bool dither,
+                          IndexedPicture& out) {
+    if (!quantise(rgba, width, height, colors, dither, out)) return false;
+    if (colors > kChromeFromPicture || colors < 4 || readable(out.palette)) return true;
+    out.indices.clear();
+    out.palette.clear();
+    if (!quantise(rgba, width, height, colors - 2, dither, out)) return false;
+    out.palette.resize(size_t(colors) - 2, ReducedColor{0, 0, 0});
+    out.palette.push_back({0, 0, 0});
+    out.palette.push_back({255, 255, 255});
+    return true;
+}
+
 }  // namespace
 
 bool reduce_picture_colors(DecodedPicture picture, int colors, bool dither, IndexedPicture& out) {
@@ -189,7 +218,7 @@ bool reduce_picture_colors(DecodedPicture picture, int colors, bool dither, Inde
     if (keep_indices(picture, colors, out)) return true;
     const std::vector<uint8_t> rgba = opaque_rgba(picture);
     if (keep_colors(rgba, colors, out)) return true;
-    if (!quantise(rgba, picture.width, picture.height, colors, dither, out)) return false;
+    if (!quantise_for_display(rgba, picture.width, picture.height, colors, dither, out)) return false;
     out.full_colors.resize(rgba.size() / 4);
     for (size_t i = 0; i < out.full_colors.size(); ++i) out.full_colors[i] = {rgba[4 * i], rgba[4 * i + 1], rgba[4 * i + 2]};
     return true;

@@ -24,7 +24,9 @@ struct IndexedPicture {
 // keeps its indices and colours; another picture of no more than colors
 // distinct colours keeps its colours exactly (numbered as they first occur);
 // any other is quantised with libimagequant, dithered only when asked, and
-// keeps its own colours (made opaque) in full_colors.
+// keeps its own colours (made opaque) in full_colors. Quantised to 16
+// colours or fewer with no two that text reads in (WCAG 4.5:1), it is
+// quantised to two fewer, with black and white in the last two entries.
 // False when the quantiser failed (memory). The picture is taken by value so
 // that a caller done with it can move it in and its pixels be reused.
 bool reduce_picture_colors(DecodedPicture picture, int colors, bool dither, IndexedPicture& out);

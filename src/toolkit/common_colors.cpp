@@ -1,5 +1,6 @@
 #include "toolkit/common_colors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -49,6 +50,16 @@ ChromeColors chrome_colors(const _palData* entries, int count) {
         }
     }
     return c;
+}
+
+bool has_readable_pair(const _palData* entries, int count) {
+    double darkest = 2, lightest = -1;
+    for (int i = 0; i < count; ++i) {
+        const double l = luminance(entries[i]);
+        darkest = std::min(darkest, l);
+        lightest = std::max(lightest, l);
+    }
+    return count > 0 && (lightest + 0.05) / (darkest + 0.05) >= kReadableContrast;
 }
 
 int16_t standard_ink_on(int16_t ground) {

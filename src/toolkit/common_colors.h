@@ -27,6 +27,10 @@ ChromeColors chrome_colors(const _palData* entries, int count);
 void hold_chrome(ChromeColors c);
 void release_chrome();
 
+// Whether some two of entries 0 to count - 1 read as text on ground (a WCAG
+// contrast of at least 4.5:1).
+bool has_readable_pair(const _palData* entries, int count);
+
 // Black (0) or white (15) of the standard colours, whichever text on the
 // standard colour `ground` reads better in.
 int16_t standard_ink_on(int16_t ground);

@@ -3,8 +3,12 @@
 // boxes and text, and the message panels' texts readable on their ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/blocks_picture.h"
 #include "support/contrast.h"
@@ -180,6 +184,51 @@ TEST_F(ReadableScreens, AnErrorsPromptReadsOnItsPanel) {
         if (mode.width >= 640) {
             EXPECT_EQ(error.at(message.X + int(tail.size()) * 8 + 6, message.Y + 4), ground);
         }
+    }
+}
+
+// Where text shows in the top 16 rows of a shot in any one colour: its
+// first cell's top-left ((-1, -1) when nowhere) and its ink.
+std::pair<_point, Rgb> text_near_top(const RgbImage& shot, const std::string& text) {
+    std::vector<Rgb> inks;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (std::find(inks.begin(), inks.end(), shot.at(x, y)) == inks.end()) inks.push_back(shot.at(x, y));
+    for (const Rgb& ink : inks) {
+        const _point at = support::find_text(shot, ink, {0, 0, int16_t(shot.width - 1), 16}, text);
+        if (at.X >= 0) return {at, ink};
+    }
+    return {{-1, -1}, {}};
+}
+
+// On 16 colours a picture of few hues, red to blue, dropped for import: the
+// "Import Color Reduction" dialog's heading, and after CANCEL the menu bar,
+// read on their grounds at a WCAG contrast of at least 4.5:1.
+TEST_F(ReadableScreens, TheImportDialogAndMenuBarReadOverAPictureOfFewHues) {
+    const Mode& vga = kModes[2];
+    const std::string picture = dir_.file("red-blue.png");
+    ASSERT_EQ(std::system(("convert -size 300x200 gradient:red-blue " + picture).c_str()), 0);
+    support::RunOptions options;
+    options.env = {{"METAPARM", vga.switches}};
+    options.workingDir = dir_.path().string();
+    options.script = "wait 100\ndrop " + picture + "\nwait 500\n" + shot(vga, "dialog.png") + "key c\nwait 100\n" +
+                     shot(vga, "cancelled.png") + quit_discarding(vga.width, vga.height);
+    const support::RunResult result = support::RunProgram(options);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const struct {
+        const char* shot;
+        std::string text;
+    } cases[] = {{"dialog.png", "Import Color Reduction"}, {"cancelled.png", "Project"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const RgbImage shown = image(c.shot);
+        const auto [at, ink] = text_near_top(shown, c.text);
+        ASSERT_GE(at.X, 0) << "read off the screen";
+        // The ground: the first pixel of the text's cells not in its ink.
+        Rgb ground = ink;
+        for (int x = at.X; x < at.X + int(c.text.size()) * 8 && ground == ink; ++x)
+            for (int y = at.Y; y < at.Y + 8 && ground == ink; ++y) ground = shown.at(x, y);
+        EXPECT_GE(contrast(ink, ground), 4.5);
     }
 }
 
