@@ -89,9 +89,7 @@ protected:
         return read(name);
     }
     support::RgbImage read(const std::string& name) const {
-        support::RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir.file(name), image)) << name;
-        return image;
+        return support::read_png(dir.file(name));
     }
 
     // The 9 x 7 image at a place as '#' light, '.' dark and '?' anything

@@ -69,11 +69,7 @@ protected:
         options.args = std::move(args);
         return support::RunProgram(options);
     }
-    RgbImage image(const std::string& name) {
-        RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
-        return image;
-    }
+    RgbImage image(const std::string& name) { return support::read_png(dir_.file(name)); }
     std::string q(const std::string& file, const std::string& expression) {
         return support::xpath(dir_.file(file), expression);
     }

@@ -103,11 +103,7 @@ protected:
     std::string quit_shot(const std::string& name) {
         return "key q\nwait 20\nmove 600 470\nshot " + dir_.file(name) + "\n" + keep_changes();
     }
-    support::RgbImage image(const std::string& name) {
-        support::RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
-        return image;
-    }
+    support::RgbImage image(const std::string& name) { return support::read_png(dir_.file(name)); }
     support::TempDir dir_;
 };
 

@@ -52,11 +52,7 @@ protected:
         return support::RunProgram(options);
     }
     std::string shot(const std::string& name) { return "shot " + dir_.file(name) + "\n"; }
-    RgbImage image(const std::string& name) {
-        RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
-        return image;
-    }
+    RgbImage image(const std::string& name) { return support::read_png(dir_.file(name)); }
     // The field shows exactly this number.
     static void expect_field(const RgbImage& shot, _rect field, const std::string& number) {
         EXPECT_TRUE(support::shows_text(shot, kWhite, field, number)) << number;

@@ -42,9 +42,7 @@ protected:
         return support::RunProgram(options);
     }
     RgbImage shot(const std::string& name) {
-        RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
-        return image;
+        return support::read_png(dir_.file(name));
     }
     // The recorded frames, in order.
     std::vector<RgbImage> frames() {

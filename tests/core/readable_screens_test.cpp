@@ -53,11 +53,7 @@ protected:
         return "move " + std::to_string(mode.width - 1) + " " + std::to_string(mode.height - 1) + "\nshot " +
                dir_.file(name) + "\n";
     }
-    RgbImage image(const std::string& name) {
-        RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
-        return image;
-    }
+    RgbImage image(const std::string& name) { return support::read_png(dir_.file(name)); }
     support::TempDir dir_;
 };
 

@@ -43,11 +43,7 @@ protected:
     }
     std::string settings() const { return support::printed::read_file(settings_file()); }
     std::string settings_file() const { return dir_.file("config/tessivar/settings.ini"); }
-    RgbImage image(const std::string& name) {
-        RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
-        return image;
-    }
+    RgbImage image(const std::string& name) { return support::read_png(dir_.file(name)); }
 
     support::TempDir dir_;
 };

@@ -67,8 +67,7 @@ protected:
     }
     std::string shot(const std::string& name) { return "shot " + dir_.file(name) + "\n"; }
     RgbImage image(const std::string& name) {
-        RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
+        const RgbImage image = support::read_png(dir_.file(name));
         EXPECT_EQ(image.width, GetParam().width) << name;
         EXPECT_EQ(image.height, GetParam().height) << name;
         return image;

@@ -62,11 +62,7 @@ protected:
         EXPECT_NE(result.err.find("End of Tessivar Stitch Editor"), std::string::npos);
     }
     std::string shot(const std::string& name) { return "move 600 470\nshot " + dir_.file(name) + "\n"; }
-    RgbImage image(const std::string& name) {
-        RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
-        return image;
-    }
+    RgbImage image(const std::string& name) { return support::read_png(dir_.file(name)); }
 
     support::TempDir dir_;
 };

@@ -40,11 +40,7 @@ protected:
         return support::RunProgram(options);
     }
     std::string shot(const std::string& name) { return "shot " + dir_.file(name) + "\n"; }
-    RgbImage image(const std::string& name) {
-        RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
-        return image;
-    }
+    RgbImage image(const std::string& name) { return support::read_png(dir_.file(name)); }
     support::TempDir dir_;
 };
 

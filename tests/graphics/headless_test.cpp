@@ -31,9 +31,7 @@ support::RgbImage Shot(support::HeadlessSession& kit, const std::string& name) {
     const std::string path = kit.dir().file(name);
     kit.script("shot " + path + "\n");
     Poll(5);
-    support::RgbImage image;
-    EXPECT_TRUE(support::ReadPng(path, image)) << path;
-    return image;
+    return support::read_png(path);
 }
 
 TEST(Shot, ShowsTheScreenWithItsPaletteAndThePointerOverIt) {

@@ -104,9 +104,7 @@ protected:
     // A shot line; the picture is read once the dialog is over.
     std::string shot(const std::string& name) const { return "move 600 400\nshot " + dir.file(name) + "\n"; }
     support::RgbImage read(const std::string& name) const {
-        support::RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir.file(name), image)) << name;
-        return image;
+        return support::read_png(dir.file(name));
     }
     static support::Rgb colour(int index) { return rgb(load_palette[index]); }
 };

@@ -266,8 +266,8 @@ protected:
         const int left = screenR.Xmax - width, top = windowarray[kUsageWindow].top;
         return "click " + std::to_string(left + 5) + " " + std::to_string(top + 5) + "\n";
     }
-    void read_shot() { read_shot_named("report.png"); }
-    void read_shot_named(const std::string& name) { ASSERT_TRUE(support::ReadPng(dir.file(name), shot)); }
+    void read_png() { read_png_named("report.png"); }
+    void read_png_named(const std::string& name) { ASSERT_TRUE(support::ReadPng(dir.file(name), shot)); }
     // Text in the report's content box, at window coordinates.
     std::string text(int x, int baseline, int chars) const {
         const Window& usage = windowarray[kUsageWindow];
@@ -288,7 +288,7 @@ TEST_F(UsageReport, ShowsEachKeptColoursShareAndWaitsForItsCloseBox) {
     script("click 560 40\nwait 5\nmove 506 17\npress right\nwait 5\nrelease right\nwait 5\n" + take_shot() +
            click_close_box(138));
     ASSERT_EQ(do_import(), 0);
-    read_shot();
+    read_png();
 
     EXPECT_EQ(entry(0), " 68%     2");
     EXPECT_EQ(entry(1), " 35%     1");
@@ -317,7 +317,7 @@ TEST_F(UsageReport, FourteenKeptColoursFillTwoColumns) {
     ASSERT_EQ(make_gridded_source(), 0);
     script(take_shot() + click_close_box(224));
     ASSERT_EQ(show_usage_report(true), 0);
-    read_shot();
+    read_png();
 
     EXPECT_EQ(windowarray[kUsageWindow].left, screenR.Xmax - 224);
     for (int k = 0; k < 10; ++k) EXPECT_EQ(entry(k), "  7%     1") << k;
@@ -372,7 +372,7 @@ TEST_F(UsageReport, TheThreadKeyNamesEachKeptColoursThreadOfTheNextMaker) {
         EXPECT_EQ(text_in(image, width, 1, bottom - 1, 11), "to continue");
     }
     // Back to none: the report as it always was.
-    read_shot_named("none.png");
+    read_png_named("none.png");
     EXPECT_EQ(thread_maker, ThreadMaker::none);
     EXPECT_EQ(windowarray[kUsageWindow].left, screenR.Xmax - 138);
     for (int k = 0; k < 3; ++k) EXPECT_EQ(text(26, 15 + 14 * k, 11), std::string(shares[k]) + " ") << k;

@@ -31,8 +31,7 @@ protected:
     }
 
     std::pair<int, int> ShotSize() const {
-        support::RgbImage image;
-        EXPECT_TRUE(support::ReadPng(shot, image)) << shot;
+        const support::RgbImage image = support::read_png(shot);
         return {image.width, image.height};
     }
 

@@ -1,5 +1,6 @@
 #include "support/png_reader.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 namespace support {
@@ -17,6 +18,12 @@ bool ReadPng(const std::string& path, RgbImage& image) {
         return false;
     }
     return true;
+}
+
+RgbImage read_png(const std::string& path) {
+    RgbImage image;
+    EXPECT_TRUE(ReadPng(path, image)) << path;
+    return image;
 }
 
 }  // namespace support

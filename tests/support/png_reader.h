@@ -25,4 +25,8 @@ struct RgbImage {
 // False when the file is missing or not a valid PNG.
 bool ReadPng(const std::string& path, RgbImage& image);
 
+// A PNG the test expects to find (a shot, a chart); a missing or broken one
+// fails the test and gives an empty image.
+RgbImage read_png(const std::string& path);
+
 }  // namespace support

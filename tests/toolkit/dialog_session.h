@@ -63,9 +63,7 @@ protected:
     }
     static support::RgbImage read_png(const std::string& path)
     {
-        support::RgbImage image;
-        EXPECT_TRUE(support::ReadPng(path, image)) << path;
-        return image;
+        return support::read_png(path);
     }
     // Whether the w x h area at (ax, ay) of a looks as the one at (bx, by) of b.
     static bool same_area(const support::RgbImage& a, int ax, int ay, const support::RgbImage& b,

@@ -69,9 +69,7 @@ protected:
     }
 
     support::RgbImage shot(const std::string& name) {
-        support::RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir_.file(name), image)) << name;
-        return image;
+        return support::read_png(dir_.file(name));
     }
     std::string shot_line(const std::string& name) { return "shot " + dir_.file(name) + "\n"; }
 

@@ -59,8 +59,7 @@ protected:
     }
 
     support::RgbImage shot(const std::string& name) {
-        support::RgbImage image;
-        EXPECT_TRUE(support::ReadPng(dir.file(name), image)) << name;
+        const support::RgbImage image = support::read_png(dir.file(name));
         EXPECT_EQ(image.width, 640);
         EXPECT_EQ(image.height, 480);
         return image;

@@ -60,9 +60,7 @@ support::RgbImage chart_of(const support::TempDir& dir, const std::string& sourc
     const support::RunResult run = run_tool({source, "--gridded", "--chart", chart, "--symbols"});
     EXPECT_EQ(run.status, 0) << name << ": " << run.err;
     if (grid) *grid = run.out;
-    support::RgbImage image;
-    EXPECT_TRUE(support::ReadPng(chart, image)) << name;
-    return image;
+    return support::read_png(chart);
 }
 
 void expect_same_chart(const support::RgbImage& got, const support::RgbImage& want) {

@@ -65,8 +65,7 @@ void write_jpeg(const std::string& path, int width, int height, const std::funct
 
 // The colour of every stitch of a saved gridded source, read at its centre.
 std::vector<support::Rgb> stitch_colours(const std::string& source, int across, int down) {
-    support::RgbImage image;
-    EXPECT_TRUE(support::ReadPng(source, image)) << source;
+    const support::RgbImage image = support::read_png(source);
     std::vector<support::Rgb> colours;
     if (image.width < across || image.height < down) return colours;
     const int size_x = image.width / across, size_y = image.height / down;
